@@ -1,0 +1,73 @@
+// The filter driver: the guard on the invocation, then the loop from standard input to standard output.
+#include "convert.h"
+#include "platform/platform.h"
+
+namespace {
+
+// 18 lines; line 8 holds the raw code page 437 bytes of the characters it lists.
+constexpr char usage_screen[] =
+    "   GlyphScourer 1.0\n"
+    "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n"
+    "     Filters accent marks, extended ASCII, and control characters from\n"
+    "     foreign language text files to permit emailing and wordprocessing.\n"
+    "\n"
+    "         USAGE: gscour <infile >outfile  or  TYPE infile | gscour | ...\n"
+    "\n"
+    " \x83\x84\x85\x86\xA0\xA6\x8E\x8F\x82\x88\x89\x8A\x90\x8B\x8C\x8D\xA1\x93\x94\x95\xA2\xA7\x99\x81\x96\x97\xA3"
+    "\x9A\x87\x80\xA4\xA5\x98,\x91,\x92=aaaaaaAAeeeeEiiiioooooOuuuuUcCnNy,ae,AE\n"
+    "          CR and LF not affected. Tabs expanded to eight spaces.\n"
+    "\n"
+    " Many  foreign language translation programs  produce output files  containing\n"
+    " diacritical  marks  above the  characters.  Foreign  text scanned  by Optical\n"
+    " Character Recognition software contains diacritical  marks  plus graphics and\n"
+    " control characters  as well.  GlyphScourer intelligently removes  diacritical\n"
+    " marks  (leaving just the alphabet character)  and replaces all extended ASCII\n"
+    " and control characters with spaces  (so text geometry is not disturbed).  The\n"
+    " resulting file  can be sent through  virtually any email  system or  fed into\n"
+    " any word processor without corruption.  GlyphScourer can save hours of work.\n";
+
+unsigned char input_block[platform::block_size];
+unsigned char output_block[platform::block_size * longest_replacement + convert_block_overrun];
+
+void print_usage() { platform::write_error(usage_screen, sizeof usage_screen - 1); }
+
+[[noreturn]] void refuse()
+{
+    print_usage();
+    platform::exit_process(1);
+}
+
+}  // namespace
+
+int main(int argument_count, char**)
+{
+    platform::set_binary_mode();
+    if (argument_count > 1)
+        refuse();
+
+    platform::file_size remaining = 0;
+    const platform::input_kind kind = platform::query_input(remaining);
+    if (kind == platform::input_kind::device || (kind == platform::input_kind::file && remaining == 0))
+        refuse();
+
+    // A file is read no further than the size it had at the start, even if it grows meanwhile.
+    const bool bounded = kind == platform::input_kind::file;
+    bool read_any = false;
+    for (;;) {
+        platform::size wanted = platform::block_size;
+        if (bounded && remaining < wanted)
+            wanted = static_cast<platform::size>(remaining);
+        if (wanted == 0)
+            break;
+        const platform::size got = platform::read_input(input_block, wanted);
+        if (got == 0)
+            break;
+        read_any = true;
+        if (bounded)
+            remaining -= got;
+        platform::write_output(output_block, convert_block(input_block, got, output_block));
+    }
+    if (!read_any)
+        refuse();
+    platform::exit_process(0);
+}

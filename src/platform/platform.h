@@ -1,0 +1,47 @@
+// The little that the driver and the conversion need from the operating system.
+// Each platform implements it in one file beside this one; every failure is
+// reported there, so callers never see an error code.
+#ifndef GSCOUR_PLATFORM_H
+#define GSCOUR_PLATFORM_H
+
+namespace platform {
+
+using size = decltype(sizeof 0);
+
+#if defined(GSCOUR_DOS)
+using file_size = unsigned long;  // DOS file sizes are unsigned 32-bit
+// Input block for a program that must fit one 64 KiB segment with its output buffer and stack.
+inline constexpr size block_size = 2048;
+#else
+using file_size = unsigned long long;
+// Input block; bench/run shows 64 KiB to 256 KiB equally fast and smaller blocks slower.
+inline constexpr size block_size = 128 * 1024;
+#endif
+
+enum class input_kind {
+    file,    // size known in advance: read at most that many bytes
+    stream,  // pipe, FIFO, socket or anything else of unknown size: read to its end
+    device,  // terminal or other device: never read
+};
+
+// Puts standard input and standard output into binary mode; standard error keeps text mode.
+void set_binary_mode();
+
+// Returns what standard input is; for a file, stores the bytes from its current position to its end in remaining.
+input_kind query_input(file_size& remaining);
+
+// Reads up to capacity bytes of standard input into buffer and returns how many; 0 only at the end of input.
+size read_input(unsigned char* buffer, size capacity);
+
+// Appends count bytes to the buffered standard output.
+void write_output(const unsigned char* bytes, size count);
+
+// Writes count bytes of text to standard error at once, in the platform's text mode.
+void write_error(const char* text, size count);
+
+// Flushes standard output and ends the process with status; a failed flush ends it with status 2 instead.
+[[noreturn]] void exit_process(int status);
+
+}  // namespace platform
+
+#endif

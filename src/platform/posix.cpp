@@ -1,0 +1,123 @@
+// The platform on POSIX systems: plain file descriptors 0, 1 and 2.
+#include "platform.h"
+
+#include <errno.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::size;
+
+// Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
+constexpr size output_capacity = 64 * 1024;
+unsigned char output_buffer[output_capacity];
+size output_used = 0;
+
+// Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
+[[noreturn]] void fail(const char* what, int error)
+{
+    const char* const parts[] = {"gscour: ", what, ": ", strerror(error), "\n"};
+    char line[512];
+    size length = 0;
+    for (const char* part : parts)
+        for (; *part != '\0' && length < sizeof line; ++part)
+            line[length++] = *part;
+    platform::write_error(line, length);
+    _exit(2);
+}
+
+// Writes all count bytes to standard output, completing short writes and retrying interrupted ones.
+void write_all(const unsigned char* bytes, size count)
+{
+    while (count > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("write error", errno);
+        }
+        if (written == 0)
+            fail("write error", ENOSPC);
+        bytes += written;
+        count -= static_cast<size>(written);
+    }
+}
+
+void flush_output()
+{
+    write_all(output_buffer, output_used);
+    output_used = 0;
+}
+
+}  // namespace
+
+namespace platform {
+
+// POSIX draws no line between text and binary streams.
+void set_binary_mode() {}
+
+input_kind query_input(file_size& remaining)
+{
+    struct stat status;
+    if (fstat(STDIN_FILENO, &status) != 0)
+        fail("standard input", errno);
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return input_kind::device;
+    if (!S_ISREG(status.st_mode))
+        return input_kind::stream;
+    // Standard input may be handed over partly read; only the rest is ours.
+    const off_t position = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (position < 0)
+        fail("standard input", errno);
+    remaining = status.st_size > position ? static_cast<file_size>(status.st_size - position) : 0;
+    return input_kind::file;
+}
+
+size read_input(unsigned char* buffer, size capacity)
+{
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, buffer, capacity);
+        if (got >= 0)
+            return static_cast<size>(got);
+        if (errno != EINTR)
+            fail("read error", errno);
+    }
+}
+
+void write_output(const unsigned char* bytes, size count)
+{
+    if (output_used + count > output_capacity)
+        flush_output();
+    if (count >= output_capacity) {
+        write_all(bytes, count);
+        return;
+    }
+    memcpy(output_buffer + output_used, bytes, count);
+    output_used += count;
+}
+
+void write_error(const char* text, size count)
+{
+    while (count > 0) {
+        const ssize_t written = write(STDERR_FILENO, text, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;  // standard error is the last resort; nothing is left to tell
+        text += written;
+        count -= static_cast<size>(written);
+    }
+}
+
+void exit_process(int status)
+{
+    flush_output();
+    // A file system may report a failed write only when the file is closed.
+    if (status == 0 && close(STDOUT_FILENO) != 0)
+        fail("write error", errno);
+    _exit(status);
+}
+
+}  // namespace platform

@@ -1,0 +1,345 @@
+// Runs the built program as users run it: real files, pipes, devices and a terminal on its standard streams.
+#include "expected_bytes.h"
+#include "hex.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::string usage_screen =
+    "   GlyphScourer 1.0\n"
+    "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n"
+    "     Filters accent marks, extended ASCII, and control characters from\n"
+    "     foreign language text files to permit emailing and wordprocessing.\n"
+    "\n"
+    "         USAGE: gscour <infile >outfile  or  TYPE infile | gscour | ...\n"
+    "\n"
+    " \x83\x84\x85\x86\xA0\xA6\x8E\x8F\x82\x88\x89\x8A\x90\x8B\x8C\x8D\xA1"
+    "\x93\x94\x95\xA2\xA7\x99\x81\x96\x97\xA3\x9A\x87\x80\xA4\xA5\x98"
+    "\x2C\x91\x2C\x92"
+    "=aaaaaaAAeeeeEiiiioooooOuuuuUcCnNy,ae,AE\n"
+    "          CR and LF not affected. Tabs expanded to eight spaces.\n"
+    "\n"
+    " Many  foreign language translation programs  produce output files  containing\n"
+    " diacritical  marks  above the  characters.  Foreign  text scanned  by Optical\n"
+    " Character Recognition software contains diacritical  marks  plus graphics and\n"
+    " control characters  as well.  GlyphScourer intelligently removes  diacritical\n"
+    " marks  (leaving just the alphabet character)  and replaces all extended ASCII\n"
+    " and control characters with spaces  (so text geometry is not disturbed).  The\n"
+    " resulting file  can be sent through  virtually any email  system or  fed into\n"
+    " any word processor without corruption.  GlyphScourer can save hours of work.\n";
+
+const std::string eight_spaces(8, ' ');
+
+enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory };
+enum class Out { file, dev_full, closed, broken_pipe, appended_to_input };
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status;  // the exit status, or 128 plus the signal that ended the process
+};
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string scratch_folder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + std::string("/gscour-test-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a scratch folder");
+        return pattern;
+    }();
+    return folder;
+}
+
+// Waits for the child, giving up after a bound so that a program waiting for input fails the test instead of hanging it.
+int wait_bounded(pid_t child)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "gscour did not finish within 30 s: it waits for input it should not read";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs gscour with args, its standard input and output set up as in and out say.
+Result run(const std::vector<std::string>& args, In in, const std::string& input = "", Out out = Out::file,
+           off_t offset = 0)
+{
+    const std::string folder = scratch_folder();
+    const std::string in_path = folder + "/in", out_path = folder + "/out", err_path = folder + "/err";
+    write_file(in_path, input);
+    write_file(out_path, "");
+    write_file(err_path, "");
+
+    int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, terminal = -1, terminal_side = -1;
+    if (in == In::pipe || in == In::empty_pipe) {
+        EXPECT_EQ(pipe(in_pipe), 0);
+    }
+    if (out == Out::broken_pipe) {
+        EXPECT_EQ(pipe(out_pipe), 0);
+    }
+    if (in == In::terminal) {
+        EXPECT_EQ(openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr), 0);
+    }
+
+    const pid_t child = fork();
+    if (child == 0) {
+        int stdin_fd = -1;
+        switch (in) {
+        case In::file: stdin_fd = open(in_path.c_str(), O_RDONLY); lseek(stdin_fd, offset, SEEK_SET); break;
+        case In::pipe:
+        case In::empty_pipe: stdin_fd = in_pipe[0]; close(in_pipe[1]); break;
+        case In::dev_null: stdin_fd = open("/dev/null", O_RDONLY); break;
+        case In::terminal: stdin_fd = terminal_side; break;
+        case In::directory: stdin_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY); break;
+        case In::closed: break;
+        }
+        int stdout_fd = -1;
+        switch (out) {
+        case Out::file: stdout_fd = open(out_path.c_str(), O_WRONLY); break;
+        case Out::dev_full: stdout_fd = open("/dev/full", O_WRONLY); break;
+        case Out::broken_pipe: stdout_fd = out_pipe[1]; close(out_pipe[0]); break;
+        case Out::appended_to_input: stdout_fd = open(in_path.c_str(), O_WRONLY | O_APPEND); break;
+        case Out::closed: break;
+        }
+        const int stderr_fd = open(err_path.c_str(), O_WRONLY);
+        if (stdin_fd >= 0) dup2(stdin_fd, 0); else close(0);
+        if (stdout_fd >= 0) dup2(stdout_fd, 1); else close(1);
+        dup2(stderr_fd, 2);
+        for (int fd = 3; fd < 256; ++fd)
+            close(fd);
+        signal(SIGPIPE, SIG_DFL);
+        std::vector<char*> argv{const_cast<char*>(GSCOUR_PROGRAM)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(GSCOUR_PROGRAM, argv.data());
+        _exit(127);
+    }
+    if (in == In::pipe || in == In::empty_pipe) {
+        close(in_pipe[0]);
+        // The program may rightly stop reading early; the rest of the input is then simply not delivered.
+        for (std::size_t sent = 0; sent < input.size();) {
+            const ssize_t n = write(in_pipe[1], input.data() + sent, input.size() - sent);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        close(in_pipe[1]);
+    }
+    if (out == Out::broken_pipe) {
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+    }
+    const int status = wait_bounded(child);
+    if (in == In::terminal) {
+        close(terminal);
+        close(terminal_side);
+    }
+    return {read_file(out == Out::appended_to_input ? in_path : out_path), read_file(err_path), status};
+}
+
+void expect_result(const Result& actual, const std::string& out, const std::string& err, int status)
+{
+    EXPECT_EQ(actual.status, status);
+    EXPECT_EQ(hex(actual.err), hex(err)) << "standard error: " << actual.err;
+    if (actual.out.size() < 4096 && out.size() < 4096)
+        EXPECT_EQ(hex(actual.out), hex(out));
+    else
+        EXPECT_TRUE(actual.out == out) << "output of " << actual.out.size() << " bytes, expected " << out.size();
+}
+
+class CommandTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
+};
+
+// Plain tabs and æ at the offsets where reads and buffers are likely to end.
+std::string with_specials_at_edges(std::string& expected)
+{
+    const std::size_t edges[] = {4095, 4096, 65535, 65536, 131071, 131072, 262143, 262144};
+    std::string input(300000, 'x');
+    for (std::size_t edge : edges) {
+        input[edge - 1] = '\t';
+        input[edge] = '\x91';
+    }
+    expected.clear();
+    for (std::size_t i = 0; i < input.size(); ++i)
+        expected += input[i] == '\t' ? eight_spaces : input[i] == '\x91' ? "ae" : std::string(1, input[i]);
+    return input;
+}
+
+TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    std::string edges_expected;
+    const std::string edges_input = with_specials_at_edges(edges_expected);
+    const Case cases[] = {
+        {"one file's road", "Caf\x82\t\r\n", "Cafe" + eight_spaces + "\r\n"},
+        {"CR and LF untouched", "a\r\nb\nc\rd\n\n\r\r", "a\r\nb\nc\rd\n\n\r\r"},
+        {"1A in the middle and last", "ab\x1A" "cd\x1A", "ab cd "},
+        {"7F passes", "\x7F", "\x7F"},
+        {"one byte", "\x92", "AE"},
+        {"tabs and ae lengthen the output", "\t\t\x91\x92.", eight_spaces + eight_spaces + "aeAE."},
+        {"every byte", all_bytes(), expected_output(all_bytes())},
+        {"specials at buffer edges", edges_input, edges_expected},
+        {"the bundled sample", read_file(GSCOUR_SAMPLE), read_file(GSCOUR_SAMPLE_EXPECTED)},
+    };
+    for (const Case& c : cases) {
+        for (In in : {In::file, In::pipe}) {
+            SCOPED_TRACE(std::string(c.name) + (in == In::file ? " (file)" : " (pipe)"));
+            expect_result(run({}, in, c.input), c.expected, "", 0);
+        }
+    }
+}
+
+TEST_F(CommandTest, WrongInvocationGetsTheUsageScreenAndReadsNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        In in;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"an argument", {"-h"}, In::file, "abc"},
+        {"an empty argument", {""}, In::file, "abc"},
+        {"an argument before a pipe", {"x"}, In::pipe, "abc"},
+        {"an argument and no standard input", {"x"}, In::closed, ""},
+        {"an empty file", {}, In::file, ""},
+        {"/dev/null", {}, In::dev_null, ""},
+        {"a terminal", {}, In::terminal, ""},
+        {"an empty pipe", {}, In::empty_pipe, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_result(run(c.args, c.in, c.input), "", usage_screen, 1);
+    }
+}
+
+TEST_F(CommandTest, FailuresAreReportedWithStatus2)
+{
+    struct Case {
+        const char* name;
+        In in;
+        Out out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a full device", In::file, Out::dev_full, "gscour: write error: No space left on device\n"},
+        {"a full device behind a pipe", In::pipe, Out::dev_full, "gscour: write error: No space left on device\n"},
+        {"closed standard output", In::file, Out::closed, "gscour: write error: Bad file descriptor\n"},
+        {"closed standard input", In::closed, Out::file, "gscour: standard input: Bad file descriptor\n"},
+        {"a directory as input", In::directory, Out::file, "gscour: read error: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = run({}, c.in, "Caf\x82\n", c.out);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST_F(CommandTest, ABrokenPipeEndsTheRunQuietly)
+{
+    const Result result = run({}, In::file, std::string(1 << 20, 'x'), Out::broken_pipe);
+    EXPECT_EQ(result.status, 128 + SIGPIPE);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
+{
+    expect_result(run({}, In::file, "ab\x82\t\n", Out::appended_to_input), "ab\x82\t\nabe" + eight_spaces + "\n", "", 0);
+}
+
+TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
+{
+    expect_result(run({}, In::file, "12345Caf\x82\n", Out::file, 5), "Cafe\n", "", 0);
+    expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen, 1);
+}
+
+// A sparse file just over 4 GiB: every count and size must be 64-bit to reach its last bytes.
+TEST(Large, AFileOver4GiBIsFilteredWhole)
+{
+    const std::string path = scratch_folder() + "/large";
+    const off_t holes = off_t(1) << 32;
+    const std::string tail = "\x91\t\x82";
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), holes), static_cast<ssize_t>(tail.size()));
+        close(fd);
+    }
+    int out_pipe[2];
+    ASSERT_EQ(pipe(out_pipe), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(open(path.c_str(), O_RDONLY), 0);
+        dup2(out_pipe[1], 1);
+        close(out_pipe[0]);
+        execl(GSCOUR_PROGRAM, GSCOUR_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    unsigned long long total = 0, stray = 0;
+    std::string last;
+    std::vector<char> buffer(1 << 20);
+    for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;) {
+        for (ssize_t i = 0; i < n; ++i)
+            stray += buffer[static_cast<std::size_t>(i)] != ' ';
+        total += static_cast<unsigned long long>(n);
+        last.append(buffer.data(), static_cast<std::size_t>(n));
+        if (last.size() > 64)
+            last.erase(0, last.size() - 64);
+    }
+    close(out_pipe[0]);
+    unlink(path.c_str());
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(total, (1ULL << 32) + 2 + 8 + 1);
+    EXPECT_EQ(stray, 3u);  // the a and e of the ae and the e at the end; all else is spaces
+    EXPECT_EQ(last.substr(last.size() - 11), "ae" + eight_spaces + "e");
+}
+
+}  // namespace

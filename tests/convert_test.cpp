@@ -1,0 +1,113 @@
+#include "convert.h"
+#include "expected_bytes.h"
+#include "hex.h"
+#include "memory_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The replacement of one byte by the byte-at-a-time path: leading bytes as written, then the returned byte.
+std::string plain_replacement(unsigned char byte)
+{
+    if (byte >= 0x20 && byte <= 0x7F)
+        return std::string(1, static_cast<char>(byte));
+    memory_output().clear();
+    const unsigned char last = byte < 0x20 ? convert_control(byte) : convert_extended(byte);
+    return memory_output() + static_cast<char>(last);
+}
+
+std::string plain_path(const std::string& input)
+{
+    std::string output;
+    for (char c : input)
+        output += plain_replacement(static_cast<unsigned char>(c));
+    return output;
+}
+
+std::string block_path(const std::string& input)
+{
+    std::vector<unsigned char> out(input.size() * longest_replacement + convert_block_overrun);
+    const auto length =
+        convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
+    return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+TEST(PlainPath, EveryByteBecomesItsReplacement)
+{
+    for (int value = 0; value < 256; ++value) {
+        const auto byte = static_cast<unsigned char>(value);
+        EXPECT_EQ(hex(plain_replacement(byte)), hex(expected_replacement(byte))) << "byte " << value;
+    }
+}
+
+TEST(PlainPath, LeadingBytesAreWrittenBeforeTheReturnedOne)
+{
+    struct Case {
+        unsigned char byte;
+        const char* written;
+        unsigned char returned;
+    };
+    const Case cases[] = {
+        {0x09, "       ", ' '}, {0x91, "a", 'e'}, {0x92, "A", 'E'},
+        {0x0A, "", '\n'},       {0x0D, "", '\r'}, {0x82, "", 'e'}, {0xFF, "", ' '},
+    };
+    for (const Case& c : cases) {
+        memory_output().clear();
+        const unsigned char last = c.byte < 0x20 ? convert_control(c.byte) : convert_extended(c.byte);
+        EXPECT_EQ(memory_output(), c.written) << "byte " << int(c.byte);
+        EXPECT_EQ(last, c.returned) << "byte " << int(c.byte);
+    }
+}
+
+TEST(BlockPath, EveryByteBecomesItsReplacement)
+{
+    EXPECT_EQ(hex(block_path(all_bytes())), hex(expected_output(all_bytes())));
+}
+
+// Every byte value at every position of inputs whose lengths straddle the sizes the block path works in.
+TEST(BlockPath, EqualsPlainPathForEveryByteAtEveryPosition)
+{
+    const std::size_t lengths[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 80, 81, 95, 96, 97, 143, 144, 145, 200};
+    for (std::size_t length : lengths) {
+        for (std::size_t position = 0; position < length; ++position) {
+            for (int value = 0; value < 256; ++value) {
+                std::string input(length, 'x');
+                input[position] = static_cast<char>(value);
+                const std::string expected = plain_path(input);
+                const std::string actual = block_path(input);
+                if (actual != expected) {
+                    ADD_FAILURE() << "byte " << value << " at " << position << " of " << length << "\nexpected "
+                                  << hex(expected) << "\nactual   " << hex(actual);
+                    return;
+                }
+            }
+        }
+    }
+}
+
+TEST(BlockPath, EqualsPlainPathOnRandomInput)
+{
+    std::mt19937 random(20261221);
+    // Share of bytes drawn from outside 0x20-0x7F: none, as in prose, dense, and every byte equally likely.
+    const double shares[] = {0.0, 0.01, 0.3, 1.0};
+    for (double share : shares) {
+        std::bernoulli_distribution special(share);
+        std::uniform_int_distribution<int> any(0, 255), plain(0x20, 0x7F);
+        std::uniform_int_distribution<std::size_t> length(0, 5000);
+        for (int round = 0; round < 200; ++round) {
+            std::string input(length(random), '\0');
+            for (char& c : input)
+                c = static_cast<char>(special(random) ? any(random) : plain(random));
+            const std::string expected = plain_path(input);
+            const std::string actual = block_path(input);
+            ASSERT_EQ(actual, expected) << "share " << share << ", input " << hex(input);
+        }
+    }
+}
+
+}  // namespace
