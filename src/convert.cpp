@@ -81,6 +81,7 @@ constexpr replacement_table replacements = make_replacement_table();
 // Writes the replacement of every byte of in[0, count) to out without branching on the byte; returns the new end.
 inline unsigned char* replace_each(const unsigned char* in, size count, unsigned char* out)
 {
+#pragma GCC unroll 8
     for (size i = 0; i < count; ++i) {
         const unsigned char byte = in[i];
         __builtin_memcpy(out, replacements.bytes[byte], longest_replacement);
@@ -91,7 +92,8 @@ inline unsigned char* replace_each(const unsigned char* in, size count, unsigned
 
 #if defined(__SSE2__)
 
-typedef signed char bytes16 __attribute__((vector_size(16)));
+typedef unsigned char bytes16 __attribute__((vector_size(16)));
+typedef signed char signed16 __attribute__((vector_size(16)));
 typedef char char16 __attribute__((vector_size(16)));
 
 inline bytes16 load16(const unsigned char* p)
@@ -103,53 +105,129 @@ inline bytes16 load16(const unsigned char* p)
 
 inline void store16(unsigned char* p, bytes16 v) { __builtin_memcpy(p, &v, sizeof v); }
 
-// All bits set in each lane whose byte passes unchanged: 0x20-0x7F (positive above 0x1F), LF or CR.
-inline bytes16 passes_unchanged(bytes16 v) { return (v > 0x1F) | (v == '\n') | (v == '\r'); }
+// All bits set in each lane whose byte passes unchanged: 0x20-0x7F, LF or CR. min(v, v ^ 7) folds CR onto LF
+// and keeps every other byte within its class; xor 0x15 then moves LF to 0x1F, just under the printable bytes,
+// so that one signed comparison tests all three.
+inline signed16 passes_unchanged(bytes16 v)
+{
+    const bytes16 flipped = v ^ 7;
+    const bytes16 folded = flipped < v ? flipped : v;
+    return reinterpret_cast<signed16>(folded ^ 0x15) > 0x1E;
+}
 
-inline unsigned lane_bits(bytes16 lanes)
+inline unsigned long long lane_bits(signed16 lanes)
 {
     return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<char16>(lanes)));
 }
 
-// Converts the 16 bytes at in, whose bytes to replace are the set bits of to_replace, and returns the new end of out.
-// Reads up to 15 bytes past the 16.
-inline unsigned char* convert16(const unsigned char* in, unsigned to_replace, unsigned char* out)
+constexpr size group_size = 64;
+// A replacement longer than one byte moves the rest of its group along, reading up to 64 bytes past the group.
+constexpr size group_lookahead = 64;
+// Finding bytes to replace one by one pays only while they are few; past this many, the rest of the group is
+// replaced byte for byte.
+constexpr int sparse_limit = 4;
+
+// The vector tests above name the bytes that the rules treat alike; the rules must agree with them.
+constexpr bool passes_unchanged_in_rules(unsigned value)
 {
-    unsigned done = 0;
-    while (to_replace != 0) {
-        const auto next = static_cast<unsigned>(__builtin_ctz(to_replace));
-        store16(out, load16(in + done));
-        out += next - done;
-        out = replace_each(in + next, 1, out);
-        done = next + 1;
-        to_replace &= to_replace - 1;
-    }
-    store16(out, load16(in + done));
-    return out + (16 - done);
+    return replacements.length[value] == 1 && replacements.bytes[value][0] == value;
+}
+constexpr bool unchanged_bytes_agree()
+{
+    for (unsigned value = 0; value < 256; ++value)
+        if (passes_unchanged_in_rules(value) != ((value >= 0x20 && value <= 0x7F) || value == '\n' || value == '\r'))
+            return false;
+    return true;
+}
+constexpr bool lengthening_bytes_agree()
+{
+    for (unsigned value = 0; value < 256; ++value)
+        if ((replacements.length[value] > 1) != (value == '\t' || value == 0x91 || value == 0x92))
+            return false;
+    return true;
+}
+static_assert(unchanged_bytes_agree(), "passes_unchanged must test exactly the bytes that the rules keep");
+static_assert(lengthening_bytes_agree(), "lengthens must test exactly the bytes with longer replacements");
+
+// All bits set in each lane whose replacement is longer than one byte: tab, and 0x91 or 0x92, which
+// min(v, v ^ 3) folds onto 0x91 and no other byte.
+inline signed16 lengthens(bytes16 v)
+{
+    const bytes16 flipped = v ^ 3;
+    return (v == '\t') | ((flipped < v ? flipped : v) == 0x91);
 }
 
-// Converts 64-byte groups while 16 more bytes can be read past the group; returns how many input bytes it took.
+inline unsigned long long group_bits(const unsigned char* in, signed16 (*test)(bytes16))
+{
+    return lane_bits(test(load16(in))) | lane_bits(test(load16(in + 16))) << 16 |
+           lane_bits(test(load16(in + 32))) << 32 | lane_bits(test(load16(in + 48))) << 48;
+}
+
+// Replaces each byte of the group from first on: one byte for one byte, then each longer replacement is given
+// room by moving what follows it. out holds the group's output up to first; returns the group's end.
+inline unsigned char* replace_dense(const unsigned char* in, size first, unsigned char* out)
+{
+#pragma GCC unroll 8
+    for (size i = first; i < group_size; ++i)
+        out[i] = replacements.bytes[in[i]][0];
+    unsigned long long lengthening = group_bits(in, lengthens) >> first << first;
+    while (lengthening != 0) {
+        const auto at = static_cast<size>(__builtin_ctzll(lengthening));
+        const unsigned char byte = in[at];
+        const bytes16 r0 = load16(out + at + 1), r1 = load16(out + at + 17);
+        const bytes16 r2 = load16(out + at + 33), r3 = load16(out + at + 49);
+        __builtin_memcpy(out + at, replacements.bytes[byte], longest_replacement);
+        out += replacements.length[byte] - 1;
+        store16(out + at + 1, r0);
+        store16(out + at + 17, r1);
+        store16(out + at + 33, r2);
+        store16(out + at + 49, r3);
+        lengthening &= lengthening - 1;
+    }
+    return out + group_size;
+}
+
+// out already holds a copy of the group at in: replaces its bytes marked in to_replace and returns the group's end.
+inline unsigned char* patch_group(const unsigned char* in, unsigned long long to_replace, unsigned char* out)
+{
+    for (int left = sparse_limit; to_replace != 0; --left) {
+        const auto next = static_cast<size>(__builtin_ctzll(to_replace));
+        if (left == 0)
+            return replace_dense(in, next, out);
+        const unsigned char byte = in[next];
+        if (replacements.length[byte] == 1) {
+            out[next] = replacements.bytes[byte][0];
+        } else {
+            __builtin_memcpy(out + next, replacements.bytes[byte], longest_replacement);
+            out += replacements.length[byte] - 1;
+            for (size i = next + 1; i < group_size; i += 16)
+                store16(out + i, load16(in + i));
+        }
+        to_replace &= to_replace - 1;
+    }
+    return out + group_size;
+}
+
+// Converts 64-byte groups while the lookahead can still be read; returns how many input bytes it took.
 size convert_groups(const unsigned char* in, size count, unsigned char*& out)
 {
-    constexpr unsigned all_lanes = 0xFFFF;
     size done = 0;
-    for (; count - done >= 64 + 16; done += 64) {
+    for (; count - done >= group_size + group_lookahead; done += group_size) {
         const unsigned char* group = in + done;
         const bytes16 v0 = load16(group), v1 = load16(group + 16), v2 = load16(group + 32), v3 = load16(group + 48);
-        const bytes16 p0 = passes_unchanged(v0), p1 = passes_unchanged(v1);
-        const bytes16 p2 = passes_unchanged(v2), p3 = passes_unchanged(v3);
-        if (lane_bits(p0 & p1 & p2 & p3) == all_lanes) {
-            store16(out, v0);
-            store16(out + 16, v1);
-            store16(out + 32, v2);
-            store16(out + 48, v3);
-            out += 64;
+        store16(out, v0);
+        store16(out + 16, v1);
+        store16(out + 32, v2);
+        store16(out + 48, v3);
+        const signed16 p0 = passes_unchanged(v0), p1 = passes_unchanged(v1);
+        const signed16 p2 = passes_unchanged(v2), p3 = passes_unchanged(v3);
+        if (lane_bits(p0 & p1 & p2 & p3) == 0xFFFF) {
+            out += group_size;
             continue;
         }
-        out = convert16(group, ~lane_bits(p0) & all_lanes, out);
-        out = convert16(group + 16, ~lane_bits(p1) & all_lanes, out);
-        out = convert16(group + 32, ~lane_bits(p2) & all_lanes, out);
-        out = convert16(group + 48, ~lane_bits(p3) & all_lanes, out);
+        const unsigned long long unchanged =
+            lane_bits(p0) | lane_bits(p1) << 16 | lane_bits(p2) << 32 | lane_bits(p3) << 48;
+        out = patch_group(group, ~unchanged, out);
     }
     return done;
 }
