@@ -2,6 +2,7 @@
 // convert_control and convert_extended apply them one byte at a time; convert_block applies
 // a table built from the same rules at compile time.
 #include "convert.h"
+#include "convert_kernels.h"
 
 namespace {
 
@@ -90,151 +91,7 @@ inline unsigned char* replace_each(const unsigned char* in, size count, unsigned
     return out;
 }
 
-#if defined(__SSE2__)
-
-typedef unsigned char bytes16 __attribute__((vector_size(16)));
-typedef signed char signed16 __attribute__((vector_size(16)));
-typedef char char16 __attribute__((vector_size(16)));
-
-inline bytes16 load16(const unsigned char* p)
-{
-    bytes16 v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void store16(unsigned char* p, bytes16 v) { __builtin_memcpy(p, &v, sizeof v); }
-
-// All bits set in each lane whose byte passes unchanged: 0x20-0x7F, LF or CR. min(v, v ^ 7) folds CR onto LF
-// and keeps every other byte within its class; xor 0x15 then moves LF to 0x1F, just under the printable bytes,
-// so that one signed comparison tests all three.
-inline signed16 passes_unchanged(bytes16 v)
-{
-    const bytes16 flipped = v ^ 7;
-    const bytes16 folded = flipped < v ? flipped : v;
-    return reinterpret_cast<signed16>(folded ^ 0x15) > 0x1E;
-}
-
-inline unsigned long long lane_bits(signed16 lanes)
-{
-    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<char16>(lanes)));
-}
-
-constexpr size group_size = 64;
-// A replacement longer than one byte moves the rest of its group along, reading up to 64 bytes past the group.
-constexpr size group_lookahead = 64;
-// Finding bytes to replace one by one pays only while they are few; past this many, the rest of the group is
-// replaced byte for byte.
-constexpr int sparse_limit = 4;
-
-// The vector tests above name the bytes that the rules treat alike; the rules must agree with them.
-constexpr bool passes_unchanged_in_rules(unsigned value)
-{
-    return replacements.length[value] == 1 && replacements.bytes[value][0] == value;
-}
-constexpr bool unchanged_bytes_agree()
-{
-    for (unsigned value = 0; value < 256; ++value)
-        if (passes_unchanged_in_rules(value) != ((value >= 0x20 && value <= 0x7F) || value == '\n' || value == '\r'))
-            return false;
-    return true;
-}
-constexpr bool lengthening_bytes_agree()
-{
-    for (unsigned value = 0; value < 256; ++value)
-        if ((replacements.length[value] > 1) != (value == '\t' || value == 0x91 || value == 0x92))
-            return false;
-    return true;
-}
-static_assert(unchanged_bytes_agree(), "passes_unchanged must test exactly the bytes that the rules keep");
-static_assert(lengthening_bytes_agree(), "lengthens must test exactly the bytes with longer replacements");
-
-// All bits set in each lane whose replacement is longer than one byte: tab, and 0x91 or 0x92, which
-// min(v, v ^ 3) folds onto 0x91 and no other byte.
-inline signed16 lengthens(bytes16 v)
-{
-    const bytes16 flipped = v ^ 3;
-    return (v == '\t') | ((flipped < v ? flipped : v) == 0x91);
-}
-
-inline unsigned long long group_bits(const unsigned char* in, signed16 (*test)(bytes16))
-{
-    return lane_bits(test(load16(in))) | lane_bits(test(load16(in + 16))) << 16 |
-           lane_bits(test(load16(in + 32))) << 32 | lane_bits(test(load16(in + 48))) << 48;
-}
-
-// Replaces each byte of the group from first on: one byte for one byte, then each longer replacement is given
-// room by moving what follows it. out holds the group's output up to first; returns the group's end.
-inline unsigned char* replace_dense(const unsigned char* in, size first, unsigned char* out)
-{
-#pragma GCC unroll 8
-    for (size i = first; i < group_size; ++i)
-        out[i] = replacements.bytes[in[i]][0];
-    unsigned long long lengthening = group_bits(in, lengthens) >> first << first;
-    while (lengthening != 0) {
-        const auto at = static_cast<size>(__builtin_ctzll(lengthening));
-        const unsigned char byte = in[at];
-        const bytes16 r0 = load16(out + at + 1), r1 = load16(out + at + 17);
-        const bytes16 r2 = load16(out + at + 33), r3 = load16(out + at + 49);
-        __builtin_memcpy(out + at, replacements.bytes[byte], longest_replacement);
-        out += replacements.length[byte] - 1;
-        store16(out + at + 1, r0);
-        store16(out + at + 17, r1);
-        store16(out + at + 33, r2);
-        store16(out + at + 49, r3);
-        lengthening &= lengthening - 1;
-    }
-    return out + group_size;
-}
-
-// out already holds a copy of the group at in: replaces its bytes marked in to_replace and returns the group's end.
-inline unsigned char* patch_group(const unsigned char* in, unsigned long long to_replace, unsigned char* out)
-{
-    for (int left = sparse_limit; to_replace != 0; --left) {
-        const auto next = static_cast<size>(__builtin_ctzll(to_replace));
-        if (left == 0)
-            return replace_dense(in, next, out);
-        const unsigned char byte = in[next];
-        if (replacements.length[byte] == 1) {
-            out[next] = replacements.bytes[byte][0];
-        } else {
-            __builtin_memcpy(out + next, replacements.bytes[byte], longest_replacement);
-            out += replacements.length[byte] - 1;
-            for (size i = next + 1; i < group_size; i += 16)
-                store16(out + i, load16(in + i));
-        }
-        to_replace &= to_replace - 1;
-    }
-    return out + group_size;
-}
-
-// Converts 64-byte groups while the lookahead can still be read; returns how many input bytes it took.
-size convert_groups(const unsigned char* in, size count, unsigned char*& out)
-{
-    size done = 0;
-    for (; count - done >= group_size + group_lookahead; done += group_size) {
-        const unsigned char* group = in + done;
-        const bytes16 v0 = load16(group), v1 = load16(group + 16), v2 = load16(group + 32), v3 = load16(group + 48);
-        store16(out, v0);
-        store16(out + 16, v1);
-        store16(out + 32, v2);
-        store16(out + 48, v3);
-        const signed16 p0 = passes_unchanged(v0), p1 = passes_unchanged(v1);
-        const signed16 p2 = passes_unchanged(v2), p3 = passes_unchanged(v3);
-        if (lane_bits(p0 & p1 & p2 & p3) == 0xFFFF) {
-            out += group_size;
-            continue;
-        }
-        const unsigned long long unchanged =
-            lane_bits(p0) | lane_bits(p1) << 16 | lane_bits(p2) << 32 | lane_bits(p3) << 48;
-        out = patch_group(group, ~unchanged, out);
-    }
-    return done;
-}
-
-#else
-
-// One machine word of bytes at a time: a word that passes unchanged is copied whole.
+// The portable kernel: one machine word at a time; a word whose bytes all pass unchanged is copied whole.
 using word = unsigned long;
 constexpr word low_bits = ~word(0) / 0xFF;  // 0x01 in every byte
 constexpr word high_bits = low_bits * 0x80;
@@ -249,8 +106,9 @@ constexpr word unchanged_bytes(word x)
     return printable | zero_bytes(x ^ (low_bits * '\n')) | zero_bytes(x ^ (low_bits * '\r'));
 }
 
-size convert_groups(const unsigned char* in, size count, unsigned char*& out)
+size convert_words(const unsigned char* in, size count, unsigned char*& out_end)
 {
+    unsigned char* out = out_end;  // a local the stores cannot alias
     size done = 0;
     for (; count - done >= sizeof(word); done += sizeof(word)) {
         word x;
@@ -262,7 +120,215 @@ size convert_groups(const unsigned char* in, size count, unsigned char*& out)
             out = replace_each(in + done, sizeof x, out);
         }
     }
+    out_end = out;
     return done;
+}
+
+#if defined(__SSE2__)
+
+// The vector kernel, written once for 16-byte (SSE2) and 32-byte (AVX2) vectors, works on 64-byte groups:
+// it copies a group whole, then patches the few bytes to replace, or replaces them all where they are many.
+#define GSCOUR_ALWAYS_INLINE __attribute__((always_inline)) inline
+// Every function taking a vector is inlined, so no call passes one; templates are instantiated at the end of
+// the file, hence no pop.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+typedef unsigned char bytes16 __attribute__((vector_size(16)));
+typedef unsigned char bytes32 __attribute__((vector_size(32)));
+typedef signed char lanes16 __attribute__((vector_size(16)));
+typedef signed char lanes32 __attribute__((vector_size(32)));
+typedef char char16 __attribute__((vector_size(16)));
+
+template <class V>
+GSCOUR_ALWAYS_INLINE V load(const unsigned char* p)
+{
+    V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V>
+GSCOUR_ALWAYS_INLINE void store(unsigned char* p, V v)
+{
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
+// All bits set in each lane whose byte passes unchanged: 0x20-0x7F, LF or CR. min(v, v ^ 7) folds CR onto LF
+// and keeps every other byte within its class; xor 0x15 then moves LF to 0x1F, just under the printable bytes,
+// so that one signed comparison tests all three.
+template <class V>
+GSCOUR_ALWAYS_INLINE auto passes_unchanged(V v)
+{
+    const V flipped = v ^ 7;
+    const V folded = flipped < v ? flipped : v;
+    using lanes = decltype(v == v);
+    return reinterpret_cast<lanes>(folded ^ 0x15) > 0x1E;
+}
+
+// All bits set in each lane whose replacement is longer than one byte: tab, and 0x91 or 0x92, which
+// min(v, v ^ 3) folds onto 0x91 and no other byte.
+template <class V>
+GSCOUR_ALWAYS_INLINE auto lengthens(V v)
+{
+    const V flipped = v ^ 3;
+    return (v == '\t') | ((flipped < v ? flipped : v) == 0x91);
+}
+
+GSCOUR_ALWAYS_INLINE unsigned long long lane_bits(lanes16 lanes)
+{
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<char16>(lanes)));
+}
+
+GSCOUR_ALWAYS_INLINE lanes16 low_half(lanes32 lanes)
+{
+    lanes16 half;
+    __builtin_memcpy(&half, &lanes, sizeof half);
+    return half;
+}
+
+GSCOUR_ALWAYS_INLINE lanes16 high_half(lanes32 lanes)
+{
+    lanes16 half;
+    __builtin_memcpy(&half, reinterpret_cast<const char*>(&lanes) + sizeof half, sizeof half);
+    return half;
+}
+
+GSCOUR_ALWAYS_INLINE unsigned long long lane_bits(lanes32 lanes)
+{
+    return lane_bits(low_half(lanes)) | lane_bits(high_half(lanes)) << 16;
+}
+
+GSCOUR_ALWAYS_INLINE bool every_lane(lanes16 lanes) { return lane_bits(lanes) == 0xFFFF; }
+GSCOUR_ALWAYS_INLINE bool every_lane(lanes32 lanes) { return every_lane(low_half(lanes) & high_half(lanes)); }
+
+constexpr size group_size = 64;
+// A replacement longer than one byte moves the rest of its group along, reading up to 64 bytes past the group.
+constexpr size group_lookahead = 64;
+// Finding bytes to replace one by one pays only while they are few (measured on text and on random bytes);
+// past this many, the rest of the group is replaced byte for byte.
+constexpr int sparse_limit = 4;
+
+// The vector tests above name the bytes that the rules treat alike; the rules must agree with them.
+constexpr bool unchanged_bytes_agree()
+{
+    for (unsigned value = 0; value < 256; ++value) {
+        const bool kept = replacements.length[value] == 1 && replacements.bytes[value][0] == value;
+        if (kept != ((value >= 0x20 && value <= 0x7F) || value == '\n' || value == '\r'))
+            return false;
+    }
+    return true;
+}
+constexpr bool lengthening_bytes_agree()
+{
+    for (unsigned value = 0; value < 256; ++value)
+        if ((replacements.length[value] > 1) != (value == '\t' || value == 0x91 || value == 0x92))
+            return false;
+    return true;
+}
+static_assert(unchanged_bytes_agree(), "passes_unchanged must test exactly the bytes that the rules keep");
+static_assert(lengthening_bytes_agree(), "lengthens must test exactly the bytes with longer replacements");
+
+// Bit k set where byte k of the group at in passes test.
+template <class V, class Test>
+GSCOUR_ALWAYS_INLINE unsigned long long group_bits(const unsigned char* in, Test test)
+{
+    unsigned long long bits = 0;
+    for (size k = 0; k < group_size; k += sizeof(V))
+        bits |= lane_bits(test(load<V>(in + k))) << k;
+    return bits;
+}
+
+// Copies the 64 bytes at from to to; all are read before any is written, so the two may overlap.
+template <class V>
+GSCOUR_ALWAYS_INLINE void move_group(unsigned char* to, const unsigned char* from)
+{
+    V v[group_size / sizeof(V)];
+    for (size k = 0; k < group_size / sizeof(V); ++k)
+        v[k] = load<V>(from + k * sizeof(V));
+    for (size k = 0; k < group_size / sizeof(V); ++k)
+        store(to + k * sizeof(V), v[k]);
+}
+
+// Replaces each byte of the group from first on: one byte for one byte, then each longer replacement is given
+// room by moving what follows it. out holds the group's output up to first; returns the group's end.
+template <class V>
+GSCOUR_ALWAYS_INLINE unsigned char* replace_dense(const unsigned char* in, size first, unsigned char* out)
+{
+#pragma GCC unroll 8
+    for (size i = first; i < group_size; ++i)
+        out[i] = replacements.bytes[in[i]][0];
+    unsigned long long lengthening = group_bits<V>(in, [](V v) { return lengthens(v); }) >> first << first;
+    while (lengthening != 0) {
+        const auto at = static_cast<size>(__builtin_ctzll(lengthening));
+        const unsigned char byte = in[at];
+        unsigned char rest[group_size];
+        move_group<V>(rest, out + at + 1);
+        __builtin_memcpy(out + at, replacements.bytes[byte], longest_replacement);
+        out += replacements.length[byte] - 1;
+        move_group<V>(out + at + 1, rest);
+        lengthening &= lengthening - 1;
+    }
+    return out + group_size;
+}
+
+// out already holds a copy of the group at in: replaces its bytes marked in to_replace and returns the group's end.
+template <class V>
+GSCOUR_ALWAYS_INLINE unsigned char* patch_group(const unsigned char* in, unsigned long long to_replace, unsigned char* out)
+{
+    for (int left = sparse_limit; to_replace != 0; --left) {
+        const auto next = static_cast<size>(__builtin_ctzll(to_replace));
+        if (left == 0)
+            return replace_dense<V>(in, next, out);
+        const unsigned char byte = in[next];
+        if (replacements.length[byte] == 1) {
+            out[next] = replacements.bytes[byte][0];
+        } else {
+            __builtin_memcpy(out + next, replacements.bytes[byte], longest_replacement);
+            out += replacements.length[byte] - 1;
+            move_group<V>(out + next + 1, in + next + 1);
+        }
+        to_replace &= to_replace - 1;
+    }
+    return out + group_size;
+}
+
+// Converts 64-byte groups while the lookahead can still be read; returns how many input bytes it took.
+template <class V>
+GSCOUR_ALWAYS_INLINE size convert_groups(const unsigned char* in, size count, unsigned char*& out_end)
+{
+    constexpr size vectors = group_size / sizeof(V);
+    unsigned char* out = out_end;  // a local the stores cannot alias
+    size done = 0;
+    for (; count - done >= group_size + group_lookahead; done += group_size) {
+        const unsigned char* group = in + done;
+        decltype(passes_unchanged(V{})) unchanged[vectors], all;
+        for (size k = 0; k < vectors; ++k) {
+            const V v = load<V>(group + k * sizeof(V));
+            store(out + k * sizeof(V), v);
+            unchanged[k] = passes_unchanged(v);
+            all = k == 0 ? unchanged[0] : all & unchanged[k];
+        }
+        if (every_lane(all)) {
+            out += group_size;
+            continue;
+        }
+        unsigned long long unchanged_bits = 0;
+        for (size k = 0; k < vectors; ++k)
+            unchanged_bits |= lane_bits(unchanged[k]) << (k * sizeof(V));
+        out = patch_group<V>(group, ~unchanged_bits, out);
+    }
+    out_end = out;
+    return done;
+}
+
+size convert_groups_sse2(const unsigned char* in, size count, unsigned char*& out)
+{
+    return convert_groups<bytes16>(in, count, out);
+}
+
+__attribute__((target("avx2"))) size convert_groups_avx2(const unsigned char* in, size count, unsigned char*& out)
+{
+    return convert_groups<bytes32>(in, count, out);
 }
 
 #endif
@@ -273,10 +339,46 @@ unsigned char convert_control(unsigned char byte) { return emit_leading(control_
 
 unsigned char convert_extended(unsigned char byte) { return emit_leading(extended_text(byte)); }
 
-size convert_block(const unsigned char* in, size count, unsigned char* out)
+bool convert_kernel_available(convert_kernel kernel)
+{
+    switch (kernel) {
+    case convert_kernel::word: return true;
+#if defined(__SSE2__)
+    case convert_kernel::sse2: return true;
+    case convert_kernel::avx2: return __builtin_cpu_supports("avx2");
+#else
+    case convert_kernel::sse2:
+    case convert_kernel::avx2: return false;
+#endif
+    }
+    return false;
+}
+
+size convert_block_with(convert_kernel kernel, const unsigned char* in, size count, unsigned char* out)
 {
     unsigned char* const start = out;
-    const size done = convert_groups(in, count, out);
+    size done = 0;
+    switch (kernel) {
+    case convert_kernel::word: done = convert_words(in, count, out); break;
+#if defined(__SSE2__)
+    case convert_kernel::sse2: done = convert_groups_sse2(in, count, out); break;
+    case convert_kernel::avx2: done = convert_groups_avx2(in, count, out); break;
+#else
+    case convert_kernel::sse2:
+    case convert_kernel::avx2: break;
+#endif
+    }
     out = replace_each(in + done, count - done, out);
     return static_cast<size>(out - start);
+}
+
+size convert_block(const unsigned char* in, size count, unsigned char* out)
+{
+#if defined(__SSE2__)
+    static const convert_kernel fastest =
+        convert_kernel_available(convert_kernel::avx2) ? convert_kernel::avx2 : convert_kernel::sse2;
+#else
+    constexpr convert_kernel fastest = convert_kernel::word;
+#endif
+    return convert_block_with(fastest, in, count, out);
 }

@@ -1,41 +1,16 @@
 #include "convert.h"
+#include "convert_kernels.h"
 #include "expected_bytes.h"
 #include "hex.h"
 #include "memory_platform.h"
+#include "plain_path.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
-
-// The replacement of one byte by the byte-at-a-time path: leading bytes as written, then the returned byte.
-std::string plain_replacement(unsigned char byte)
-{
-    if (byte >= 0x20 && byte <= 0x7F)
-        return std::string(1, static_cast<char>(byte));
-    memory_output().clear();
-    const unsigned char last = byte < 0x20 ? convert_control(byte) : convert_extended(byte);
-    return memory_output() + static_cast<char>(last);
-}
-
-std::string plain_path(const std::string& input)
-{
-    std::string output;
-    for (char c : input)
-        output += plain_replacement(static_cast<unsigned char>(c));
-    return output;
-}
-
-std::string block_path(const std::string& input)
-{
-    std::vector<unsigned char> out(input.size() * longest_replacement + convert_block_overrun);
-    const auto length =
-        convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
-    return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
-}
 
 TEST(PlainPath, EveryByteBecomesItsReplacement)
 {
@@ -66,24 +41,36 @@ TEST(PlainPath, LeadingBytesAreWrittenBeforeTheReturnedOne)
 
 TEST(BlockPath, EveryByteBecomesItsReplacement)
 {
-    EXPECT_EQ(hex(block_path(all_bytes())), hex(expected_output(all_bytes())));
+    for (convert_kernel kernel : kernels())
+        EXPECT_EQ(hex(block_path(all_bytes(), kernel)), hex(expected_output(all_bytes()))) << name(kernel);
+}
+
+TEST(BlockPath, TheDefaultKernelIsOneOfThem)
+{
+    std::vector<unsigned char> out(256 * longest_replacement + convert_block_overrun);
+    const std::string input = all_bytes();
+    const auto length = convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
+    EXPECT_EQ(hex(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))),
+              hex(expected_output(input)));
 }
 
 // Every byte value at every position of inputs whose lengths straddle the sizes the block path works in.
 TEST(BlockPath, EqualsPlainPathForEveryByteAtEveryPosition)
 {
-    const std::size_t lengths[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 80, 81, 95, 96, 97, 143, 144, 145, 200};
-    for (std::size_t length : lengths) {
-        for (std::size_t position = 0; position < length; ++position) {
-            for (int value = 0; value < 256; ++value) {
-                std::string input(length, 'x');
-                input[position] = static_cast<char>(value);
-                const std::string expected = plain_path(input);
-                const std::string actual = block_path(input);
-                if (actual != expected) {
-                    ADD_FAILURE() << "byte " << value << " at " << position << " of " << length << "\nexpected "
-                                  << hex(expected) << "\nactual   " << hex(actual);
-                    return;
+    const std::size_t lengths[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 191, 192, 193, 257};
+    for (convert_kernel kernel : kernels()) {
+        for (std::size_t length : lengths) {
+            for (std::size_t position = 0; position < length; ++position) {
+                for (int value = 0; value < 256; ++value) {
+                    std::string input(length, 'x');
+                    input[position] = static_cast<char>(value);
+                    const std::string expected = plain_path(input);
+                    const std::string actual = block_path(input, kernel);
+                    if (actual != expected) {
+                        ADD_FAILURE() << name(kernel) << ": byte " << value << " at " << position << " of " << length
+                                      << "\nexpected " << hex(expected) << "\nactual   " << hex(actual);
+                        return;
+                    }
                 }
             }
         }
@@ -104,8 +91,8 @@ TEST(BlockPath, EqualsPlainPathOnRandomInput)
             for (char& c : input)
                 c = static_cast<char>(special(random) ? any(random) : plain(random));
             const std::string expected = plain_path(input);
-            const std::string actual = block_path(input);
-            ASSERT_EQ(actual, expected) << "share " << share << ", input " << hex(input);
+            for (convert_kernel kernel : kernels())
+                ASSERT_EQ(block_path(input, kernel), expected) << name(kernel) << ", share " << share << ", input " << hex(input);
         }
     }
 }
