@@ -375,7 +375,7 @@ size convert_block_with(convert_kernel kernel, const unsigned char* in, size cou
 size convert_block(const unsigned char* in, size count, unsigned char* out)
 {
 #if defined(__SSE2__)
-    static const convert_kernel fastest =
+    const convert_kernel fastest =
         convert_kernel_available(convert_kernel::avx2) ? convert_kernel::avx2 : convert_kernel::sse2;
 #else
     constexpr convert_kernel fastest = convert_kernel::word;
