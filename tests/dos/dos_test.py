@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Runs GSCOUR.COM under DOSBox, a DOS written by others, and checks it against expected bytes and the native build.
+
+All cases run in one DOSBox session from one batch file. The test-only LAUNCH.COM captures handle 2 in a file,
+can read a few bytes of standard input first, and passes the exit status on; the batch file records each status
+through an ERRORLEVEL ladder. DOSBox runs headless and under a time bound, so a hang fails the test.
+
+Usage: dos_test.py GSCOUR.COM LAUNCH.COM native-gscour
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT = 60
+TAB8 = b" " * 8
+
+# What each byte must become, written out from the code page 437 chart: controls, then 0x80-0xFF.
+CONTROLS = [b" "] * 32
+CONTROLS[0x09], CONTROLS[0x0A], CONTROLS[0x0D] = TAB8, b"\n", b"\r"
+EXTENDED = [bytes([c]) for c in b"CueaaaaceeeiiiAAE"] + [b"ae", b"AE"] + [bytes([c]) for c in b"ooouuyOU"] \
+    + [b" "] * 5 + [bytes([c]) for c in b"aiounNao"] + [b" "] * 88
+
+
+def by_hand(data):
+    return b"".join(CONTROLS[b] if b < 0x20 else EXTENDED[b - 0x80] if b >= 0x80 else bytes([b]) for b in data)
+
+
+ALL_BYTES = bytes(range(256))
+SAMPLE = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "sample.txt"), "rb").read()
+BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))  # every byte value, across many 2 KiB blocks
+
+# (name, arguments, input or None for the console, bytes to skip, output on the full floppy, expected status,
+#  expected standard output: bytes, "native" or None for not checked, expected standard error: bytes, "usage"
+#  or "failure")
+CASES = [
+    ("road", "", b"Caf\x82\t\r\n", 0, False, 0, b"Cafe" + TAB8 + b"\r\n", b""),
+    ("crlf", "", b"a\r\nb\nc\rd\n\r", 0, False, 0, b"a\r\nb\nc\rd\n\r", b""),
+    ("eofmid", "", b"ab\x1acd\x1a", 0, False, 0, b"ab cd ", b""),
+    ("all", "", ALL_BYTES, 0, False, 0, by_hand(ALL_BYTES), b""),
+    ("allnat", "", ALL_BYTES * 3, 0, False, 0, "native", b""),
+    ("7f", "", b"\x7f", 0, False, 0, b"\x7f", b""),
+    ("longer", "", b"\t\t\x91\x92.", 0, False, 0, TAB8 * 2 + b"aeAE.", b""),
+    ("sample", "", SAMPLE, 0, False, 0, "native", b""),
+    ("big", "", BIG, 0, False, 0, "native", b""),
+    ("big2", "", BIG, 0, False, 0, by_hand(BIG), b""),
+    ("arg", "x", b"abc", 0, False, 1, b"", "usage"),
+    ("quoted", '""', b"abc", 0, False, 1, b"", "usage"),
+    ("empty", "", b"", 0, False, 1, b"", "usage"),
+    ("console", "", None, 0, False, 1, b"", "usage"),
+    ("offset", "", b"12345Caf\x82\r\n", 5, False, 0, b"Cafe\r\n", b""),
+    ("full", "", BIG * 2, 0, True, 2, None, "failure"),
+]
+
+
+def batch(cases):
+    lines = ["@ECHO OFF"]
+    for i, (_, args, data, skip, full, _, _, _) in enumerate(cases):
+        stdin = "" if data is None else f" <I{i}.TXT"
+        stdout = f"A:\\O{i}.TXT" if full else f"O{i}.TXT"
+        lines.append(f"LAUNCH.COM E{i}.TXT {skip} GSCOUR.COM {args}{stdin} >{stdout}".replace("  ", " "))
+        for status in range(4):
+            lines.append(f"IF ERRORLEVEL {status} IF NOT ERRORLEVEL {status + 1} ECHO {i}:{status}.>>RC.TXT")
+        lines.append(f"IF ERRORLEVEL 4 ECHO {i}:4+.>>RC.TXT")
+    lines.append("ECHO done.>>RC.TXT")
+    return "\r\n".join(lines) + "\r\n"
+
+
+CONFIG = """[cpu]
+core=dynamic
+cycles=fixed 200000
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+mididevice=none
+[autoexec]
+mount c "{folder}"
+imgmount a "{floppy}" -t floppy
+c:
+CALL CASES.BAT
+exit
+"""
+
+
+def run_dosbox(folder):
+    floppy = os.path.join(folder, "floppy.img")
+    subprocess.run(["mkfs.fat", "-C", floppy, "360"], check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(folder, "dosbox.conf"), "w") as conf:
+        conf.write(CONFIG.format(folder=folder, floppy=floppy))
+    env = {**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy", "HOME": folder}
+    done = subprocess.run(["timeout", "-k", "2", str(TIMEOUT), "dosbox", "-conf", os.path.join(folder, "dosbox.conf")],
+                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=folder)
+    return done.returncode
+
+
+def main():
+    gscour_com, launch_com, native = sys.argv[1:4]
+    for tool in ("dosbox", "mkfs.fat", "timeout"):
+        if shutil.which(tool) is None:
+            print(f"dos test: {tool} is not installed (scripts/test installs it when run as root)")
+            return 1
+    usage = subprocess.run([native, "x"], stdin=subprocess.DEVNULL, capture_output=True).stderr
+    dos_usage = usage.replace(b"\n", b"\r\n")
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="gscour-dos-") as folder:
+        shutil.copy(gscour_com, os.path.join(folder, "GSCOUR.COM"))
+        shutil.copy(launch_com, os.path.join(folder, "LAUNCH.COM"))
+        for i, (_, _, data, *_rest) in enumerate(CASES):
+            if data is not None:
+                with open(os.path.join(folder, f"I{i}.TXT"), "wb") as f:
+                    f.write(data)
+        with open(os.path.join(folder, "CASES.BAT"), "w", newline="") as f:
+            f.write(batch(CASES))
+        code = run_dosbox(folder)
+
+        def read(name):
+            path = os.path.join(folder, name)
+            return open(path, "rb").read() if os.path.exists(path) else None
+
+        statuses = {}
+        for line in (read("RC.TXT") or b"").decode().split():
+            case, _, status = line.rstrip(".").partition(":")
+            statuses[case] = status
+        if "done" not in [line.rstrip(".") for line in (read("RC.TXT") or b"").decode().split()]:
+            last = max((int(k) for k in statuses if k.isdigit()), default=-1)
+            stuck = CASES[last + 1][0] if last + 1 < len(CASES) else "the end"
+            failures.append(f"DOSBox did not finish the cases within {TIMEOUT} s (exit {code}): stuck at {stuck}")
+        for i, (name, _, data, _, _, status, out, err) in enumerate(CASES):
+            if str(i) not in statuses:
+                continue
+            problems = []
+            if statuses[str(i)] != str(status):
+                problems.append(f"status {statuses[str(i)]}, expected {status}")
+            actual_out, actual_err = read(f"O{i}.TXT"), read(f"E{i}.TXT")
+            if out == "native":
+                out = subprocess.run([native], input=data, capture_output=True).stdout
+            if out is not None and actual_out != out:
+                problems.append(f"standard output differs: {len(actual_out or b'')} bytes, expected {len(out)}"
+                                f"\n    got      {(actual_out or b'')[:64].hex(' ')}\n    expected {out[:64].hex(' ')}")
+            if err == "usage":
+                err = dos_usage
+            if err == "failure":
+                if not (actual_err or b"").startswith(b"gscour: write error: ") or actual_err.count(b"\r\n") != 1 \
+                        or not actual_err.endswith(b"\r\n"):
+                    problems.append(f"standard error is not one gscour: line: {actual_err!r}")
+            elif actual_err != err:
+                problems.append(f"standard error differs: {actual_err!r}")
+            if problems:
+                failures.append(f"{name}: " + "; ".join(problems))
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"dos test: {len(CASES)} cases, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
