@@ -6,7 +6,7 @@ namespace {
 
 // 18 lines; line 8 holds the raw code page 437 bytes of the characters it lists.
 constexpr char usage_screen[] =
-    "   GlyphScourer 1.0\n"
+    "   GlyphScourer " GSCOUR_VERSION "\n"
     "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n"
     "     Filters accent marks, extended ASCII, and control characters from\n"
     "     foreign language text files to permit emailing and wordprocessing.\n"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR and checks the tree: the command filters a file from there, and
+# the manual page renders without a warning.
+# Usage: install_test.sh BUILD_DIR WITH_DOS(ON/OFF)
+set -euo pipefail
+build=$1 with_dos=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "install test: $*" >&2; exit 1; }
+
+DESTDIR=$root cmake --install "$build" --prefix /opt/gscour >/dev/null
+prefix=$root/opt/gscour
+for path in bin/gscour share/man/man1/gscour.1 share/doc/gscour/README.md share/doc/gscour/LICENSE; do
+    [ -f "$prefix/$path" ] || fail "$path is not installed"
+done
+if [ "$with_dos" = ON ]; then
+    [ -f "$prefix/share/gscour/GSCOUR.COM" ] || fail "share/gscour/GSCOUR.COM is not installed"
+fi
+
+printf 'Caf\202\t\r\n' >"$root/road"
+printf 'Cafe        \r\n' >"$root/road.expected"
+"$prefix/bin/gscour" <"$root/road" >"$root/road.out" || fail "the installed gscour failed"
+cmp "$root/road.out" "$root/road.expected" || fail "the installed gscour filtered the road fixture wrongly"
+
+warnings=$(groff -man -ww -z "$prefix/share/man/man1/gscour.1" 2>&1)
+[ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null | grep -q "GSCOUR(1)" ||
+    fail "man -l does not show the manual page"
+grep -q "GlyphScourer 1.0" <(MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null) ||
+    fail "the manual page does not carry the version"
+echo "install test: passed"
