@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Runs gscour.exe under Wine and checks it against expected bytes and the native build.
+
+Every Wine run is bounded by a timeout, so a hang fails the test with its case named. The Wine prefix lives in
+a scratch folder of the run, not in the user's home.
+
+Usage: windows_test.py gscour.exe native-gscour sample.txt
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT = 60
+TAB8 = b" " * 8
+BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))
+
+
+class Wine:
+    def __init__(self, exe, folder):
+        self.exe = exe
+        self.env = {**os.environ, "WINEPREFIX": os.path.join(folder, "prefix"), "WINEDEBUG": "-all",
+                    "WINEDLLOVERRIDES": "mscoree,mshtml="}
+        self.env.pop("DISPLAY", None)
+        self.folder = folder
+
+    def run(self, args=(), stdin=None, stdout=subprocess.PIPE):
+        """Runs gscour.exe; stdin is bytes (a file), ("pipe", bytes), ("offset", bytes, n), a path, or None."""
+        command = ["timeout", "-k", "5", str(TIMEOUT), "wine", self.exe, *args]
+        path = os.path.join(self.folder, "input")
+        if isinstance(stdin, tuple) and stdin[0] == "pipe":
+            done = subprocess.run(command, input=stdin[1], stdout=stdout, stderr=subprocess.PIPE, env=self.env)
+        else:
+            if isinstance(stdin, bytes) or (isinstance(stdin, tuple) and stdin[0] == "offset"):
+                with open(path, "wb") as f:
+                    f.write(stdin if isinstance(stdin, bytes) else stdin[1])
+            else:
+                path = stdin
+            with open(path, "rb") as source:
+                if isinstance(stdin, tuple):
+                    source.seek(stdin[2])
+                done = subprocess.run(command, stdin=source, stdout=stdout, stderr=subprocess.PIPE, env=self.env)
+        if done.returncode in (124, 137):
+            raise TimeoutError(f"gscour.exe did not finish within {TIMEOUT} s")
+        return done
+
+
+def main():
+    exe, native, sample = sys.argv[1:4]
+    if shutil.which("wine") is None:
+        print("windows test: wine is not installed (scripts/test installs it when run as root)")
+        return 1
+    with open(sample, "rb") as f:
+        sample_bytes = f.read()
+    usage = subprocess.run([native, "x"], stdin=subprocess.DEVNULL, capture_output=True).stderr
+    windows_usage = usage.replace(b"\n", b"\r\n")
+
+    def native_output(data):
+        return subprocess.run([native], input=data, capture_output=True).stdout
+
+    # (name, input, expected output: bytes, or None for the native build's output)
+    filtered = [
+        ("road", b"Caf\x82\t\r\n", b"Cafe" + TAB8 + b"\r\n"),
+        ("CR and LF", b"a\r\nb\nc\rd\n\r", b"a\r\nb\nc\rd\n\r"),
+        ("1A in the middle and last", b"ab\x1acd\x1a", b"ab cd "),
+        ("7F", b"\x7f", b"\x7f"),
+        ("tabs and ae lengthen", b"\t\t\x91\x92.", TAB8 * 2 + b"aeAE."),
+        ("every byte", bytes(range(256)), None),
+        ("the sample", sample_bytes, None),
+        ("300 KiB", BIG, None),
+    ]
+    refused = [
+        ("an argument", ["x"], b"abc"),
+        ("an empty argument", [""], b"abc"),
+        ("an empty file", [], b""),
+        ("NUL", [], os.devnull),
+        ("an empty pipe", [], ("pipe", b"")),
+    ]
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="gscour-windows-") as folder:
+        wine = Wine(exe, folder)
+        # A new prefix takes seconds and prints its own messages; make it before the first case.
+        subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], env=wine.env, check=False)
+
+        def check(name, done, out, err, status):
+            problems = []
+            if done.returncode != status:
+                problems.append(f"status {done.returncode}, expected {status}")
+            if out is not None and done.stdout != out:
+                problems.append(f"output differs: {len(done.stdout)} bytes, expected {len(out)}"
+                                f"\n    got      {done.stdout[:64].hex(' ')}\n    expected {out[:64].hex(' ')}")
+            if done.stderr != err:
+                problems.append(f"standard error differs: {done.stderr[:200]!r}")
+            if problems:
+                failures.append(f"{name}: " + "; ".join(problems))
+
+        try:
+            for name, data, expected in filtered:
+                expected = native_output(data) if expected is None else expected
+                check(f"{name} (file)", wine.run(stdin=data), expected, b"", 0)
+                check(f"{name} (pipe)", wine.run(stdin=("pipe", data)), expected, b"", 0)
+            check("handed over partly read", wine.run(stdin=("offset", b"12345Caf\x82\r\n", 5)), b"Cafe\r\n", b"", 0)
+            for name, args, data in refused:
+                check(name, wine.run(args, stdin=data), b"", windows_usage, 1)
+            with open("/dev/full", "wb") as full:
+                check("a full device", wine.run(stdin=b"Caf\x82\r\n", stdout=full), None,
+                      b"gscour: write error: No space left on device\r\n", 2)
+        except TimeoutError as error:
+            failures.append(str(error))
+        subprocess.run(["wineserver", "-k"], env=wine.env, check=False)
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"windows test: {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
