@@ -1,6 +1,6 @@
 // The platform on MS-DOS: a .COM program calling DOS through int 21h. Code, data and stack share one 64 KiB
 // segment, so every pointer's low 16 bits are its offset in DS.
-#include "platform.h"
+#include "common.h"
 
 #include "dos/int21.h"
 
@@ -15,9 +15,7 @@ constexpr unsigned short input_handle = 0, output_handle = 1, error_handle = 2;
 constexpr unsigned short device_bit = 0x80, raw_bit = 0x20;
 
 // Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
-constexpr size output_capacity = 1024;
-unsigned char output_buffer[output_capacity];
-size output_used;
+platform::output_buffer<1024> output;
 
 // The device information of a console or other device on standard output, to restore at exit.
 unsigned short output_device_info;
@@ -69,29 +67,17 @@ bool write_handle(unsigned short handle, const void* p, size count, unsigned sho
 // Writes "gscour: what: reason" and CR LF to standard error and ends the process with status 2.
 [[noreturn]] void fail(const char* what, const char* reason)
 {
-    const char* const parts[] = {"gscour: ", what, ": ", reason, "\n"};
     char line[128];
-    size length = 0;
-    for (const char* part : parts)
-        for (; *part != '\0' && length < sizeof line; ++part)
-            line[length++] = *part;
-    platform::write_error(line, length);
+    platform::write_error(line, platform::failure_line(line, what, reason));
     end_process(2);
 }
 
 // A full disk is no error to DOS: the write just comes up short.
-void write_output_or_fail(const unsigned char* bytes, size count)
+void write_all(const unsigned char* bytes, size count)
 {
     unsigned short error;
     if (!write_handle(output_handle, bytes, count, error))
         fail("write error", error != 0 ? error_text(error) : "Insufficient disk space");
-}
-
-void flush_output()
-{
-    if (output_used > 0)
-        write_output_or_fail(output_buffer, output_used);
-    output_used = 0;
 }
 
 }  // namespace
@@ -164,18 +150,7 @@ size read_input(unsigned char* buffer, size capacity)
     return r.ax;
 }
 
-void write_output(const unsigned char* bytes, size count)
-{
-    if (output_used + count > output_capacity)
-        flush_output();
-    if (count >= output_capacity) {
-        write_output_or_fail(bytes, count);
-        return;
-    }
-    for (size i = 0; i < count; ++i)
-        output_buffer[output_used + i] = bytes[i];
-    output_used += count;
-}
+void write_output(const unsigned char* bytes, size count) { buffered_write(output, bytes, count, write_all); }
 
 // Standard error stays in text mode, which DOS leaves to the program: each LF goes out as CR LF.
 void write_error(const char* text, size count)
@@ -196,7 +171,7 @@ void write_error(const char* text, size count)
 
 void exit_process(int status)
 {
-    flush_output();
+    flush(output, write_all);
     end_process(status);
 }
 

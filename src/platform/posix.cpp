@@ -1,5 +1,5 @@
 // The platform on POSIX systems: plain file descriptors 0, 1 and 2.
-#include "platform.h"
+#include "common.h"
 
 #include <errno.h>
 #include <string.h>
@@ -11,20 +11,13 @@ namespace {
 using platform::size;
 
 // Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
-constexpr size output_capacity = 64 * 1024;
-unsigned char output_buffer[output_capacity];
-size output_used = 0;
+platform::output_buffer<64 * 1024> output;
 
 // Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
 [[noreturn]] void fail(const char* what, int error)
 {
-    const char* const parts[] = {"gscour: ", what, ": ", strerror(error), "\n"};
     char line[512];
-    size length = 0;
-    for (const char* part : parts)
-        for (; *part != '\0' && length < sizeof line; ++part)
-            line[length++] = *part;
-    platform::write_error(line, length);
+    platform::write_error(line, platform::failure_line(line, what, strerror(error)));
     _exit(2);
 }
 
@@ -43,12 +36,6 @@ void write_all(const unsigned char* bytes, size count)
         bytes += written;
         count -= static_cast<size>(written);
     }
-}
-
-void flush_output()
-{
-    write_all(output_buffer, output_used);
-    output_used = 0;
 }
 
 }  // namespace
@@ -86,17 +73,7 @@ size read_input(unsigned char* buffer, size capacity)
     }
 }
 
-void write_output(const unsigned char* bytes, size count)
-{
-    if (output_used + count > output_capacity)
-        flush_output();
-    if (count >= output_capacity) {
-        write_all(bytes, count);
-        return;
-    }
-    memcpy(output_buffer + output_used, bytes, count);
-    output_used += count;
-}
+void write_output(const unsigned char* bytes, size count) { buffered_write(output, bytes, count, write_all); }
 
 void write_error(const char* text, size count)
 {
@@ -113,7 +90,7 @@ void write_error(const char* text, size count)
 
 void exit_process(int status)
 {
-    flush_output();
+    flush(output, write_all);
     // A file system may report a failed write only when the file is closed.
     if (status == 0 && close(STDOUT_FILENO) != 0)
         fail("write error", errno);
