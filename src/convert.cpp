@@ -91,6 +91,11 @@ inline unsigned char* replace_each(const unsigned char* in, size count, unsigned
     return out;
 }
 
+constexpr bool kept_by_rules(unsigned value)
+{
+    return replacements.length[value] == 1 && replacements.bytes[value][0] == value;
+}
+
 // The portable kernel: one machine word at a time; a word whose bytes all pass unchanged is copied whole.
 using word = unsigned long;
 constexpr word low_bits = ~word(0) / 0xFF;  // 0x01 in every byte
@@ -105,6 +110,16 @@ constexpr word unchanged_bytes(word x)
     const word printable = ((x & ~high_bits) + low_bits * 0x60) & ~x & high_bits;
     return printable | zero_bytes(x ^ (low_bits * '\n')) | zero_bytes(x ^ (low_bits * '\r'));
 }
+
+// The word test must pass exactly the bytes that the rules keep.
+constexpr bool word_test_agrees()
+{
+    for (unsigned value = 0; value < 256; ++value)
+        if ((unchanged_bytes(low_bits * value) == high_bits) != kept_by_rules(value))
+            return false;
+    return true;
+}
+static_assert(word_test_agrees(), "unchanged_bytes must pass exactly the bytes that the rules keep");
 
 size convert_words(const unsigned char* in, size count, unsigned char*& out_end)
 {
@@ -211,11 +226,9 @@ constexpr int sparse_limit = 4;
 // The vector tests above name the bytes that the rules treat alike; the rules must agree with them.
 constexpr bool unchanged_bytes_agree()
 {
-    for (unsigned value = 0; value < 256; ++value) {
-        const bool kept = replacements.length[value] == 1 && replacements.bytes[value][0] == value;
-        if (kept != ((value >= 0x20 && value <= 0x7F) || value == '\n' || value == '\r'))
+    for (unsigned value = 0; value < 256; ++value)
+        if (kept_by_rules(value) != ((value >= 0x20 && value <= 0x7F) || value == '\n' || value == '\r'))
             return false;
-    }
     return true;
 }
 constexpr bool lengthening_bytes_agree()
