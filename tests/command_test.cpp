@@ -47,7 +47,7 @@ const std::string usage_screen =
 
 const std::string eight_spaces(8, ' ');
 
-enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory };
+enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
 enum class Out { file, dev_full, closed, broken_pipe, appended_to_input };
 
 struct Result {
@@ -97,7 +97,7 @@ int wait_bounded(pid_t child)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Runs gscour with args, its standard input and output set up as in and out say.
+// Runs gscour with args, its standard input and output set up as in and out say; for In::named, input is a path.
 Result run(const std::vector<std::string>& args, In in, const std::string& input = "", Out out = Out::file,
            off_t offset = 0)
 {
@@ -128,6 +128,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         case In::dev_null: stdin_fd = open("/dev/null", O_RDONLY); break;
         case In::terminal: stdin_fd = terminal_side; break;
         case In::directory: stdin_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY); break;
+        case In::named: stdin_fd = open(input.c_str(), O_RDONLY); break;
         case In::closed: break;
         }
         int stdout_fd = -1;
@@ -296,6 +297,18 @@ TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
 {
     expect_result(run({}, In::file, "12345Caf\x82\n", Out::file, 5), "Cafe\n", "", 0);
     expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen, 1);
+}
+
+// A sysfs file reports a size of a page but holds a few bytes: as with a file that shrinks while it is read,
+// the output ends where the input really ends, with nothing made up for the missing bytes.
+TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
+{
+    const std::string path = "/sys/devices/system/cpu/online";
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0) << path << " is missing: this test needs Linux with /sys";
+    const std::string content = read_file(path);
+    ASSERT_LT(content.size(), static_cast<std::size_t>(status.st_size));
+    expect_result(run({}, In::named, path), content, "", 0);
 }
 
 // A sparse file just over 4 GiB: every count and size must be 64-bit to reach its last bytes.
