@@ -10,7 +10,6 @@ using dos::offset_of;
 using dos::registers;
 using platform::size;
 
-
 constexpr unsigned short input_handle = 0, output_handle = 1, error_handle = 2;
 constexpr unsigned short device_bit = 0x80, raw_bit = 0x20;
 
@@ -41,7 +40,8 @@ const char* error_text(unsigned short code)
     return text;
 }
 
-// Writes all count bytes at p to handle; returns false on an error or a short write.
+// Writes all count bytes at p to handle in one call, as every write here is under 64 KiB (one output block at
+// most); returns false on an error or a short write.
 bool write_handle(unsigned short handle, const void* p, size count, unsigned short& error)
 {
     registers r{0x4000, handle, static_cast<unsigned short>(count), offset_of(p)};
