@@ -251,15 +251,26 @@ GSCOUR_ALWAYS_INLINE unsigned long long group_bits(const unsigned char* in, Test
     return bits;
 }
 
-// Copies the 64 bytes at from to to; all are read before any is written, so the two may overlap.
+// 64 bytes held in vectors, so that a group can be read before the place it goes to is written.
 template <class V>
-GSCOUR_ALWAYS_INLINE void move_group(unsigned char* to, const unsigned char* from)
-{
+struct held_group {
     V v[group_size / sizeof(V)];
+};
+
+template <class V>
+GSCOUR_ALWAYS_INLINE held_group<V> load_group(const unsigned char* from)
+{
+    held_group<V> group;
     for (size k = 0; k < group_size / sizeof(V); ++k)
-        v[k] = load<V>(from + k * sizeof(V));
+        group.v[k] = load<V>(from + k * sizeof(V));
+    return group;
+}
+
+template <class V>
+GSCOUR_ALWAYS_INLINE void store_group(unsigned char* to, const held_group<V>& group)
+{
     for (size k = 0; k < group_size / sizeof(V); ++k)
-        store(to + k * sizeof(V), v[k]);
+        store(to + k * sizeof(V), group.v[k]);
 }
 
 // Replaces each byte of the group from first on: one byte for one byte, then each longer replacement is given
@@ -274,11 +285,10 @@ GSCOUR_ALWAYS_INLINE unsigned char* replace_dense(const unsigned char* in, size 
     while (lengthening != 0) {
         const auto at = static_cast<size>(__builtin_ctzll(lengthening));
         const unsigned char byte = in[at];
-        unsigned char rest[group_size];
-        move_group<V>(rest, out + at + 1);
+        const held_group<V> rest = load_group<V>(out + at + 1);
         __builtin_memcpy(out + at, replacements.bytes[byte], longest_replacement);
         out += replacements.length[byte] - 1;
-        move_group<V>(out + at + 1, rest);
+        store_group(out + at + 1, rest);
         lengthening &= lengthening - 1;
     }
     return out + group_size;
@@ -298,7 +308,7 @@ GSCOUR_ALWAYS_INLINE unsigned char* patch_group(const unsigned char* in, unsigne
         } else {
             __builtin_memcpy(out + next, replacements.bytes[byte], longest_replacement);
             out += replacements.length[byte] - 1;
-            move_group<V>(out + next + 1, in + next + 1);
+            store_group(out + next + 1, load_group<V>(in + next + 1));
         }
         to_replace &= to_replace - 1;
     }
