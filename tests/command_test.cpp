@@ -22,7 +22,7 @@
 namespace {
 
 const std::string usage_screen =
-    "   GlyphScourer 1.0\n"
+    "   GlyphScourer " GSCOUR_VERSION "\n"
     "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n"
     "     Filters accent marks, extended ASCII, and control characters from\n"
     "     foreign language text files to permit emailing and wordprocessing.\n"
@@ -77,6 +77,20 @@ std::string scratch_folder()
         return pattern;
     }();
     return folder;
+}
+
+// Replaces the process with gscour and args; in a cross build the program runs under its emulator.
+[[noreturn]] void exec_program(const std::vector<std::string>& args)
+{
+    static const char* const program_command[] = {GSCOUR_PROGRAM_COMMAND};
+    std::vector<char*> argv;
+    for (const char* word : program_command)
+        argv.push_back(const_cast<char*>(word));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
 }
 
 // Waits for the child, giving up after a bound so that a program waiting for input fails the test instead of hanging it.
@@ -145,12 +159,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         for (int fd = 3; fd < 256; ++fd)
             close(fd);
         signal(SIGPIPE, SIG_DFL);
-        std::vector<char*> argv{const_cast<char*>(GSCOUR_PROGRAM)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(GSCOUR_PROGRAM, argv.data());
-        _exit(127);
+        exec_program(args);
     }
     if (in == In::pipe || in == In::empty_pipe) {
         close(in_pipe[0]);
@@ -329,8 +338,7 @@ TEST(Large, AFileOver4GiBIsFilteredWhole)
         dup2(open(path.c_str(), O_RDONLY), 0);
         dup2(out_pipe[1], 1);
         close(out_pipe[0]);
-        execl(GSCOUR_PROGRAM, GSCOUR_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
+        exec_program({});
     }
     close(out_pipe[1]);
     unsigned long long total = 0, stray = 0;

@@ -5,7 +5,7 @@ All cases run in one DOSBox session from one batch file. The test-only LAUNCH.CO
 can read a few bytes of standard input first, and passes the exit status on; the batch file records each status
 through an ERRORLEVEL ladder. DOSBox runs headless and under a time bound, so a hang fails the test.
 
-Usage: dos_test.py GSCOUR.COM LAUNCH.COM native-gscour
+Usage: dos_test.py GSCOUR.COM LAUNCH.COM native-gscour dosbox mkfs.fat
 """
 import os
 import shutil
@@ -90,23 +90,19 @@ exit
 """
 
 
-def run_dosbox(folder):
+def run_dosbox(folder, dosbox, mkfs_fat):
     floppy = os.path.join(folder, "floppy.img")
-    subprocess.run(["mkfs.fat", "-C", floppy, "360"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([mkfs_fat, "-C", floppy, "360"], check=True, stdout=subprocess.DEVNULL)
     with open(os.path.join(folder, "dosbox.conf"), "w") as conf:
         conf.write(CONFIG.format(folder=folder, floppy=floppy))
     env = {**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy", "HOME": folder}
-    done = subprocess.run(["timeout", "-k", "2", str(TIMEOUT), "dosbox", "-conf", os.path.join(folder, "dosbox.conf")],
+    done = subprocess.run(["timeout", "-k", "2", str(TIMEOUT), dosbox, "-conf", os.path.join(folder, "dosbox.conf")],
                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=folder)
     return done.returncode
 
 
 def main():
-    gscour_com, launch_com, native = sys.argv[1:4]
-    for tool in ("dosbox", "mkfs.fat", "timeout"):
-        if shutil.which(tool) is None:
-            print(f"dos test: {tool} is not installed (scripts/test installs it when run as root)")
-            return 1
+    gscour_com, launch_com, native, dosbox, mkfs_fat = sys.argv[1:6]
     usage = subprocess.run([native, "x"], stdin=subprocess.DEVNULL, capture_output=True).stderr
     dos_usage = usage.replace(b"\n", b"\r\n")
     failures = []
@@ -119,7 +115,7 @@ def main():
                     f.write(data)
         with open(os.path.join(folder, "CASES.BAT"), "w", newline="") as f:
             f.write(batch(CASES))
-        code = run_dosbox(folder)
+        code = run_dosbox(folder, dosbox, mkfs_fat)
 
         def read(name):
             path = os.path.join(folder, name)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks the tree: the command filters a file from there, and
 # the manual page renders without a warning.
-# Usage: install_test.sh BUILD_DIR WITH_DOS(ON/OFF)
+# Usage: install_test.sh BUILD_DIR WITH_DOS(ON/OFF) VERSION
 set -euo pipefail
-build=$1 with_dos=$2
+build=$1 with_dos=$2 version=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
@@ -26,6 +26,6 @@ warnings=$(groff -man -ww -z "$prefix/share/man/man1/gscour.1" 2>&1)
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
 MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null | grep -q "GSCOUR(1)" ||
     fail "man -l does not show the manual page"
-grep -q "GlyphScourer 1.0" <(MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null) ||
+grep -q "GlyphScourer $version" <(MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null) ||
     fail "the manual page does not carry the version"
 echo "install test: passed"

@@ -1,0 +1,51 @@
+# The Debian package: cpack -G DEB in the build folder.
+set(GSCOUR_MAINTAINER "GlyphScourer authors <gscour@glyphscourer.invalid>"
+    CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME gscour)
+set(CPACK_PACKAGE_VENDOR "the GlyphScourer authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "gscour reads text in code page 437, the character set of the IBM PC and
+of DOS, and writes plain 7-bit text: accented letters keep their base
+letter, ae and AE are spelled out, CR and LF pass unchanged, a tab becomes
+eight spaces and every other control or extended byte becomes one space,
+so the text keeps its lines and columns. It is meant for legacy DOS
+documents, OCR and translation output on their way to mail, word
+processors and modern pipelines. GSCOUR.COM, the same filter for DOS,
+comes with it.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GSCOUR_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress_manual.cmake)
+
+# The package is labelled with the architecture the compiler builds for, which in a cross build is not the host's.
+find_program(GSCOUR_DPKG_ARCHITECTURE dpkg-architecture)
+if(GSCOUR_DPKG_ARCHITECTURE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${GSCOUR_DPKG_ARCHITECTURE} -t ${triplet} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(architecture)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})
+  endif()
+endif()
+if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  message(STATUS "No Debian package for this cross build: dpkg-architecture (Debian package dpkg-dev) cannot "
+                 "name the architecture of ${CMAKE_CXX_COMPILER}")
+  set(GSCOUR_CAN_PACKAGE OFF)
+  return()
+endif()
+
+# Depends comes from the binary's libraries through dpkg-shlibdeps, which reads them with file.
+find_program(GSCOUR_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(GSCOUR_FILE file)
+if(GSCOUR_DPKG_SHLIBDEPS AND GSCOUR_FILE)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(GSCOUR_CAN_PACKAGE ON)
+else()
+  message(STATUS "Debian package not available: it needs dpkg-shlibdeps and file (Debian packages dpkg-dev, file)")
+  set(GSCOUR_CAN_PACKAGE OFF)
+endif()
+include(CPack)
