@@ -50,7 +50,7 @@ const std::string usage_screen =
 const std::string eight_spaces(8, ' ');
 
 enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
-enum class Out { file, dev_full, closed, broken_pipe, appended_to_input };
+enum class Out { file, dev_full, closed, broken_pipe, broken_pipe_sigpipe_ignored, appended_to_input };
 
 struct Result {
     std::string out;
@@ -128,7 +128,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
     if (in == In::pipe || in == In::empty_pipe) {
         EXPECT_EQ(pipe(in_pipe), 0);
     }
-    if (out == Out::broken_pipe) {
+    if (out == Out::broken_pipe || out == Out::broken_pipe_sigpipe_ignored) {
         EXPECT_EQ(pipe(out_pipe), 0);
     }
     if (in == In::terminal) {
@@ -152,7 +152,8 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         switch (out) {
         case Out::file: stdout_fd = open(out_path.c_str(), O_WRONLY); break;
         case Out::dev_full: stdout_fd = open("/dev/full", O_WRONLY); break;
-        case Out::broken_pipe: stdout_fd = out_pipe[1]; close(out_pipe[0]); break;
+        case Out::broken_pipe:
+        case Out::broken_pipe_sigpipe_ignored: stdout_fd = out_pipe[1]; close(out_pipe[0]); break;
         case Out::appended_to_input: stdout_fd = open(in_path.c_str(), O_WRONLY | O_APPEND); break;
         case Out::closed: break;
         }
@@ -162,7 +163,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         dup2(stderr_fd, 2);
         for (int fd = 3; fd < 256; ++fd)
             close(fd);
-        signal(SIGPIPE, SIG_DFL);
+        signal(SIGPIPE, out == Out::broken_pipe_sigpipe_ignored ? SIG_IGN : SIG_DFL);
         exec_program(args);
     }
     if (in == In::pipe || in == In::empty_pipe) {
@@ -176,7 +177,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         }
         close(in_pipe[1]);
     }
-    if (out == Out::broken_pipe) {
+    if (out == Out::broken_pipe || out == Out::broken_pipe_sigpipe_ignored) {
         close(out_pipe[0]);
         close(out_pipe[1]);
     }
@@ -284,6 +285,9 @@ TEST_F(CommandTest, FailuresAreReportedWithStatus2)
         {"closed standard output", In::file, Out::closed, "gscour: write error: Bad file descriptor\n"},
         {"closed standard input", In::closed, Out::file, "gscour: standard input: Bad file descriptor\n"},
         {"a directory as input", In::directory, Out::file, "gscour: read error: Is a directory\n"},
+        // The output did not reach its reader; with SIGPIPE ignored, that is a write error like any other.
+        {"a closed pipe with SIGPIPE ignored", In::file, Out::broken_pipe_sigpipe_ignored,
+         "gscour: write error: Broken pipe\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
