@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -47,7 +50,7 @@ const std::string usage_screen =
 const std::string eight_spaces(8, ' ');
 
 enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
-enum class Out { file, dev_full, closed, broken_pipe, appended_to_input };
+enum class Out { file, dev_full, closed, broken_pipe, broken_pipe_sigpipe_ignored, appended_to_input };
 
 struct Result {
     std::string out;
@@ -93,12 +96,13 @@ std::string scratch_folder()
     _exit(127);
 }
 
-// Waits for the child, giving up after a bound so that a program waiting for input fails the test instead of hanging it.
-int wait_bounded(pid_t child)
+// Waits for the child, giving up after a bound so that a program waiting for input fails the test instead of hanging it;
+// stores the resources the child used in usage, if given.
+int wait_bounded(pid_t child, rusage* usage = nullptr)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    while (wait4(child, &status, WNOHANG, usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -124,7 +128,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
     if (in == In::pipe || in == In::empty_pipe) {
         EXPECT_EQ(pipe(in_pipe), 0);
     }
-    if (out == Out::broken_pipe) {
+    if (out == Out::broken_pipe || out == Out::broken_pipe_sigpipe_ignored) {
         EXPECT_EQ(pipe(out_pipe), 0);
     }
     if (in == In::terminal) {
@@ -148,7 +152,8 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         switch (out) {
         case Out::file: stdout_fd = open(out_path.c_str(), O_WRONLY); break;
         case Out::dev_full: stdout_fd = open("/dev/full", O_WRONLY); break;
-        case Out::broken_pipe: stdout_fd = out_pipe[1]; close(out_pipe[0]); break;
+        case Out::broken_pipe:
+        case Out::broken_pipe_sigpipe_ignored: stdout_fd = out_pipe[1]; close(out_pipe[0]); break;
         case Out::appended_to_input: stdout_fd = open(in_path.c_str(), O_WRONLY | O_APPEND); break;
         case Out::closed: break;
         }
@@ -158,7 +163,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         dup2(stderr_fd, 2);
         for (int fd = 3; fd < 256; ++fd)
             close(fd);
-        signal(SIGPIPE, SIG_DFL);
+        signal(SIGPIPE, out == Out::broken_pipe_sigpipe_ignored ? SIG_IGN : SIG_DFL);
         exec_program(args);
     }
     if (in == In::pipe || in == In::empty_pipe) {
@@ -172,7 +177,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         }
         close(in_pipe[1]);
     }
-    if (out == Out::broken_pipe) {
+    if (out == Out::broken_pipe || out == Out::broken_pipe_sigpipe_ignored) {
         close(out_pipe[0]);
         close(out_pipe[1]);
     }
@@ -280,6 +285,9 @@ TEST_F(CommandTest, FailuresAreReportedWithStatus2)
         {"closed standard output", In::file, Out::closed, "gscour: write error: Bad file descriptor\n"},
         {"closed standard input", In::closed, Out::file, "gscour: standard input: Bad file descriptor\n"},
         {"a directory as input", In::directory, Out::file, "gscour: read error: Is a directory\n"},
+        // The output did not reach its reader; with SIGPIPE ignored, that is a write error like any other.
+        {"a closed pipe with SIGPIPE ignored", In::file, Out::broken_pipe_sigpipe_ignored,
+         "gscour: write error: Broken pipe\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +302,115 @@ TEST_F(CommandTest, ABrokenPipeEndsTheRunQuietly)
     const Result result = run({}, In::file, std::string(1 << 20, 'x'), Out::broken_pipe);
     EXPECT_EQ(result.status, 128 + SIGPIPE);
     EXPECT_EQ(result.err, "");
+}
+
+enum class SlowPeer { writer_on_input, reader_on_output };
+
+struct PeerRun {
+    Result result;
+    bool kept_nonblocking;  // the descriptor was still non-blocking halfway through the run
+    double cpu_seconds;     // user and system time of gscour
+    double wall_seconds;
+};
+
+// Whether descriptor of process is non-blocking, from the flags Linux shows for it.
+bool is_nonblocking(pid_t process, int descriptor)
+{
+    std::istringstream info(read_file("/proc/" + std::to_string(process) + "/fdinfo/" + std::to_string(descriptor)));
+    for (std::string key; info >> key;) {
+        if (key == "flags:") {
+            std::string octal;
+            info >> octal;
+            return (std::stoul(octal, nullptr, 8) & O_NONBLOCK) != 0;
+        }
+    }
+    return false;
+}
+
+// Waits up to 30 s for events on descriptor; false if they did not come.
+bool ready(int descriptor, short events)
+{
+    pollfd wait_for{descriptor, events, 0};
+    return poll(&wait_for, 1, 30000) == 1;
+}
+
+// Runs gscour with one standard stream a non-blocking pipe that this process feeds or drains 4 KiB at a time,
+// pausing after each piece, and the other stream a file holding input or taking the output.
+PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
+{
+    const bool on_input = peer == SlowPeer::writer_on_input;
+    const std::string folder = scratch_folder();
+    const std::string in_path = folder + "/in", out_path = folder + "/out", err_path = folder + "/err";
+    write_file(in_path, input);
+    write_file(out_path, "");
+    write_file(err_path, "");
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    const int ours = on_input ? ends[1] : ends[0], theirs = on_input ? ends[0] : ends[1];
+    EXPECT_EQ(fcntl(theirs, F_SETFL, fcntl(theirs, F_GETFL) | O_NONBLOCK), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(on_input ? theirs : open(in_path.c_str(), O_RDONLY), 0);
+        dup2(on_input ? open(out_path.c_str(), O_WRONLY) : theirs, 1);
+        dup2(open(err_path.c_str(), O_WRONLY), 2);
+        for (int fd = 3; fd < 256; ++fd)
+            close(fd);
+        signal(SIGPIPE, SIG_DFL);
+        exec_program({});
+    }
+    close(theirs);
+    // Halfway, more has passed than the pipe holds, so gscour is running, and it still has work left.
+    const std::size_t piece = 4096, halfway = input.size() / 2;
+    bool kept_nonblocking = false;
+    std::string out;
+    std::size_t passed = 0;
+    for (bool checked = false;; passed += piece) {
+        if (!checked && passed >= halfway) {
+            kept_nonblocking = is_nonblocking(child, on_input ? 0 : 1);
+            checked = true;
+        }
+        if (on_input) {
+            if (passed >= input.size() || !ready(ours, POLLOUT))
+                break;
+            const std::size_t count = std::min(piece, input.size() - passed);
+            if (write(ours, input.data() + passed, count) != static_cast<ssize_t>(count))
+                break;
+        } else {
+            char buffer[piece];
+            const ssize_t got = ready(ours, POLLIN) ? read(ours, buffer, piece) : -1;
+            if (got <= 0)
+                break;
+            out.append(buffer, static_cast<std::size_t>(got));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    close(ours);
+    rusage usage{};
+    const int status = wait_bounded(child, &usage);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {{on_input ? read_file(out_path) : out, read_file(err_path), status}, kept_nonblocking, cpu, wall.count()};
+}
+
+// A caller may leave O_NONBLOCK set on a pipe it shares with gscour; the pipe is still read or written to its
+// end, waiting for the slow peer instead of spinning, and the flag is left to the caller.
+TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaiting)
+{
+    std::string expected;
+    const std::string input = with_specials_at_edges(expected);
+    for (SlowPeer peer : {SlowPeer::writer_on_input, SlowPeer::reader_on_output}) {
+        SCOPED_TRACE(peer == SlowPeer::writer_on_input ? "a slow writer on standard input"
+                                                       : "a slow reader on standard output");
+        const PeerRun run = run_beside_slow_peer(peer, input);
+        expect_result(run.result, expected, "", 0);
+        EXPECT_TRUE(run.kept_nonblocking) << "halfway through, gscour had ended or had cleared O_NONBLOCK";
+        // Not a speed check: a program that retries at once instead of waiting uses about as much CPU as wall time.
+        EXPECT_LT(run.cpu_seconds, run.wall_seconds / 10)
+            << "gscour used " << run.cpu_seconds << " s of CPU in " << run.wall_seconds << " s: it busy-waits";
+    }
 }
 
 TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)

@@ -2,6 +2,7 @@
 #include "common.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,13 +22,28 @@ platform::output_buffer<64 * 1024> output;
     _exit(2);
 }
 
+// Tells whether a call on descriptor that failed with errno is worth another try, first waiting for events when
+// the descriptor is non-blocking: its flags belong to the caller who handed it over, so we wait, not clear them.
+bool try_again_when_ready(int descriptor, short events, const char* what)
+{
+    if (errno == EINTR)
+        return true;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return false;
+    pollfd ready{descriptor, events, 0};
+    while (poll(&ready, 1, -1) < 0)
+        if (errno != EINTR)
+            fail(what, errno);
+    return true;
+}
+
 // Writes all count bytes to standard output, completing short writes and retrying interrupted ones.
 void write_all(const unsigned char* bytes, size count)
 {
     while (count > 0) {
         const ssize_t written = write(STDOUT_FILENO, bytes, count);
         if (written < 0) {
-            if (errno == EINTR)
+            if (try_again_when_ready(STDOUT_FILENO, POLLOUT, "write error"))
                 continue;
             fail("write error", errno);
         }
@@ -68,7 +84,7 @@ size read_input(unsigned char* buffer, size capacity)
         const ssize_t got = read(STDIN_FILENO, buffer, capacity);
         if (got >= 0)
             return static_cast<size>(got);
-        if (errno != EINTR)
+        if (!try_again_when_ready(STDIN_FILENO, POLLIN, "read error"))
             fail("read error", errno);
     }
 }

@@ -1,12 +1,9 @@
-// The platform on Windows: the C runtime's descriptors 0, 1 and 2, with Win32 telling what standard input is.
+// The platform on Windows: Win32 handles for standard input and output, so that every failure comes with
+// Windows' own reason; standard error goes through the C runtime, whose text mode writes each LF as CR LF.
 #include "common.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
-#include <string.h>
-#include <sys/stat.h>
 #include <windows.h>
 
 namespace {
@@ -16,13 +13,9 @@ using platform::size;
 // Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
 platform::output_buffer<64 * 1024> output;
 
-// Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
-[[noreturn]] void fail(const char* what, const char* reason)
-{
-    char line[512];
-    platform::write_error(line, platform::failure_line(line, what, reason));
-    _exit(2);
-}
+// Windows has no SIGPIPE: when the reader of standard output has gone, gscour ends quietly with the status a
+// POSIX shell reports for a program that SIGPIPE (13) ended.
+constexpr int reader_gone_status = 128 + 13;
 
 // Windows' own words for a Win32 error, without the full stop and line end it adds.
 const char* system_reason(DWORD error)
@@ -39,18 +32,34 @@ const char* system_reason(DWORD error)
     return text;
 }
 
+// Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
+[[noreturn]] void fail(const char* what, DWORD error)
+{
+    char line[512];
+    platform::write_error(line, platform::failure_line(line, what, system_reason(error)));
+    _exit(2);
+}
+
+// The part of count bytes that one ReadFile or WriteFile call takes.
+DWORD piece(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
+
 // Writes all count bytes to standard output, completing short writes.
 void write_all(const unsigned char* bytes, size count)
 {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
     while (count > 0) {
-        const unsigned piece = count < 0x40000000 ? static_cast<unsigned>(count) : 0x40000000u;
-        const int written = _write(1, bytes, piece);
-        if (written < 0)
-            fail("write error", strerror(errno));
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes, piece(count), &written, nullptr)) {
+            const DWORD error = GetLastError();
+            // The reader has gone: Windows tells it by the first two, Wine for a POSIX pipe by the third.
+            if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
+                _exit(reader_gone_status);
+            fail("write error", error);
+        }
         if (written == 0)
-            fail("write error", strerror(ENOSPC));
+            fail("write error", ERROR_DISK_FULL);
         bytes += written;
-        count -= static_cast<size>(written);
+        count -= written;
     }
 }
 
@@ -58,41 +67,40 @@ void write_all(const unsigned char* bytes, size count)
 
 namespace platform {
 
-// Standard error keeps the runtime's text mode, which writes each LF as CR LF.
-void set_binary_mode()
-{
-    _setmode(0, _O_BINARY);
-    _setmode(1, _O_BINARY);
-}
+// Win32 handles know no text mode; standard error, written through the C runtime, keeps the runtime's.
+void set_binary_mode() {}
 
 input_kind query_input(file_size& remaining)
 {
-    const intptr_t handle = _get_osfhandle(0);
-    if (handle == -1 || handle == -2)
-        fail("standard input", strerror(EBADF));
+    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        fail("standard input", ERROR_INVALID_HANDLE);
     SetLastError(NO_ERROR);
-    const DWORD type = GetFileType(reinterpret_cast<HANDLE>(handle)) & ~static_cast<DWORD>(FILE_TYPE_REMOTE);
+    const DWORD type = GetFileType(handle) & ~static_cast<DWORD>(FILE_TYPE_REMOTE);
     if (type == FILE_TYPE_CHAR)
         return input_kind::device;
     if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)
-        fail("standard input", system_reason(GetLastError()));
+        fail("standard input", GetLastError());
     if (type != FILE_TYPE_DISK)
         return input_kind::stream;
     // Standard input may be handed over partly read; only the rest is ours.
-    struct _stat64 status;
-    const __int64 position = _lseeki64(0, 0, SEEK_CUR);
-    if (position < 0 || _fstat64(0, &status) != 0)
-        fail("standard input", strerror(errno));
-    remaining = status.st_size > position ? static_cast<file_size>(status.st_size - position) : 0;
+    LARGE_INTEGER position, length;
+    if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) || !GetFileSizeEx(handle, &length))
+        fail("standard input", GetLastError());
+    remaining = length.QuadPart > position.QuadPart ? static_cast<file_size>(length.QuadPart - position.QuadPart) : 0;
     return input_kind::file;
 }
 
 size read_input(unsigned char* buffer, size capacity)
 {
-    const int got = _read(0, buffer, static_cast<unsigned>(capacity));
-    if (got < 0)
-        fail("read error", strerror(errno));
-    return static_cast<size>(got);
+    DWORD got = 0;
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, piece(capacity), &got, nullptr)) {
+        // This is how a pipe tells that its writer has closed it: the end of the input.
+        if (GetLastError() == ERROR_BROKEN_PIPE)
+            return 0;
+        fail("read error", GetLastError());
+    }
+    return got;
 }
 
 void write_output(const unsigned char* bytes, size count) { buffered_write(output, bytes, count, write_all); }
@@ -107,8 +115,8 @@ void exit_process(int status)
 {
     flush(output, write_all);
     // A file system may report a failed write only when the file is closed.
-    if (status == 0 && _close(1) != 0)
-        fail("write error", strerror(errno));
+    if (status == 0 && !CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE)))
+        fail("write error", GetLastError());
     _exit(status);
 }
 

@@ -2,7 +2,9 @@
 """Runs gscour.exe under Wine and checks it against expected bytes and the native build.
 
 Every Wine run is bounded by a timeout, so a hang fails the test with its case named. The Wine prefix lives in
-a scratch folder of the run, not in the user's home.
+a scratch folder of the run, not in the user's home. Wine runs in the C locale, so that Windows' own reasons for
+a failure come in English. The full file system is a 64 KiB tmpfs mounted in a mount namespace of its own: as
+root directly, otherwise in a user namespace, which Debian lets any user make.
 
 Usage: windows_test.py gscour.exe native-gscour sample.txt
 """
@@ -15,19 +17,21 @@ import tempfile
 TIMEOUT = 60
 TAB8 = b" " * 8
 BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))
+READER_GONE = 141  # the status a POSIX shell reports for a program that SIGPIPE ended
 
 
 class Wine:
     def __init__(self, exe, folder):
         self.exe = exe
         self.env = {**os.environ, "WINEPREFIX": os.path.join(folder, "prefix"), "WINEDEBUG": "-all",
-                    "WINEDLLOVERRIDES": "mscoree,mshtml="}
+                    "WINEDLLOVERRIDES": "mscoree,mshtml=", "LC_ALL": "C"}
         self.env.pop("DISPLAY", None)
         self.folder = folder
 
-    def run(self, args=(), stdin=None, stdout=subprocess.PIPE):
-        """Runs gscour.exe; stdin is bytes (a file), ("pipe", bytes), ("offset", bytes, n), a path, or None."""
-        command = ["timeout", "-k", "5", str(TIMEOUT), "wine", self.exe, *args]
+    def run(self, args=(), stdin=None, stdout=subprocess.PIPE, launcher=()):
+        """Runs gscour.exe, started through launcher if given; stdin is bytes (a file), ("pipe", bytes),
+        ("offset", bytes, n), a path, or None."""
+        command = ["timeout", "-k", "5", str(TIMEOUT), *launcher, "wine", self.exe, *args]
         path = os.path.join(self.folder, "input")
         if isinstance(stdin, tuple) and stdin[0] == "pipe":
             done = subprocess.run(command, input=stdin[1], stdout=stdout, stderr=subprocess.PIPE, env=self.env)
@@ -107,7 +111,21 @@ def main():
                 check(name, wine.run(args, stdin=data), b"", windows_usage, 1)
             with open("/dev/full", "wb") as full:
                 check("a full device", wine.run(stdin=b"Caf\x82\r\n", stdout=full), None,
-                      b"gscour: write error: No space left on device\r\n", 2)
+                      b"gscour: write error: Disk full\r\n", 2)
+            # The disk takes the first 64 KiB of a write and then no more.
+            small_disk = os.path.join(folder, "small-disk")
+            os.mkdir(small_disk)
+            namespace = ["--mount"] if os.geteuid() == 0 else ["--user", "--map-root-user", "--mount"]
+            on_small_disk = ["unshare", *namespace, "sh", "-c",
+                             'mount -t tmpfs -o size=64k gscour "$0" && exec "$@" >"$0/out"', small_disk]
+            check("a full file system", wine.run(stdin=BIG, launcher=on_small_disk), b"",
+                  b"gscour: write error: Disk full\r\n", 2)
+            reader, writer = os.pipe()
+            os.close(reader)
+            try:
+                check("a closed pipe", wine.run(stdin=BIG, stdout=writer), None, b"", READER_GONE)
+            finally:
+                os.close(writer)
         except TimeoutError as error:
             failures.append(str(error))
         subprocess.run(["wineserver", "-k"], env=wine.env, check=False)
