@@ -407,8 +407,10 @@ TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaitin
         const PeerRun run = run_beside_slow_peer(peer, input);
         expect_result(run.result, expected, "", 0);
         EXPECT_TRUE(run.kept_nonblocking) << "halfway through, gscour had ended or had cleared O_NONBLOCK";
-        // Not a speed check: a program that retries at once instead of waiting uses about as much CPU as wall time.
-        EXPECT_LT(run.cpu_seconds, run.wall_seconds / 10)
+        // Not a speed check: a program that retries at once instead of waiting uses about as much CPU as wall time
+        // (0.24-0.30 s of 0.30 s, measured), one that waits only its start-up and conversion (2 ms natively,
+        // 40 ms under qemu-user).
+        EXPECT_LT(run.cpu_seconds, run.wall_seconds / 2)
             << "gscour used " << run.cpu_seconds << " s of CPU in " << run.wall_seconds << " s: it busy-waits";
     }
 }

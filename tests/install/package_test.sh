@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks its contents and control fields. As root, and only where gscour is not
-# installed already, it also installs the package, uses it and removes it again, leaving the machine as it was.
+# Builds the Debian package and checks its contents and control fields. As root, and only where nothing of
+# gscour is on the machine already (no package, no file in its places, say from cmake --install), it also
+# installs the package, uses it and removes it again, leaving the machine as it was.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1 version=$2
@@ -24,15 +25,23 @@ field() { dpkg-deb -f "$deb" "$1"; }
 grep -q '^libc6 ' <<<"$(field Depends)" || fail "Depends is '$(field Depends)', not computed from the binary"
 [ -n "$(field Description)" ] || fail "no Description"
 
-if [ "$(id -u)" -eq 0 ] && ! dpkg -s gscour >/dev/null 2>&1; then
+installed_already() {
+    dpkg -s gscour >/dev/null 2>&1 && return 0
+    for path in $(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}'); do
+        [ -e "$path" ] && return 0
+    done
+    return 1
+}
+if [ "$(id -u)" -eq 0 ] && ! installed_already; then
     trap 'dpkg -r gscour >/dev/null 2>&1 || true; rm -rf "$out"' EXIT
     dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
     printf 'Caf\202\t\r\n' | /usr/bin/gscour >"$out/road.out" || fail "/usr/bin/gscour failed"
     printf 'Cafe        \r\n' | cmp - "$out/road.out" || fail "/usr/bin/gscour filtered the road fixture wrongly"
-    [ "$(man -w gscour)" = /usr/share/man/man1/gscour.1.gz ] || fail "man -w gscour gives '$(man -w gscour)'"
+    page=$(MANPATH=/usr/share/man man -w gscour) || fail "man finds no gscour page in /usr/share/man"
+    [ "$page" = /usr/share/man/man1/gscour.1.gz ] || fail "man -w gscour gives '$page'"
     dpkg -r gscour >/dev/null || fail "dpkg -r failed"
     ! dpkg -s gscour >/dev/null 2>&1 || fail "the package is still installed"
     echo "package test: passed, installed and removed again"
 else
-    echo "package test: passed (not root, or gscour already installed: not installed here)"
+    echo "package test: passed (not root, or gscour already on this machine: not installed here)"
 fi
