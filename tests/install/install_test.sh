@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch DESTDIR and checks the tree: the command filters a file from there, and
-# the manual page renders without a warning.
+# Installs the build into a scratch DESTDIR and checks the tree: the command filters a file from there, the
+# manual page renders without a warning, and the uninstall removes every file again.
 # Usage: install_test.sh BUILD_DIR WITH_DOS(ON/OFF) VERSION
 set -euo pipefail
 build=$1 with_dos=$2 version=$3
@@ -8,8 +8,8 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
 
-DESTDIR=$root cmake --install "$build" --prefix /opt/gscour >/dev/null
-prefix=$root/opt/gscour
+DESTDIR=$root cmake --install "$build" >/dev/null
+prefix=$root$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 for path in bin/gscour share/man/man1/gscour.1 share/doc/gscour/README.md share/doc/gscour/LICENSE; do
     [ -f "$prefix/$path" ] || fail "$path is not installed"
 done
@@ -28,4 +28,8 @@ MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null | grep -q "GSC
     fail "man -l does not show the manual page"
 grep -q "GlyphScourer $version" <(MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null) ||
     fail "the manual page does not carry the version"
+
+DESTDIR=$root cmake --build "$build" --target uninstall >/dev/null || fail "the uninstall failed"
+left=$(find "$root" -type f ! -name 'road*')
+[ -z "$left" ] || fail "the uninstall left $left"
 echo "install test: passed"
