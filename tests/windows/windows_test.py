@@ -4,7 +4,9 @@
 Every Wine run is bounded by a timeout, so a hang fails the test with its case named. The Wine prefix lives in
 a scratch folder of the run, not in the user's home. Wine runs in the C locale, so that Windows' own reasons for
 a failure come in English. The full file system is a 64 KiB tmpfs mounted in a mount namespace of its own: as
-root directly, otherwise in a user namespace, which Debian lets any user make.
+root directly, otherwise in a user namespace, which Debian lets any user make. Where no mount namespace can be
+made (in a chroot, whose root is no mount point), that case is left out with a note, unless
+GSCOUR_REQUIRE_ALL_TESTS=ON, as in continuous integration, makes it a failure.
 
 Usage: windows_test.py gscour.exe native-gscour sample.txt
 """
@@ -118,8 +120,12 @@ def main():
             namespace = ["--mount"] if os.geteuid() == 0 else ["--user", "--map-root-user", "--mount"]
             on_small_disk = ["unshare", *namespace, "sh", "-c",
                              'mount -t tmpfs -o size=64k gscour "$0" && exec "$@" >"$0/out"', small_disk]
-            check("a full file system", wine.run(stdin=BIG, launcher=on_small_disk), b"",
-                  b"gscour: write error: Disk full\r\n", 2)
+            probe = subprocess.run(on_small_disk + ["true"], capture_output=True)
+            if probe.returncode != 0 and os.environ.get("GSCOUR_REQUIRE_ALL_TESTS") != "ON":
+                print(f"windows test: a full file system left out: no mount namespace here: {probe.stderr!r}")
+            else:
+                check("a full file system", wine.run(stdin=BIG, launcher=on_small_disk), b"",
+                      b"gscour: write error: Disk full\r\n", 2)
             reader, writer = os.pipe()
             os.close(reader)
             try:
