@@ -1,5 +1,5 @@
-// The page, opened from disk in headless Chromium at 360 px wide: several files picked at once, each download
-// fetched with the keyboard and compared byte for byte with the native program's output, the usage screen
+// The page, opened from disk in headless Chromium at 360 px wide: several files picked at once and one dropped,
+// each download fetched with the keyboard and compared byte for byte with the native program's output, the usage screen
 // shown decoded for an empty file, and no request made beyond the page's own file.
 // Usage: node page_test.js gscour.html native-gscour sample.txt
 "use strict";
@@ -37,6 +37,17 @@ function native_output(data) {
     return done.stdout;
 }
 
+// Drops files on the page's drop zone, as a user's drag from a file manager would.
+async function drop_files(browser, session, evaluate, files) {
+    const { x, y } = await evaluate(`(() => {
+        const box = document.getElementById("drop").getBoundingClientRect();
+        return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    })()`);
+    const data = { items: [], files, dragOperationsMask: 1 };
+    for (const type of ["dragEnter", "dragOver", "drop"])
+        await browser.send("Input.dispatchDragEvent", { type, x, y, data }, session);
+}
+
 async function press(browser, session, key, key_code) {
     const base = { key, code: key, windowsVirtualKeyCode: key_code, nativeVirtualKeyCode: key_code };
     await browser.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...base }, session);
@@ -54,6 +65,7 @@ test("the page converts several files at once, offline, like the native program"
         ["all-bytes.bin", Buffer.from([...Array(256).keys()])],
         ["empty.txt", Buffer.alloc(0)],
         ["large.txt", large_input(5 * 1024 * 1024 + 17)],
+        ["dropped.txt", latin1("Caf\x82\t\r\n")],
     ];
     for (const [name, data] of inputs)
         fs.writeFileSync(path.join(folder, name), data);
@@ -66,8 +78,12 @@ test("the page converts several files at once, offline, like the native program"
         const page_url = pathToFileURL(path.resolve(page_path)).href;
         const { session, evaluate } = await open_page(browser, page_url, { width: 360, requests });
         await browser.send("Emulation.setFocusEmulationEnabled", { enabled: true }, session);
+        await press(browser, session, "Tab", 9);
+        assert.strictEqual(await evaluate("document.activeElement.id"), "files", "Tab goes to the file picker first");
 
-        await pick_files(browser, session, inputs.map(([name]) => path.join(folder, name)));
+        const paths = inputs.map(([name]) => path.join(folder, name));
+        await pick_files(browser, session, paths.slice(0, -1));
+        await drop_files(browser, session, evaluate, paths.slice(-1));
         await wait_for_results(evaluate, inputs.length);
         const results = await evaluate(`[...document.querySelectorAll("li.result")].map((li) => ({
             name: li.dataset.name,

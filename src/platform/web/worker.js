@@ -1,5 +1,5 @@
 // The page's worker: converts the files it is sent one after the other, reading each block by block with
-// FileReaderSync, so that the page stays responsive and memory stays flat however large a file is.
+// FileReaderSync, so that the page stays responsive and no file is ever held whole in the page's memory.
 "use strict";
 
 // Output gathers in pieces, folded into one Blob every so many bytes so that the browser may keep it on disk.
@@ -49,8 +49,8 @@ function convert(id, file) {
         const line = `gscour: ${error instanceof Error ? error.message : String(error)}\n`;
         result = { status: 2, stderr: new TextEncoder().encode(line) };
     }
-    const seconds = (performance.now() - started) / 1000;
     output = result.status === 0 ? new Blob([output, ...pieces]) : null;
+    const seconds = (performance.now() - started) / 1000;
     postMessage({ id, type: "done", status: result.status, stderr: result.stderr, output, preview, seconds });
 }
 
