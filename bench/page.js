@@ -58,6 +58,9 @@ async function main() {
                 })()`);
                 if (last === null)
                     throw new Error(`${file} was not converted`);
+                // The result is gone from the page; collect it, so that the next run starts with no output kept.
+                for (const target of [session, ...workers])
+                    await browser.send("HeapProfiler.collectGarbage", {}, target);
                 if (run > 0)  // the first run warms the page cache and the compiler
                     seconds.push(last);
             }
