@@ -12,7 +12,7 @@ eight spaces and every other control or extended byte becomes one space,
 so the text keeps its lines and columns. It is meant for legacy DOS
 documents, OCR and translation output on their way to mail, word
 processors and modern pipelines. GSCOUR.COM, the same filter for DOS,
-comes with it.")
+and gscour.html, the same filter as an offline web page, come with it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GSCOUR_MAINTAINER}")

@@ -12,6 +12,12 @@ using size = decltype(sizeof 0);
 using file_size = unsigned long;  // DOS file sizes are unsigned 32-bit
 // Input block for a program that must fit one 64 KiB segment with its output buffer and stack.
 inline constexpr size block_size = 2048;
+#elif defined(GSCOUR_WEB)
+using file_size = unsigned long long;
+// Input block: each is one FileReaderSync read of a slice of the picked file, which costs about a millisecond
+// whatever its size. 64 MiB of text took 1.2 s through the page with 128 KiB blocks, 0.58 s with 512 KiB,
+// 0.47 s with 1 MiB and 0.50 s with 2 MiB; the module's memory is nine times the block.
+inline constexpr size block_size = 1024 * 1024;
 #else
 using file_size = unsigned long long;
 // Input block. Filtering 256 MiB of text from the page cache took 94 ms with 32 KiB blocks, 86 ms with 64 KiB,

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks the tree: the command filters a file from there, the
 # manual page renders without a warning, and the uninstall removes every file again.
-# Usage: install_test.sh BUILD_DIR WITH_DOS(ON/OFF) VERSION
+# Usage: install_test.sh BUILD_DIR WITH_DOS(ON/OFF) VERSION WITH_WEB(ON/OFF)
 set -euo pipefail
-build=$1 with_dos=$2 version=$3
+build=$1 with_dos=$2 version=$3 with_web=$4
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
@@ -15,6 +15,9 @@ for path in bin/gscour share/man/man1/gscour.1 share/doc/gscour/README.md share/
 done
 if [ "$with_dos" = ON ]; then
     [ -f "$prefix/share/gscour/GSCOUR.COM" ] || fail "share/gscour/GSCOUR.COM is not installed"
+fi
+if [ "$with_web" = ON ]; then
+    cmp -s "$prefix/share/gscour/gscour.html" "$build/web/gscour.html" || fail "share/gscour/gscour.html is not installed"
 fi
 
 printf 'Caf\202\t\r\n' >"$root/road"

@@ -1,0 +1,82 @@
+// Times files through the page in headless Chromium: the seconds the page's worker took for each, as the page
+// reports them (median of several runs), the worker's JavaScript heap after the last run, and the peak resident
+// memory meanwhile of the largest renderer process (the page and its worker) and of the browser process, which
+// keeps each converted file until it is downloaded. Prints one JSON object per file.
+// Usage: node bench/page.js gscour.html runs file...
+"use strict";
+const fs = require("node:fs");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
+const { Browser, find_chromium, open_page, pick_files, wait_for_results } =
+    require(path.join(__dirname, "..", "tests", "web", "browser.js"));
+
+// The resident memory in KiB of each of Chromium's processes, its browser process (pid) and every descendant,
+// keyed by pid, with the kind of process its command line gives (renderer, gpu-process, ...; browser for pid).
+function chromium_rss_kib(pid) {
+    const found = new Map();
+    for (const entry of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+        try {
+            const status = fs.readFileSync(`/proc/${entry}/status`, "utf8");
+            const kind = /--type=([\w-]+)/.exec(fs.readFileSync(`/proc/${entry}/cmdline`, "utf8"))?.[1] || "browser";
+            found.set(Number(entry), { parent: Number(/PPid:\s+(\d+)/.exec(status)[1]), kind,
+                                       kib: Number(/VmRSS:\s+(\d+)/.exec(status)?.[1] || 0) });
+        } catch {
+            // the process ended meanwhile
+        }
+    }
+    const tree = new Map();
+    const within = (p) => p === pid || (found.has(p) && p !== 0 && within(found.get(p).parent));
+    for (const [p, process] of found)
+        if (within(p))
+            tree.set(p, p === pid ? { ...process, kind: "browser" } : process);
+    return tree;
+}
+
+async function main() {
+    const [page, runs_text, ...files] = process.argv.slice(2);
+    const runs = Number(runs_text);
+    const browser = new Browser(find_chromium());
+    try {
+        const { session, workers, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page)).href);
+        for (const file of files) {
+            const seconds = [];
+            const peak_kib = { browser: 0, renderer: 0 };
+            const sampler = setInterval(() => {
+                for (const { kind, kib } of chromium_rss_kib(browser.process.pid).values())
+                    if (kind in peak_kib)
+                        peak_kib[kind] = Math.max(peak_kib[kind], kib);
+            }, 50);
+            for (let run = 0; run <= runs; ++run) {
+                await pick_files(browser, session, [path.resolve(file)]);
+                await wait_for_results(evaluate, 1, 600);
+                const last = await evaluate(`(() => {
+                    const li = document.querySelector("li.result");
+                    const seconds = li.dataset.seconds;
+                    URL.revokeObjectURL(li.querySelector("a[download]")?.href);
+                    li.remove();
+                    return seconds === undefined ? null : Number(seconds);
+                })()`);
+                if (last === null)
+                    throw new Error(`${file} was not converted`);
+                // The result is gone from the page; collect it, so that the next run starts with no output kept.
+                for (const target of [session, ...workers])
+                    await browser.send("HeapProfiler.collectGarbage", {}, target);
+                if (run > 0)  // the first run warms the page cache and the compiler
+                    seconds.push(last);
+            }
+            clearInterval(sampler);
+            seconds.sort((a, b) => a - b);
+            const heap = await browser.send("Runtime.getHeapUsage", {}, workers[0]);
+            console.log(JSON.stringify({ file, seconds: seconds[Math.floor(seconds.length / 2)],
+                                         worker_heap_kib: Math.round(heap.usedSize / 1024),
+                                         renderer_peak_kib: peak_kib.renderer, browser_peak_kib: peak_kib.browser }));
+        }
+    } finally {
+        await browser.close();
+    }
+}
+
+main().catch((error) => {
+    console.error(`page bench: ${error.message}`);
+    process.exit(1);
+});

@@ -1,0 +1,101 @@
+// The platform in a web page: a WebAssembly module whose standard streams are functions that the page's
+// script provides (src/platform/web/run.js). Standard input is one file that the user picked, read in blocks;
+// standard output and standard error are gathered by the script.
+#include "common.h"
+
+using platform::size;
+
+// The script's side of the streams, imported by the module.
+namespace page {
+extern "C" {
+
+#define GSCOUR_IMPORT(name) __attribute__((import_module("gscour"), import_name(#name)))
+
+// Returns the size in bytes of the file that is standard input.
+GSCOUR_IMPORT(input_size) unsigned long long input_size();
+
+// Copies up to capacity bytes of the file, from where the last read ended, to buffer; returns how many,
+// 0 at the end of the file, or -1 when the file cannot be read.
+GSCOUR_IMPORT(read_input) int read_input(unsigned char* buffer, size capacity);
+
+// Appends count bytes to standard output; returns 0, or -1 when they could not be kept.
+GSCOUR_IMPORT(write_output) int write_output(const unsigned char* bytes, size count);
+
+// Appends count bytes to standard error.
+GSCOUR_IMPORT(write_error) void write_error(const char* text, size count);
+
+// Copies why the last read or write failed to text, at most capacity bytes; returns how many.
+GSCOUR_IMPORT(failure_reason) size failure_reason(char* text, size capacity);
+
+// Ends the run with status; the script unwinds the module, so this never returns.
+GSCOUR_IMPORT(exit) void exit(int status);
+
+#undef GSCOUR_IMPORT
+}
+}  // namespace page
+
+namespace {
+
+// Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
+platform::output_buffer<64 * 1024> output;
+
+[[noreturn]] void end_process(int status)
+{
+    page::exit(status);
+    __builtin_trap();
+}
+
+// Writes "gscour: what: reason", with the script's reason for the last failure, and ends with status 2.
+[[noreturn]] void fail(const char* what)
+{
+    char reason[256];
+    reason[page::failure_reason(reason, sizeof reason - 1)] = '\0';
+    char line[512];
+    platform::write_error(line, platform::failure_line(line, what, reason));
+    end_process(2);
+}
+
+void write_all(const unsigned char* bytes, size count)
+{
+    if (page::write_output(bytes, count) != 0)
+        fail("write error");
+}
+
+}  // namespace
+
+namespace platform {
+
+// The script keeps bytes as they are; there is no text mode to leave.
+void set_binary_mode() {}
+
+// A picked file always has a size; a page has no terminal and no pipe.
+input_kind query_input(file_size& remaining)
+{
+    remaining = page::input_size();
+    return input_kind::file;
+}
+
+size read_input(unsigned char* buffer, size capacity)
+{
+    const int got = page::read_input(buffer, capacity);
+    if (got < 0)
+        fail("read error");
+    return static_cast<size>(got);
+}
+
+void write_output(const unsigned char* bytes, size count) { buffered_write(output, bytes, count, write_all); }
+
+void write_error(const char* text, size count) { page::write_error(text, count); }
+
+void exit_process(int status)
+{
+    flush(output, write_all);
+    end_process(status);
+}
+
+}  // namespace platform
+
+int main(int argument_count, char** arguments);
+
+// Start-up: the script calls run once for each file. A page passes no arguments, so the count is one.
+extern "C" __attribute__((export_name("run"))) void run() { platform::exit_process(main(1, nullptr)); }

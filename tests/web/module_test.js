@@ -1,0 +1,127 @@
+// The WebAssembly module of the page, run under Node through the page's own glue (run.js), held to the same
+// expectations as the native program: every byte, the usage screen, block edges, short input and failures.
+// Usage: node module_test.js gscour.wasm run.js sample.txt sample.expected
+"use strict";
+const assert = require("node:assert");
+const fs = require("node:fs");
+const test = require("node:test");
+const { tab8, all_bytes_output, expected_output, usage_screen } = require("./expected.js");
+
+const [wasm_path, run_path, sample_path, sample_expected_path] = process.argv.slice(2);
+const { run_gscour } = require(run_path);
+const compiled = new WebAssembly.Module(fs.readFileSync(wasm_path));
+
+// Runs the module on data, reported as size bytes (the length of data unless told); records every read asked for.
+function run(data, { size = data.length, fail_read = null, fail_write = null } = {}) {
+    const reads = [];
+    const pieces = [];
+    const input = {
+        size,
+        read(offset, length) {
+            reads.push({ offset, length });
+            if (fail_read)
+                throw new Error(fail_read);
+            return data.subarray(offset, offset + length);
+        },
+    };
+    const result = run_gscour(compiled, input, (bytes) => {
+        if (fail_write)
+            throw new Error(fail_write);
+        pieces.push(Buffer.from(bytes));
+    });
+    return { ...result, stdout: Buffer.concat(pieces), stderr: Buffer.from(result.stderr), reads };
+}
+
+function assert_bytes(actual, expected, what) {
+    if (actual.equals(expected))
+        return;
+    let at = 0;
+    while (at < actual.length && at < expected.length && actual[at] === expected[at])
+        ++at;
+    assert.fail(`${what}: ${actual.length} bytes, expected ${expected.length}; first difference at ${at}\n` +
+                `  got      ${actual.subarray(at, at + 32).toString("hex")}\n` +
+                `  expected ${expected.subarray(at, at + 32).toString("hex")}`);
+}
+
+function assert_filtered(data, expected, what) {
+    const result = run(data);
+    assert.strictEqual(result.status, 0, `${what}: status`);
+    assert.strictEqual(result.stderr.length, 0, `${what}: standard error`);
+    assert_bytes(result.stdout, expected, what);
+}
+
+const latin1 = (text) => Buffer.from(text, "latin1");
+
+test("each case of the byte rules", () => {
+    const cases = [
+        ["the road of one file", "Caf\x82\t\r\n", "Cafe" + tab8 + "\r\n"],
+        ["CR and LF unchanged", "a\r\nb\nc\rd\n\r", "a\r\nb\nc\rd\n\r"],
+        ["1A in the middle and last", "ab\x1acd\x1a", "ab cd "],
+        ["7F passes", "\x7f", "\x7f"],
+        ["tabs and ae lengthen", "\t\t\x91\x92.", tab8 + tab8 + "aeAE."],
+        ["box drawing and Greek", "\xc9\xcd\xbb\xe0\xe1", "     "],
+    ];
+    for (const [what, input, output] of cases)
+        assert_filtered(latin1(input), latin1(output), what);
+});
+
+test("all 256 byte values", () => {
+    assert_filtered(Buffer.from([...Array(256).keys()]), all_bytes_output, "bytes 00-FF");
+});
+
+test("the bundled sample", () => {
+    assert_filtered(fs.readFileSync(sample_path), fs.readFileSync(sample_expected_path), "sample.txt");
+});
+
+test("an empty file gets the usage screen and status 1, and nothing is read", () => {
+    const result = run(Buffer.alloc(0));
+    assert.strictEqual(result.status, 1);
+    assert_bytes(result.stderr, usage_screen, "standard error");
+    assert.strictEqual(result.stdout.length, 0);
+    assert.deepStrictEqual(result.reads, []);
+});
+
+test("a file that shrinks before it is read is filtered to its real end", () => {
+    const result = run(latin1("Caf\x82"), { size: 10 });
+    assert.strictEqual(result.status, 0);
+    assert_bytes(result.stdout, latin1("Cafe"), "output");
+    const emptied = run(Buffer.alloc(0), { size: 5 });
+    assert.strictEqual(emptied.status, 1);
+    assert_bytes(emptied.stderr, usage_screen, "standard error of a file emptied meanwhile");
+});
+
+test("a failed read and a failed write end with one line and status 2", () => {
+    const unreadable = run(latin1("abc"), { fail_read: "The file could not be read" });
+    assert.strictEqual(unreadable.status, 2);
+    assert.strictEqual(unreadable.stderr.toString("latin1"), "gscour: read error: The file could not be read\n");
+    assert.strictEqual(unreadable.stdout.length, 0);
+    const unwritable = run(latin1("abc"), { fail_write: "Out of space" });
+    assert.strictEqual(unwritable.status, 2);
+    assert.strictEqual(unwritable.stderr.toString("latin1"), "gscour: write error: Out of space\n");
+});
+
+test("blocks: replacements that lengthen, across every edge, in memory that does not grow", () => {
+    const probe = run(Buffer.alloc(4 * 1024 * 1024, 0x41));
+    const block = probe.reads[0].length;
+    assert.ok(probe.reads.every((read, i) => read.length === block && read.offset === i * block),
+              "the file is read in equal blocks, each from where the last ended");
+    const one_byte = run(latin1("a"));
+    assert.strictEqual(probe.memory_bytes, one_byte.memory_bytes, "memory grew with the input");
+
+    const sizes = [block - 1, block, block + 1, 2 * block + 1, 3 * block + 7];
+    const specials = [0x09, 0x91, 0x92, 0x0d, 0x0a, 0x1a, 0x82, 0xff, 0x00, 0x7f];
+    for (const size of sizes) {
+        for (const [k, special] of specials.entries()) {
+            // Text with the special byte, and a run of it, on each side of every block edge.
+            const data = latin1("The quick brown fox jumps over the lazy dog.\r\n".repeat(Math.ceil(size / 46)))
+                .subarray(0, size);
+            for (let edge = block; edge <= size; edge += block)
+                for (const at of [edge - 2, edge - 1, edge, edge + 1 + k % 3])
+                    if (at >= 0 && at < size)
+                        data[at] = special;
+            data[0] = special;
+            data[size - 1] = special;
+            assert_filtered(data, expected_output(data), `${size} bytes with ${special.toString(16)} at the edges`);
+        }
+    }
+});
