@@ -1,6 +1,4 @@
 # The Debian package: cpack -G DEB in the build folder.
-set(GSCOUR_MAINTAINER "GlyphScourer authors <gscour@glyphscourer.invalid>"
-    CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gscour)
 set(CPACK_PACKAGE_VENDOR "the GlyphScourer authors")
@@ -19,7 +17,20 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GSCOUR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress_manual.cmake)
+
+# Debian's own files, laid out as in the package: the copyright file (which holds the licence instead of
+# LICENSE) and the changelog, made from LICENSE and NEWS, and the lintian override; cmake/debian_tree.cmake
+# puts them in place.
+include(${CMAKE_CURRENT_LIST_DIR}/debian_files.cmake)
+set(CPACK_GSCOUR_DEBIAN_FILES ${PROJECT_BINARY_DIR}/debian)
+set(debian_doc ${CPACK_GSCOUR_DEBIAN_FILES}/share/doc/gscour)
+gscour_debian_copyright(${PROJECT_SOURCE_DIR}/LICENSE ${debian_doc}/copyright)
+gscour_debian_changelog(${PROJECT_SOURCE_DIR}/NEWS ${debian_doc}/changelog)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/lintian-overrides ${CPACK_GSCOUR_DEBIAN_FILES}/share/lintian/overrides/gscour
+               COPYONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NEWS)
+set(CPACK_GSCOUR_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_tree.cmake)
 
 # The package is labelled with the architecture the compiler builds for, which in a cross build is not the host's.
 find_program(GSCOUR_DPKG_ARCHITECTURE dpkg-architecture)

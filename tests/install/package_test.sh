@@ -14,9 +14,22 @@ deb=$(ls "$out"/*.deb)
 [ "$(basename "$deb")" = "gscour_${version}_$(dpkg --print-architecture).deb" ] || fail "unexpected name $deb"
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/gscour ./usr/share/man/man1/gscour.1.gz ./usr/share/doc/gscour/LICENSE; do
+for path in ./usr/bin/gscour ./usr/share/man/man1/gscour.1.gz ./usr/share/doc/gscour/copyright \
+            ./usr/share/doc/gscour/changelog.gz; do
     grep -q " $path\$" <<<"$contents" || fail "$path is not in the package"
 done
+! grep -q "/LICENSE\$" <<<"$contents" || fail "the licence is in the package besides the copyright file"
+
+# The copyright file is machine-readable and holds the licence; the changelog is Debian's, at this version.
+dpkg-deb -x "$deb" "$out/tree"
+doc=$out/tree/usr/share/doc/gscour
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' "$doc/copyright" ||
+    fail "the copyright file does not hold the licence"
+gunzip -c "$doc/changelog.gz" >"$out/changelog"
+[ "$(dpkg-parsechangelog -l "$out/changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's newest entry is not $version"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = gscour ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
