@@ -30,6 +30,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/lintian-overrides ${CPACK_GSCOUR_DEBIAN
                COPYONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NEWS)
 set(CPACK_GSCOUR_STRIP ${CMAKE_STRIP})
+set(CPACK_GSCOUR_CONFIGURED_DATADIR ${CMAKE_INSTALL_FULL_DATADIR})
+set(CPACK_GSCOUR_DATADIR ${CMAKE_INSTALL_DATADIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_tree.cmake)
 
 # The package is labelled with the architecture the compiler builds for, which in a cross build is not the host's.

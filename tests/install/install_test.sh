@@ -25,7 +25,7 @@ printf 'Cafe        \r\n' >"$root/road.expected"
 "$prefix/bin/gscour" <"$root/road" >"$root/road.out" || fail "the installed gscour failed"
 cmp "$root/road.out" "$root/road.expected" || fail "the installed gscour filtered the road fixture wrongly"
 
-warnings=$(groff -man -ww -z "$prefix/share/man/man1/gscour.1" 2>&1)
+warnings=$(groff -t -man -ww -z "$prefix/share/man/man1/gscour.1" 2>&1)
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
 MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null | grep -q "GSCOUR(1)" ||
     fail "man -l does not show the manual page"

@@ -27,6 +27,8 @@ head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packag
     fail "the copyright file is not in Debian's machine-readable format"
 grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' "$doc/copyright" ||
     fail "the copyright file does not hold the licence"
+gunzip -c "$out/tree/usr/share/man/man1/gscour.1.gz" | grep -qx '\.I /usr/share/gscour/GSCOUR\.COM' ||
+    fail "the packaged manual page does not name /usr/share/gscour/GSCOUR.COM"
 gunzip -c "$doc/changelog.gz" >"$out/changelog"
 [ "$(dpkg-parsechangelog -l "$out/changelog" -S Version)" = "$version" ] ||
     fail "the changelog's newest entry is not $version"

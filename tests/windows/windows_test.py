@@ -51,6 +51,14 @@ class Wine:
             raise TimeoutError(f"gscour.exe did not finish within {TIMEOUT} s")
         return done
 
+    def run_cmd(self, line):
+        """Runs a command line in cmd.exe in the scratch folder, where gscour.exe lies."""
+        done = subprocess.run(["timeout", "-k", "5", str(TIMEOUT), "wine", "cmd", "/c", line], cwd=self.folder,
+                              stdin=subprocess.DEVNULL, capture_output=True, env=self.env)
+        if done.returncode in (124, 137):
+            raise TimeoutError(f"cmd /c {line} did not finish within {TIMEOUT} s")
+        return done
+
 
 def main():
     exe, native, sample = sys.argv[1:4]
@@ -111,6 +119,18 @@ def main():
             check("handed over partly read", wine.run(stdin=("offset", b"12345Caf\x82\r\n", 5)), b"Cafe\r\n", b"", 0)
             for name, args, data in refused:
                 check(name, wine.run(args, stdin=data), b"", windows_usage, 1)
+            # The manual's recipes for cmd.exe, whose redirections and pipes pass the bytes as they are.
+            shutil.copy(exe, os.path.join(folder, "gscour.exe"))
+            with open(os.path.join(folder, "letter.txt"), "wb") as f:
+                f.write(b"Caf\x82\t\x91\r\n")
+            for line in ("gscour <letter.txt >letter.asc", "type letter.txt | gscour >letter.asc"):
+                result = os.path.join(folder, "letter.asc")
+                if os.path.exists(result):
+                    os.remove(result)
+                done = wine.run_cmd(line)
+                written = open(result, "rb").read() if os.path.exists(result) else b""
+                if done.returncode != 0 or written != b"Cafe" + TAB8 + b"ae\r\n":
+                    failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}")
             with open("/dev/full", "wb") as full:
                 check("a full device", wine.run(stdin=b"Caf\x82\r\n", stdout=full), None,
                       b"gscour: write error: Disk full\r\n", 2)

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Reads the manual page as a user does, at 80 columns, and tries every recipe that it and the README show.
+
+The page is rendered by man under a UTF-8 locale and under LANG=C: no warning, no line past 80 columns, and
+the byte table's columns line up in both. Each recipe below is written as the manual shows it; the test
+finds it there and in the README word for word, runs it with bash in a scratch folder, and compares the files
+it leaves with bytes written out here. The cmd.exe recipes are tried under Wine by the Windows test.
+
+Usage: manual_test.py gscour.1 GSCOUR_DIR README.md
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+WIDTH = 80
+DATE = 1_000_000_000  # the modification time every fixture starts with
+STDOUT = "<standard output>"
+
+# (name, recipe, files before, files after: bytes, or None for "must not exist" (STDOUT for what it prints),
+#  expected status, files whose date must stay DATE)
+RECIPES = [
+    ("one file", "gscour <letter.txt >letter.asc",
+     {"letter.txt": b"Plat du jour:\tcr\x8ame\r\n"}, {"letter.asc": b"Plat du jour:" + b" " * 8 + b"creme\r\n"}, 0, []),
+    ("in place", """\
+if gscour <letter.txt >letter.tmp; then
+    touch -r letter.txt letter.tmp && mv letter.tmp letter.txt
+else
+    rm -f letter.tmp
+fi""", {"letter.txt": b"Caf\x82\t!\r\n"}, {"letter.txt": b"Caf" + b"e" + b" " * 8 + b"!\r\n", "letter.tmp": None},
+     0, ["letter.txt"]),
+    ("in place, empty file left alone", """\
+if gscour <letter.txt >letter.tmp; then
+    touch -r letter.txt letter.tmp && mv letter.tmp letter.txt
+else
+    rm -f letter.tmp
+fi""", {"letter.txt": b""}, {"letter.txt": b"", "letter.tmp": None}, 0, ["letter.txt"]),
+    ("a folder, skipping empty files", """\
+mkdir -p clean
+for f in docs/*.txt; do
+    [ -s "$f" ] || continue
+    gscour <"$f" >"clean/${f##*/}" || echo "$f failed" >&2
+done""", {"docs/a.txt": b"Caf\x82\n", "docs/b.txt": b"", "docs/c.txt": b"\x91\x1a"},
+     {"clean/a.txt": b"Cafe\n", "clean/b.txt": None, "clean/c.txt": b"ae "}, 0, []),
+    ("UTF-8 input", """\
+set -o pipefail
+iconv -f UTF-8 -t CP437//TRANSLIT notes.txt | gscour >notes.asc""",
+     {"notes.txt": "5 € für café\n".encode()}, {"notes.asc": b"5 EUR fur cafe\n"}, 0, []),
+    ("UTF-8 input that is not UTF-8 fails", """\
+set -o pipefail
+iconv -f UTF-8 -t CP437//TRANSLIT notes.txt | gscour >notes.asc""",
+     {"notes.txt": b"caf\xe9\n"}, {}, 1, []),
+    ("tab stops", "expand letter.txt | gscour >letter.asc",
+     {"letter.txt": b"Plat du jour:\tcr\x8ame\r\n"}, {"letter.asc": b"Plat du jour:   creme\r\n"}, 0, []),
+    ("the end-of-file mark", "tr -d '\\032' <letter.txt | gscour >letter.asc",
+     {"letter.txt": b"end\r\n\x1a"}, {"letter.asc": b"end\r\n"}, 0, []),
+    ("check a clean file", "LC_ALL=C grep -nP '[^\\r\\n\\x20-\\x7F]' letter.asc",
+     {"letter.asc": b"Cafe\r\n\x7f\r\n"}, {STDOUT: b""}, 1, []),
+    ("check a file that is not clean", "LC_ALL=C grep -nP '[^\\r\\n\\x20-\\x7F]' letter.asc",
+     {"letter.asc": b"Cafe\r\nCaf\x82\r\n"}, {STDOUT: b"2:Caf\x82\r\n"}, 0, []),
+    ("boxes with ASCII", "tr '\\263\\272\\315\\304' '||=-' <menu.txt | tr '\\264-\\332' '[+*]' | gscour >menu.asc",
+     {"menu.txt": b"\xc9\xcd\xbb\r\n\xba\x84\xb3\r\n\xc3\xc4\xb4\r\n\xc8\xcd\xbc\r\n"},
+     {"menu.asc": b"+=+\r\n|a|\r\n+-+\r\n+=+\r\n"}, 0, []),
+    ("German spellings", """\
+LC_ALL=C sed 's/\\x84/ae/g; s/\\x94/oe/g; s/\\x81/ue/g; s/\\xe1/ss/g
+    s/\\x8e/Ae/g; s/\\x99/Oe/g; s/\\x9a/Ue/g' brief.txt | gscour >brief.asc""",
+     {"brief.txt": b"Gr\x81\xe1e, K\x84se, \x99l, \x9abung, \x8erger, sch\x94n\n"},
+     {"brief.asc": b"Gruesse, Kaese, Oel, Uebung, Aerger, schoen\n"}, 0, []),
+    ("code page 437 on a UTF-8 terminal", "iconv -f CP437 -t UTF-8 letter.txt >letter.utf8",
+     {"letter.txt": b"Caf\x82 \xc9\xcd\xbb\n"}, {"letter.utf8": "Café ╔═╗\n".encode()}, 0, []),
+    ("the shell empties f in gscour <f >f", "gscour <f >f",
+     {"f": b"Caf\x82\n"}, {"f": b""}, 1, []),
+    ("--help is an argument", "gscour --help <f >f.asc",
+     {"f": b"Caf\x82\n"}, {"f.asc": b""}, 1, []),
+]
+
+# Recipes whose last stage writes to standard output in the manual; the test sends it to a file.
+SHOWN_TO_STDOUT = {"boxes with ASCII": " >menu.asc", "German spellings": " >brief.asc",
+                   "code page 437 on a UTF-8 terminal": " >letter.utf8"}
+# Statements about a recipe rather than recipes of the manual's own.
+NOT_IN_MANUAL = {"the shell empties f in gscour <f >f", "--help is an argument",
+                 "in place, empty file left alone", "UTF-8 input that is not UTF-8 fails",
+                 "check a file that is not clean"}
+
+
+def render(page, lang):
+    env = {**os.environ, "LANG": lang, "LC_ALL": lang, "MANWIDTH": str(WIDTH), "MANPAGER": "cat", "PAGER": "cat"}
+    env.pop("MAN_KEEP_FORMATTING", None)
+    done = subprocess.run(["man", "--warnings", "-l", page], env=env, capture_output=True)
+    return done.stdout.decode("utf-8"), done.stderr.decode("utf-8", "replace")
+
+
+def check_rendering(page, failures):
+    for lang in ("C.UTF-8", "C"):
+        text, warnings = render(page, lang)
+        if warnings:
+            failures.append(f"man -l under LANG={lang} warns: {warnings.strip()}")
+        for number, line in enumerate(text.splitlines(), 1):
+            if len(line) > WIDTH:
+                failures.append(f"LANG={lang}, line {number} is {len(line)} columns: {line}")
+        # Rows 80-8F of the byte table also hold 90-9F and A0-A7: each column starts at one place in all rows.
+        rows = [line for line in text.splitlines() if re.match(r"^ +8[0-9A-F] ", line)]
+        if len(rows) != 16:
+            failures.append(f"LANG={lang}: the byte table has {len(rows)} rows starting 80-8F, not 16")
+        columns = [[word.start() for word in re.finditer(r"\S+", row)] for row in rows]
+        for index in range(max(map(len, columns), default=0)):
+            starts = {row[index] for row in columns if index < len(row)}
+            if len(starts) != 1:
+                failures.append(f"LANG={lang}: the byte table's column {index + 1} starts at {sorted(starts)}")
+        for row in rows:
+            replacement = row.split()[2]
+            if replacement not in "CueaceiAa":
+                failures.append(f"LANG={lang}: odd byte table row {row.strip()!r}")
+    return render(page, "C.UTF-8")[0]
+
+
+def shown_lines(recipe, name):
+    text = recipe.removesuffix(SHOWN_TO_STDOUT.get(name, ""))
+    return text.splitlines()
+
+
+def appears_in_manual(lines, manual):
+    """The recipe's lines stand one after another in the rendered page, at the examples' indentation."""
+    rendered = manual.splitlines()
+    for start in range(len(rendered)):
+        if all(start + i < len(rendered) and rendered[start + i].rstrip() == " " * 7 + line
+               for i, line in enumerate(lines)):
+            return True
+    return False
+
+
+def run_recipe(gscour_dir, recipe, before, after, status, dated):
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="gscour-recipe-") as folder:
+        for path, data in before.items():
+            full = os.path.join(folder, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "wb") as f:
+                f.write(data)
+            os.utime(full, (DATE, DATE))
+        env = {**os.environ, "PATH": gscour_dir + os.pathsep + os.environ["PATH"], "LC_ALL": "C.UTF-8"}
+        done = subprocess.run(["bash", "-c", recipe], cwd=folder, env=env, capture_output=True,
+                              stdin=subprocess.DEVNULL)
+        if done.returncode != status:
+            problems.append(f"status {done.returncode}, expected {status}; stderr {done.stderr[:300]!r}")
+        for path, expected in after.items():
+            if path == STDOUT:
+                if done.stdout != expected:
+                    problems.append(f"printed {done.stdout!r}, expected {expected!r}")
+                continue
+            full = os.path.join(folder, path)
+            if expected is None:
+                if os.path.exists(full):
+                    problems.append(f"{path} is left behind")
+                continue
+            actual = open(full, "rb").read() if os.path.exists(full) else None
+            if actual != expected:
+                problems.append(f"{path} holds {actual!r}, expected {expected!r}")
+        for path in dated:
+            if os.stat(os.path.join(folder, path)).st_mtime != DATE:
+                problems.append(f"{path} lost its date")
+    return problems
+
+
+def check_readme_blocks(readme, failures):
+    block = False
+    for number, line in enumerate(open(readme, encoding="utf-8"), 1):
+        if line.startswith("```"):
+            block = not block
+        elif block and len(line.rstrip("\n")) > WIDTH:
+            failures.append(f"README.md line {number}, in a code block, is {len(line.rstrip())} columns")
+
+
+def main():
+    page, gscour_dir, readme = sys.argv[1:4]
+    gscour_dir = os.path.abspath(gscour_dir)
+    failures = []
+    manual = check_rendering(page, failures)
+    check_readme_blocks(readme, failures)
+    readme_text = open(readme, encoding="utf-8").read()
+    for name, recipe, before, after, status, dated in RECIPES:
+        if name not in NOT_IN_MANUAL:
+            lines = shown_lines(recipe, name)
+            if not appears_in_manual(lines, manual):
+                failures.append(f"{name}: the manual does not show the recipe as tested:\n" + "\n".join(lines))
+            if "\n".join(lines) not in readme_text:
+                failures.append(f"{name}: the README does not show the recipe as tested")
+        failures += [f"{name}: {problem}" for problem in run_recipe(gscour_dir, recipe, before, after, status, dated)]
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"manual test: {len(RECIPES)} recipes, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
