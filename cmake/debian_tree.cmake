@@ -6,7 +6,9 @@ set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}"
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
 
 file(REMOVE "${doc}/LICENSE")
-file(COPY "${CPACK_GSCOUR_DEBIAN_FILES}/" DESTINATION "${root}")
+file(COPY "${CPACK_GSCOUR_DEBIAN_FILES}/" DESTINATION "${root}"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The manual names the DOS program's place for the prefix the build was configured with; the package has its own.
 file(GLOB pages "${root}/share/man/man?/*.[1-9]")

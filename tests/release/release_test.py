@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Makes the release twice, from clones at two different paths, and uses what it made as its users would.
+
+The two runs must give byte-identical artefacts. Then the Debian package passes lintian and is installed into
+a scratch root (never into this machine) and filters the sample; GSCOUR.ZIP is unpacked and BIN\\GSCOUR.COM
+filters the sample under DOSBox; the Windows archive is unpacked and gscour.exe filters it under Wine from
+cmd.exe; the source tarball is unpacked, built with the README's build command and tested.
+
+A release is made from a commit. Uncommitted changes to tracked files are released too, through a commit of
+the work tree that git stash create makes without touching the tree or its branches.
+
+Usage: release_test.py SOURCE_DIR VERSION DOSBOX MKFS_FAT
+"""
+import hashlib
+import io
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tarfile
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "dos"), os.path.join(HERE, "..", "windows")]
+import dos_test  # noqa: E402
+import windows_test  # noqa: E402
+
+IDENTITY = {"GIT_AUTHOR_NAME": "release test", "GIT_AUTHOR_EMAIL": "release-test@localhost",
+            "GIT_COMMITTER_NAME": "release test", "GIT_COMMITTER_EMAIL": "release-test@localhost"}
+LSM_FIELDS = ["Title", "Version", "Entered-date", "Description", "Summary", "Keywords", "Author", "Maintained-by",
+              "Primary-site", "Platforms", "Copying-policy"]
+NAME_8_3 = re.compile(r"^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$")
+
+
+class Failures(list):
+    def check(self, condition, message):
+        if not condition:
+            self.append(message)
+        return condition
+
+
+def run(command, **options):
+    return subprocess.run(command, capture_output=True, **options)
+
+
+def make_release(source, commit, clone, failures):
+    os.makedirs(os.path.dirname(clone))
+    run(["git", "clone", "-q", "--no-checkout", source, clone], check=True)
+    run(["git", "-C", clone, "checkout", "-q", commit], check=True)
+    done = run([os.path.join(clone, "scripts", "release")], stdin=subprocess.DEVNULL)
+    if not failures.check(done.returncode == 0, f"scripts/release in {clone} failed with status {done.returncode}:\n"
+                          + (done.stdout + done.stderr).decode(errors="replace")[-3000:]):
+        return None
+    return os.path.join(clone, "dist")
+
+
+def compare(first, second, failures):
+    names = sorted(os.listdir(first))
+    failures.check(names == sorted(os.listdir(second)), f"the two runs made {names} and {os.listdir(second)}")
+    for name in names:
+        a, b = os.path.join(first, name), os.path.join(second, name)
+        failures.check(os.path.exists(b) and open(a, "rb").read() == open(b, "rb").read(),
+                       f"{name} differs between the clones at two paths")
+    return names
+
+
+def is_crlf_text(data):
+    """7-bit printable text whose every line ends in CR LF."""
+    return data.endswith(b"\r\n") and all(0x20 <= b < 0x7F for b in data.replace(b"\r\n", b""))
+
+
+def check_sums(dist, names, failures):
+    listed = {}
+    for line in open(os.path.join(dist, "SHA256SUMS"), encoding="ascii"):
+        digest, _, name = line.rstrip("\n").partition("  ")
+        listed[name] = digest
+    failures.check(sorted(listed) == [n for n in names if n != "SHA256SUMS"], f"SHA256SUMS lists {sorted(listed)}")
+    for name, digest in listed.items():
+        failures.check(hashlib.sha256(open(os.path.join(dist, name), "rb").read()).hexdigest() == digest,
+                       f"SHA256SUMS gives the wrong sum for {name}")
+
+
+def check_deb(deb, version, sample, expected, scratch, failures):
+    done = run(["lintian", "--info", "--display-experimental", "--pedantic", deb])
+    failures.check(done.returncode == 0 and not done.stdout.strip(),
+                   f"lintian --pedantic reports:\n{done.stdout.decode()}")
+
+    root = os.path.join(scratch, "root")
+    for folder in ("info", "updates"):
+        os.makedirs(os.path.join(root, "var", "lib", "dpkg", folder))
+    for name in ("status", "available"):
+        open(os.path.join(root, "var", "lib", "dpkg", name), "w").close()
+    # The scratch root has no libc6 to depend on; it is this machine's that runs the installed program.
+    dpkg = ["dpkg", f"--root={root}", f"--log={os.path.join(scratch, 'dpkg.log')}", "--force-depends"]
+    if os.geteuid() != 0:
+        dpkg.append("--force-not-root")
+    env = {**os.environ, "PATH": os.environ["PATH"] + ":/usr/sbin:/sbin"}
+    done = run(dpkg + ["-i", deb], env=env)
+    if not failures.check(done.returncode == 0, f"dpkg --root -i failed: {done.stderr.decode()}"):
+        return
+    with open(sample, "rb") as f:
+        done = run([os.path.join(root, "usr", "bin", "gscour")], stdin=f)
+    failures.check(done.returncode == 0 and done.stdout == expected,
+                   f"the installed gscour filtered the sample wrongly (status {done.returncode})")
+    page = run(["man", "-l", os.path.join(root, "usr", "share", "man", "man1", "gscour.1.gz")],
+               env={**os.environ, "MANPAGER": "cat", "MANWIDTH": "80"}).stdout.decode()
+    failures.check(f"GlyphScourer {version}" in page and "/usr/share/gscour/GSCOUR.COM" in page,
+                   "the installed manual page lacks its version or the DOS program's place")
+    done = run(dpkg + ["-r", "gscour"], env=env)
+    failures.check(done.returncode == 0 and not os.path.exists(os.path.join(root, "usr", "bin", "gscour")),
+                   f"dpkg --root -r did not remove the package: {done.stderr.decode()}")
+
+
+def check_dos_zip(path, licence, tarball, sample, expected, scratch, dosbox, mkfs_fat, version, failures):
+    with zipfile.ZipFile(path) as package:
+        names = sorted(package.namelist())
+        failures.check(names == ["APPINFO/GSCOUR.LSM", "BIN/GSCOUR.COM", "DOC/GSCOUR/GSCOUR.TXT",
+                                 "DOC/GSCOUR/LICENSE.TXT", "SOURCE/GSCOUR/SOURCES.ZIP"], f"GSCOUR.ZIP holds {names}")
+        for name in names:
+            failures.check(all(NAME_8_3.match(part) for part in name.split("/")), f"{name} is not 8.3 upper case")
+        lsm = package.read("APPINFO/GSCOUR.LSM")
+        failures.check(is_crlf_text(lsm), "GSCOUR.LSM is not 7-bit text with CR LF")
+        lines = lsm.decode("ascii", "replace").split("\r\n")
+        failures.check(lines[0] == "Begin3" and lines[-2:] == ["End", ""], "GSCOUR.LSM is not Begin3 ... End")
+        fields = [line.partition(":")[0] for line in lines[1:-2]]
+        failures.check(fields == LSM_FIELDS, f"GSCOUR.LSM has the fields {fields}")
+        values = {line.partition(":")[0]: line.partition(":")[2].strip() for line in lines[1:-2]}
+        failures.check(all(values.values()) and values.get("Version") == version
+                       and re.fullmatch(r"\d{4}-\d\d-\d\d", values.get("Entered-date", "")),
+                       f"GSCOUR.LSM has empty or wrong values: {values}")
+        manual = package.read("DOC/GSCOUR/GSCOUR.TXT")
+        failures.check(is_crlf_text(manual), "GSCOUR.TXT is not 7-bit text with CR LF")
+        # TYPE GSCOUR.TXT | MORE on an 80x25 screen: no line may reach the 80th column and wrap.
+        failures.check(all(len(line) < 80 for line in manual.split(b"\r\n")), "GSCOUR.TXT has lines of 80 columns")
+        failures.check(manual.startswith(b"GSCOUR(1)") and f"GlyphScourer {version}".encode() in manual
+                       and b"\r\nEXAMPLES\r\n" in manual, "GSCOUR.TXT is not the manual page")
+        failures.check(package.read("DOC/GSCOUR/LICENSE.TXT") == licence, "LICENSE.TXT is not LICENSE with CR LF")
+        with zipfile.ZipFile(io.BytesIO(package.read("SOURCE/GSCOUR/SOURCES.ZIP"))) as sources:
+            failures.check({n: sources.read(n) for n in sources.namelist()} == tarball,
+                           "SOURCES.ZIP does not hold the files of the source tarball")
+        folder = os.path.join(scratch, "dos")
+        package.extractall(folder)
+    shutil.copy(sample, os.path.join(folder, "SAMPLE.TXT"))
+    with open(os.path.join(folder, "CASES.BAT"), "w", newline="") as f:
+        f.write("@ECHO OFF\r\nBIN\\GSCOUR.COM <SAMPLE.TXT >OUT.TXT\r\n"
+                "IF NOT ERRORLEVEL 1 ECHO ok.>>RC.TXT\r\nIF ERRORLEVEL 1 ECHO failed.>>RC.TXT\r\n")
+    dos_test.run_dosbox(folder, dosbox, mkfs_fat)
+    status = open(os.path.join(folder, "RC.TXT"), "rb").read() if os.path.exists(os.path.join(folder, "RC.TXT")) else b""
+    out = open(os.path.join(folder, "OUT.TXT"), "rb").read() if os.path.exists(os.path.join(folder, "OUT.TXT")) else b""
+    failures.check(status.startswith(b"ok.") and out == expected,
+                   f"BIN\\GSCOUR.COM under DOSBox: status {status!r}, {len(out)} bytes out")
+    return manual
+
+
+def check_windows_zip(path, manual, licence, sample, expected, scratch, failures):
+    with zipfile.ZipFile(path) as archive:
+        names = sorted(archive.namelist())
+        failures.check(names == ["LICENSE.TXT", "README.TXT", "gscour.exe"], f"the Windows archive holds {names}")
+        failures.check(archive.read("README.TXT") == manual, "README.TXT is not the manual as GSCOUR.TXT has it")
+        failures.check(archive.read("LICENSE.TXT") == licence, "LICENSE.TXT is not LICENSE with CR LF")
+        folder = os.path.join(scratch, "windows")
+        archive.extractall(folder)
+    shutil.copy(sample, os.path.join(folder, "sample.txt"))
+    wine = windows_test.Wine(os.path.join(folder, "gscour.exe"), folder)
+    subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    try:
+        done = wine.run_cmd("gscour <sample.txt >sample.asc")
+        out = open(os.path.join(folder, "sample.asc"), "rb").read() if os.path.exists(
+            os.path.join(folder, "sample.asc")) else b""
+        failures.check(done.returncode == 0 and out == expected,
+                       f"gscour.exe under Wine: status {done.returncode}, {len(out)} bytes out")
+    except TimeoutError as error:
+        failures.append(str(error))
+    subprocess.run(["wineserver", "-k"], env=wine.env)
+
+
+def check_tarball(path, version, expected, scratch, failures):
+    prefix = f"gscour-{version}/"
+    with tarfile.open(path) as tarball:
+        members = tarball.getmembers()
+        failures.check(all(m.name.startswith(prefix) or m.name + "/" == prefix for m in members)
+                       and not any(re.match(r"[^/]+/(build[^/]*|dist|\.git)/", m.name) for m in members),
+                       "the source tarball holds files outside gscour-VERSION/ or build output")
+        files = {m.name: tarball.extractfile(m).read() for m in members if m.isfile()}
+        # Python 3.12 and later ask for a filter; the tarball is the release's own, so every member is kept.
+        tarball.extractall(scratch, **({"filter": "tar"} if hasattr(tarfile, "tar_filter") else {}))
+    tree = os.path.join(scratch, prefix)
+    # The README's build command as a user runs it after unpacking, then the tests of that build: the first half
+    # of scripts/test. Its second half, scripts/test-builds, builds the same files other ways, as the test
+    # command of the clone that runs this test does already.
+    done = subprocess.run(["scripts/build"], cwd=tree, stdin=subprocess.DEVNULL, capture_output=True)
+    if failures.check(done.returncode == 0, f"scripts/build in the unpacked tarball: status {done.returncode}\n"
+                      + done.stderr.decode(errors="replace")[-2000:]):
+        with open(os.path.join(tree, "examples", "sample.txt"), "rb") as f:
+            done = subprocess.run([os.path.join(tree, "build", "gscour")], stdin=f, capture_output=True)
+        failures.check(done.returncode == 0 and done.stdout == expected,
+                       "the tarball's build/gscour filtered the sample wrongly")
+    done = subprocess.run(["ctest", "--output-on-failure", "--no-tests=error", "--parallel", str(os.cpu_count())],
+                          cwd=os.path.join(tree, "build"), stdin=subprocess.DEVNULL, capture_output=True)
+    failures.check(done.returncode == 0, f"the tests of the unpacked tarball's build: status {done.returncode}\n"
+                   + (done.stdout + done.stderr).decode(errors="replace")[-3000:])
+    return files
+
+
+def main():
+    source, version, dosbox, mkfs_fat = sys.argv[1:5]
+    sample = os.path.join(source, "examples", "sample.txt")
+    expected = open(os.path.join(source, "tests", "sample.expected"), "rb").read()
+    failures = Failures()
+    stash = run(["git", "-C", source, "stash", "create"], env={**os.environ, **IDENTITY}, check=True)
+    commit = stash.stdout.decode().strip() or run(["git", "-C", source, "rev-parse", "HEAD"],
+                                                  check=True).stdout.decode().strip()
+    with tempfile.TemporaryDirectory(prefix="gscour-release-") as scratch:
+        first = make_release(source, commit, os.path.join(scratch, "a", "gscour"), failures)
+        second = make_release(source, commit, os.path.join(scratch, "second", "clone", "of", "glyphscourer"),
+                              failures)
+        if first and second:
+            names = compare(first, second, failures)
+            expected_names = sorted(["GSCOUR.ZIP", "SHA256SUMS", f"gscour-{version}-win64.zip",
+                                     f"gscour-{version}.tar.gz",
+                                     f"gscour_{version}_{run(['dpkg', '--print-architecture']).stdout.decode().strip()}.deb"])
+            failures.check(names == expected_names, f"dist/ holds {names}, not {expected_names}")
+            check_sums(first, names, failures)
+            licence = open(os.path.join(source, "LICENSE"), "rb").read().replace(b"\n", b"\r\n")
+            debs = [n for n in names if n.endswith(".deb")]
+            for deb in debs:
+                os.makedirs(os.path.join(scratch, "deb"))
+                check_deb(os.path.join(first, deb), version, sample, expected, os.path.join(scratch, "deb"), failures)
+            tarball = check_tarball(os.path.join(first, f"gscour-{version}.tar.gz"), version, expected,
+                                    os.path.join(scratch, "tarball"), failures)
+            manual = check_dos_zip(os.path.join(first, "GSCOUR.ZIP"), licence, tarball, sample, expected, scratch,
+                                   dosbox, mkfs_fat, version, failures)
+            check_windows_zip(os.path.join(first, f"gscour-{version}-win64.zip"), manual, licence, sample, expected,
+                              scratch, failures)
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"release test: {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
