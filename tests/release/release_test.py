@@ -157,7 +157,7 @@ def check_dos_zip(path, licence, tarball, sample, expected, scratch, dosbox, mkf
 def check_windows_zip(path, manual, licence, sample, expected, scratch, failures):
     with zipfile.ZipFile(path) as archive:
         names = sorted(archive.namelist())
-        failures.check(names == ["LICENSE.TXT", "README.TXT", "gscour.exe"], f"the Windows archive holds {names}")
+        failures.check(names == ["LICENSE.TXT", "README.TXT", "gscour.exe", "gscour.html"], f"the Windows archive holds {names}")
         failures.check(archive.read("README.TXT") == manual, "README.TXT is not the manual as GSCOUR.TXT has it")
         failures.check(archive.read("LICENSE.TXT") == licence, "LICENSE.TXT is not LICENSE with CR LF")
         folder = os.path.join(scratch, "windows")
