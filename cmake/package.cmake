@@ -48,6 +48,15 @@ endif()
 set(refusal "")
 if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
   set(refusal "dpkg-architecture (Debian package dpkg-dev) cannot name the architecture of ${CMAKE_CXX_COMPILER}")
+elseif(CMAKE_CROSSCOMPILING)
+  # dpkg-shlibdeps finds the target's libraries only as Debian packages of its architecture, not in a cross
+  # compiler's own folder.
+  execute_process(COMMAND dpkg-query -W -f=\${Status} libc6:${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}
+                  OUTPUT_VARIABLE status ERROR_QUIET)
+  if(NOT status MATCHES "ok installed")
+    set(arch ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+    set(refusal "dpkg-shlibdeps needs libc6:${arch} (after dpkg --add-architecture ${arch}) to compute Depends")
+  endif()
 endif()
 # Depends comes from the binary's libraries through dpkg-shlibdeps, which reads them with file.
 find_program(GSCOUR_DPKG_SHLIBDEPS dpkg-shlibdeps)

@@ -40,9 +40,11 @@ function expected_output(input) {
     return Buffer.from(parts.join(""), "latin1");
 }
 
-// The usage screen as the program writes it: line 8 holds code page 437 bytes.
+// The usage screen as the program writes it: line 8 holds code page 437 bytes. The version comes from the build.
+if (!process.env.GSCOUR_VERSION)
+    throw new Error("GSCOUR_VERSION is not set: run the test through ctest");
 const usage_screen = Buffer.from(
-    "   GlyphScourer 1.0\n" +
+    `   GlyphScourer ${process.env.GSCOUR_VERSION}\n` +
     "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n" +
     "     Filters accent marks, extended ASCII, and control characters from\n" +
     "     foreign language text files to permit emailing and wordprocessing.\n" +
