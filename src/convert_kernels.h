@@ -2,13 +2,21 @@
 #ifndef GSCOUR_CONVERT_KERNELS_H
 #define GSCOUR_CONVERT_KERNELS_H
 
-#include "platform/platform.h"
+#include "convert_block.h"
 
 enum class convert_kernel {
-    word,  // portable: one machine word at a time
-    sse2,  // 16-byte vectors, on every x86-64
-    avx2,  // 32-byte vectors, where the processor has them
+    word,          // portable: one machine word at a time
+    sse2,          // 16-byte vectors, on every x86-64: copies groups and patches them
+    ssse3_sparse,  // 16-byte vectors with a byte shuffle: copies groups and patches them
+    ssse3_dense,   // the same, replacing every group one for one through a vector table lookup
+    ssse3,         // the same, choosing between the two for each stretch of input
+    avx2_sparse,   // 32-byte vectors, where the processor has them
+    avx2_dense,
+    avx2,
 };
+
+// How a vector kernel treats groups.
+enum class group_path { sparse, dense, per_stretch };
 
 // Whether kernel was built in and this processor can run it.
 bool convert_kernel_available(convert_kernel kernel);
@@ -16,11 +24,12 @@ bool convert_kernel_available(convert_kernel kernel);
 #if defined(GSCOUR_X86_KERNELS)
 // The vector kernels, each in a file of its own: convert 64-byte groups while their lookahead can be read, advance
 // out past the output and return how many input bytes they took.
-platform::size convert_groups_sse2(const unsigned char* in, platform::size count, unsigned char*& out);
-platform::size convert_groups_avx2(const unsigned char* in, platform::size count, unsigned char*& out);
+byte_count convert_groups_sse2(const unsigned char* in, byte_count count, unsigned char*& out);
+byte_count convert_groups_ssse3(const unsigned char* in, byte_count count, unsigned char*& out, group_path path);
+byte_count convert_groups_avx2(const unsigned char* in, byte_count count, unsigned char*& out, group_path path);
 #endif
 
 // convert_block done by kernel, which must be available.
-platform::size convert_block_with(convert_kernel kernel, const unsigned char* in, platform::size count, unsigned char* out);
+byte_count convert_block_with(convert_kernel kernel, const unsigned char* in, byte_count count, unsigned char* out);
 
 #endif

@@ -1,43 +1,13 @@
-// The byte rules, once: control bytes in control_text, extended bytes in extended_rows, and the table that
-// convert_block's kernels apply, built from them at compile time.
+// The table that the block kernels apply: every byte's replacement, built from the byte rules at compile time.
 #ifndef GSCOUR_CONVERT_TABLE_H
 #define GSCOUR_CONVERT_TABLE_H
 
-#include "convert.h"
+#include "convert_block.h"
+#include "convert_rules.h"
 
-// Each kernel file is compiled for its own instruction set; internal linkage keeps the linker from choosing one
-// file's copy of a function for another.
 namespace {
 
-using platform::size;
-
-// The extended-character table: the replacement of each byte from 0x80, in code page 437 order.
-// Every byte past the last row has no letter of its own and becomes a space.
-constexpr const char* extended_rows[] = {
-    "C", "u",  "e",  "a", "a", "a", "a", "c",  // 80-87  Ç ü é â ä à å ç
-    "e", "e",  "e",  "i", "i", "i", "A", "A",  // 88-8F  ê ë è ï î ì Ä Å
-    "E", "ae", "AE", "o", "o", "o", "u", "u",  // 90-97  É æ Æ ô ö ò û ù
-    "y", "O",  "U",  " ", " ", " ", " ", " ",  // 98-9F  ÿ Ö Ü ¢ £ ¥ ₧ ƒ
-    "a", "i",  "o",  "u", "n", "N", "a", "o",  // A0-A7  á í ó ú ñ Ñ ª º
-};
-constexpr unsigned first_extended = 0x80;
-constexpr unsigned extended_row_count = sizeof extended_rows / sizeof extended_rows[0];
-
-constexpr const char* control_text(unsigned char byte)
-{
-    switch (byte) {
-    case '\t': return "        ";  // always eight: tab stops are not computed, so columns stay put
-    case '\n': return "\n";
-    case '\r': return "\r";
-    default: return " ";
-    }
-}
-
-constexpr const char* extended_text(unsigned char byte)
-{
-    const unsigned row = byte - first_extended;
-    return row < extended_row_count ? extended_rows[row] : " ";
-}
+using size = byte_count;
 
 constexpr size text_length(const char* text)
 {
@@ -86,10 +56,13 @@ inline unsigned char* replace_each(const unsigned char* in, size count, unsigned
     return out;
 }
 
+// What the kernels' byte tests must find, according to the rules.
 constexpr bool kept_by_rules(unsigned value)
 {
     return replacements.length[value] == 1 && replacements.bytes[value][0] == value;
 }
+
+constexpr bool lengthened_by_rules(unsigned value) { return replacements.length[value] > 1; }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The filter driver: the guard on the invocation, then the loop from standard input to standard output.
-#include "convert.h"
+#include "convert_block.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "convert.h"
+#include "convert_block.h"
 #include "convert_kernels.h"
 #include "expected_bytes.h"
 #include "hex.h"
-#include "memory_platform.h"
 #include "plain_path.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +20,18 @@ TEST(PlainPath, EveryByteBecomesItsReplacement)
     }
 }
 
-TEST(PlainPath, LeadingBytesAreWrittenBeforeTheReturnedOne)
+TEST(PlainPath, LongerReplacementsComeWholeAndInOrder)
 {
     struct Case {
         unsigned char byte;
-        const char* written;
-        unsigned char returned;
+        const char* replacement;
     };
     const Case cases[] = {
-        {0x09, "       ", ' '}, {0x91, "a", 'e'}, {0x92, "A", 'E'},
-        {0x0A, "", '\n'},       {0x0D, "", '\r'}, {0x82, "", 'e'}, {0xFF, "", ' '},
+        {0x09, "        "}, {0x91, "ae"}, {0x92, "AE"}, {0x0A, "\n"}, {0x0D, "\r"}, {0x82, "e"}, {0xFF, " "},
     };
     for (const Case& c : cases) {
-        memory_output().clear();
-        const unsigned char last = c.byte < 0x20 ? convert_control(c.byte) : convert_extended(c.byte);
-        EXPECT_EQ(memory_output(), c.written) << "byte " << int(c.byte);
-        EXPECT_EQ(last, c.returned) << "byte " << int(c.byte);
+        const char* text = c.byte < 0x20 ? convert_control(c.byte) : convert_extended(c.byte);
+        EXPECT_STREQ(text, c.replacement) << "byte " << int(c.byte);
     }
 }
 

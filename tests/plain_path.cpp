@@ -1,15 +1,12 @@
 #include "plain_path.h"
 
 #include "convert.h"
-#include "memory_platform.h"
 
 std::string plain_replacement(unsigned char byte)
 {
     if (byte >= 0x20 && byte <= 0x7F)
         return std::string(1, static_cast<char>(byte));
-    memory_output().clear();
-    const unsigned char last = byte < 0x20 ? convert_control(byte) : convert_extended(byte);
-    return memory_output() + static_cast<char>(last);
+    return byte < 0x20 ? convert_control(byte) : convert_extended(byte);
 }
 
 std::string plain_path(const std::string& input)
@@ -31,7 +28,9 @@ std::string block_path(const std::string& input, convert_kernel kernel)
 std::vector<convert_kernel> kernels()
 {
     std::vector<convert_kernel> available;
-    for (convert_kernel kernel : {convert_kernel::word, convert_kernel::sse2, convert_kernel::avx2})
+    for (convert_kernel kernel : {convert_kernel::word, convert_kernel::sse2, convert_kernel::ssse3_sparse,
+                                  convert_kernel::ssse3_dense, convert_kernel::ssse3, convert_kernel::avx2_sparse,
+                                  convert_kernel::avx2_dense, convert_kernel::avx2})
         if (convert_kernel_available(kernel))
             available.push_back(kernel);
     return available;
@@ -42,6 +41,11 @@ const char* name(convert_kernel kernel)
     switch (kernel) {
     case convert_kernel::word: return "word";
     case convert_kernel::sse2: return "sse2";
+    case convert_kernel::ssse3_sparse: return "ssse3 sparse";
+    case convert_kernel::ssse3_dense: return "ssse3 dense";
+    case convert_kernel::avx2_sparse: return "avx2 sparse";
+    case convert_kernel::avx2_dense: return "avx2 dense";
+    case convert_kernel::ssse3: return "ssse3";
     case convert_kernel::avx2: return "avx2";
     }
     return "?";

@@ -1,5 +1,5 @@
 // The reference the fast kernels are held to: the text converted one byte at a time by convert_control and
-// convert_extended, with their leading bytes collected from the in-memory platform.
+// convert_extended.
 #ifndef GSCOUR_TESTS_PLAIN_PATH_H
 #define GSCOUR_TESTS_PLAIN_PATH_H
 

@@ -13,9 +13,6 @@ using platform::size;
 constexpr unsigned short input_handle = 0, output_handle = 1, error_handle = 2;
 constexpr unsigned short device_bit = 0x80, raw_bit = 0x20;
 
-// Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
-platform::output_buffer<1024> output;
-
 // The device information of a console or other device on standard output, to restore at exit.
 unsigned short output_device_info;
 bool output_device_raw;
@@ -150,7 +147,7 @@ size read_input(unsigned char* buffer, size capacity)
     return r.ax;
 }
 
-void write_output(const unsigned char* bytes, size count) { buffered_write(output, bytes, count, write_all); }
+void write_output(const unsigned char* bytes, size count) { write_all(bytes, count); }
 
 // Standard error stays in text mode, which DOS leaves to the program: each LF goes out as CR LF.
 void write_error(const char* text, size count)
@@ -171,7 +168,6 @@ void write_error(const char* text, size count)
 
 void exit_process(int status)
 {
-    flush(output, write_all);
     end_process(status);
 }
 

@@ -40,13 +40,13 @@ input_kind query_input(file_size& remaining);
 // Reads up to capacity bytes of standard input into buffer and returns how many; 0 only at the end of input.
 size read_input(unsigned char* buffer, size capacity);
 
-// Appends count bytes to the buffered standard output.
+// Writes count bytes to standard output, all of them before it returns.
 void write_output(const unsigned char* bytes, size count);
 
 // Writes count bytes of text to standard error at once, in the platform's text mode.
 void write_error(const char* text, size count);
 
-// Flushes standard output and ends the process with status; a failed flush ends it with status 2 instead.
+// Ends the process with status; a failure to close standard output after filtering ends it with status 2 instead.
 [[noreturn]] void exit_process(int status);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "common.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -10,9 +11,6 @@
 namespace {
 
 using platform::size;
-
-// Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
-platform::output_buffer<64 * 1024> output;
 
 // Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
 [[noreturn]] void fail(const char* what, int error)
@@ -54,6 +52,44 @@ void write_all(const unsigned char* bytes, size count)
     }
 }
 
+#if defined(F_SETPIPE_SZ)
+// Filtering 256 MiB of box-drawing screens into `cat >/dev/null` took 250 ms through the default 64 KiB pipe and
+// 160-170 ms through one of 256 KiB to 1 MiB; 1 MiB is the default limit, and its pages are taken only as it fills.
+constexpr int wanted_pipe_size = 1 << 20;
+
+// The largest pipe an unprivileged process may ask for, or 0 if the system does not say.
+int pipe_size_limit()
+{
+    const int file = open("/proc/sys/fs/pipe-max-size", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    char text[24];
+    const ssize_t got = read(file, text, sizeof text);
+    close(file);
+    int limit = 0;
+    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9' && limit < (1 << 30); ++i)
+        limit = limit * 10 + (text[i] - '0');
+    return limit;
+}
+#endif
+
+// A pipe on standard output that holds more lets gscour write ahead of its reader and switch to it less often.
+// A pipe that cannot be enlarged costs only speed, so every failure here is ignored.
+void enlarge_output_pipe()
+{
+#if defined(F_SETPIPE_SZ)
+    const int current = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+    if (current < 0 || current >= wanted_pipe_size)
+        return;  // not a pipe, or large enough
+    const int limit = pipe_size_limit();
+    const int wanted = limit < wanted_pipe_size ? limit : wanted_pipe_size;
+    if (wanted > current)
+        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, wanted);
+#endif
+}
+
+bool output_started = false;
+
 }  // namespace
 
 namespace platform {
@@ -89,7 +125,14 @@ size read_input(unsigned char* buffer, size capacity)
     }
 }
 
-void write_output(const unsigned char* bytes, size count) { buffered_write(output, bytes, count, write_all); }
+void write_output(const unsigned char* bytes, size count)
+{
+    if (!output_started) {
+        enlarge_output_pipe();
+        output_started = true;
+    }
+    write_all(bytes, count);
+}
 
 void write_error(const char* text, size count)
 {
@@ -106,7 +149,6 @@ void write_error(const char* text, size count)
 
 void exit_process(int status)
 {
-    flush(output, write_all);
     // A file system may report a failed write only when the file is closed.
     if (status == 0 && close(STDOUT_FILENO) != 0)
         fail("write error", errno);

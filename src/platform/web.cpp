@@ -36,9 +36,6 @@ GSCOUR_IMPORT(exit) void exit(int status);
 
 namespace {
 
-// Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
-platform::output_buffer<64 * 1024> output;
-
 [[noreturn]] void end_process(int status)
 {
     page::exit(status);
@@ -83,15 +80,11 @@ size read_input(unsigned char* buffer, size capacity)
     return static_cast<size>(got);
 }
 
-void write_output(const unsigned char* bytes, size count) { buffered_write(output, bytes, count, write_all); }
+void write_output(const unsigned char* bytes, size count) { write_all(bytes, count); }
 
 void write_error(const char* text, size count) { page::write_error(text, count); }
 
-void exit_process(int status)
-{
-    flush(output, write_all);
-    end_process(status);
-}
+void exit_process(int status) { end_process(status); }
 
 }  // namespace platform
 

@@ -10,9 +10,6 @@ namespace {
 
 using platform::size;
 
-// Small writes (the leading bytes of a replacement) gather here; block-sized ones go straight out.
-platform::output_buffer<64 * 1024> output;
-
 // Windows has no SIGPIPE: when the reader of standard output has gone, gscour ends quietly with the status a
 // POSIX shell reports for a program that SIGPIPE (13) ended.
 constexpr int reader_gone_status = 128 + 13;
@@ -103,7 +100,7 @@ size read_input(unsigned char* buffer, size capacity)
     return got;
 }
 
-void write_output(const unsigned char* bytes, size count) { buffered_write(output, bytes, count, write_all); }
+void write_output(const unsigned char* bytes, size count) { write_all(bytes, count); }
 
 void write_error(const char* text, size count)
 {
@@ -113,7 +110,6 @@ void write_error(const char* text, size count)
 
 void exit_process(int status)
 {
-    flush(output, write_all);
     // A file system may report a failed write only when the file is closed.
     if (status == 0 && !CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE)))
         fail("write error", GetLastError());
