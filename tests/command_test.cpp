@@ -334,8 +334,8 @@ bool ready(int descriptor, short events)
     return poll(&wait_for, 1, 30000) == 1;
 }
 
-// Runs gscour with one standard stream a non-blocking pipe that this process feeds or drains 4 KiB at a time,
-// pausing after each piece, and the other stream a file holding input or taking the output.
+// Runs gscour with one standard stream a non-blocking pipe that this process feeds 4 KiB or drains 64 KiB at a
+// time, pausing after each piece, and the other stream a file holding input or taking the output.
 PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
 {
     const bool on_input = peer == SlowPeer::writer_on_input;
@@ -362,7 +362,7 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
     }
     close(theirs);
     // Halfway, more has passed than the pipe holds, so gscour is running, and it still has work left.
-    const std::size_t piece = 4096, halfway = input.size() / 2;
+    const std::size_t piece = on_input ? 4096 : 65536, halfway = input.size() / 2;
     bool kept_nonblocking = false;
     std::string out;
     std::size_t passed = 0;
@@ -378,7 +378,7 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
             if (write(ours, input.data() + passed, count) != static_cast<ssize_t>(count))
                 break;
         } else {
-            char buffer[piece];
+            char buffer[65536];
             const ssize_t got = ready(ours, POLLIN) ? read(ours, buffer, piece) : -1;
             if (got <= 0)
                 break;
@@ -399,11 +399,17 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
 // end, waiting for the slow peer instead of spinning, and the flag is left to the caller.
 TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaiting)
 {
-    std::string expected;
-    const std::string input = with_specials_at_edges(expected);
+    std::string edges_expected;
+    const std::string edges = with_specials_at_edges(edges_expected);
     for (SlowPeer peer : {SlowPeer::writer_on_input, SlowPeer::reader_on_output}) {
         SCOPED_TRACE(peer == SlowPeer::writer_on_input ? "a slow writer on standard input"
                                                        : "a slow reader on standard output");
+        // gscour enlarges a pipe on its output up to 1 MiB, so a reader must be left far more than that.
+        std::string input, expected;
+        for (int i = 0; i < (peer == SlowPeer::writer_on_input ? 1 : 14); ++i) {
+            input += edges;
+            expected += edges_expected;
+        }
         const PeerRun run = run_beside_slow_peer(peer, input);
         expect_result(run.result, expected, "", 0);
         EXPECT_TRUE(run.kept_nonblocking) << "halfway through, gscour had ended or had cleared O_NONBLOCK";
