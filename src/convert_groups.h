@@ -65,19 +65,13 @@ GSCOUR_ALWAYS_INLINE bool every_lane(Lanes lanes)
     return top_bits(lanes) == (~0ull >> (64 - sizeof lanes));
 }
 
-constexpr size group_size = 64;
-// How far past a group's end the kernel reads: a replacement longer than one byte moves the rest of its group
-// along, and the dense path may take over a group part way, so the 64 bytes it converts start up to 63 bytes in
-// and their own rest can reach 64 bytes further.
-constexpr size group_lookahead = 128;
 // Finding bytes to replace one by one pays only while they are few (measured on text and on random bytes);
-// past this many, the rest of the group is replaced byte for byte.
+// past this many, the rest of the group takes the dense path.
 constexpr int sparse_limit = 4;
 
-// Where the processor has a byte shuffle, each stretch of input takes the path that suits it: the sparse one if
-// fewer than dense_from of its first head_groups groups need patching, else the dense one. The sparse path hands
-// the rest of a stretch to the dense one once more than one group in dense_share needs patching.
-constexpr size stretch_size = 16 * 1024;
+// A stretch takes the sparse path if fewer than dense_from of its first head_groups groups need patching, else
+// the dense one; the sparse path hands the rest of a stretch to the dense one once more than one group in
+// dense_share has needed patching.
 constexpr size head_groups = 8;
 constexpr size dense_from = 2;
 constexpr size dense_share = 8;

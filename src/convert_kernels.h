@@ -18,6 +18,16 @@ enum class convert_kernel {
 // How a vector kernel treats groups.
 enum class group_path { sparse, dense, per_stretch };
 
+// The vector kernels work on groups of 64 bytes, and read up to 128 bytes past a group's end: a replacement longer
+// than one byte moves the rest of its group along, and the dense path may take over a group part way, so the 64
+// bytes it converts start up to 63 bytes in and their own rest reaches 64 bytes further.
+inline constexpr byte_count group_size = 64;
+inline constexpr byte_count group_lookahead = 128;
+
+// Where the processor has a byte shuffle, each stretch of this many input bytes takes the sparse or the dense
+// path, whichever its head suggests.
+inline constexpr byte_count stretch_size = 16 * 1024;
+
 // Whether kernel was built in and this processor can run it.
 bool convert_kernel_available(convert_kernel kernel);
 

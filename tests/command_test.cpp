@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -445,6 +447,75 @@ TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
 }
 
 // A sparse file just over 4 GiB: every count and size must be 64-bit to reach its last bytes.
+// About 2.5 MB of text of every kind, from plain to box drawing with tabs, in pieces whose ends fall anywhere.
+std::string mixed_text()
+{
+    std::mt19937 random(1981);
+    std::uniform_int_distribution<int> kind(0, 3), any(0, 255), plain(0x20, 0x7E), percent(0, 99);
+    std::uniform_int_distribution<std::size_t> length(1, 40000);
+    const std::string box = "\xC9\xCD\xBB\xBA\xC8\xBC\xB0\xB1\xB2\xDB\x1B[1;37m\r\n\t";
+    std::string text;
+    while (text.size() < 2500000) {
+        const int piece = kind(random);
+        for (std::size_t n = length(random); n > 0; --n) {
+            switch (piece) {
+            case 0: text += static_cast<char>(plain(random)); break;
+            case 1: text += static_cast<char>(percent(random) == 0 ? any(random) : plain(random)); break;
+            case 2: text += box[static_cast<std::size_t>(any(random)) % box.size()]; break;
+            default: text += static_cast<char>(any(random)); break;
+            }
+        }
+    }
+    return text;
+}
+
+// gscour's output read through a pipe while its input comes from a file or from a pipe fed in odd-sized pieces,
+// so that reads, blocks and the kernels' groups end everywhere; on Linux the pipe on its output has been enlarged
+// to 1 MiB, or to the system's limit for an unprivileged process if that is smaller.
+TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
+{
+    const std::string input = mixed_text(), expected = expected_output(input);
+    const std::string in_path = scratch_folder() + "/mixed";
+    write_file(in_path, input);
+    for (bool from_pipe : {false, true}) {
+        SCOPED_TRACE(from_pipe ? "input from a pipe" : "input from a file");
+        int in_pipe[2], out_pipe[2];
+        ASSERT_EQ(pipe(in_pipe), 0);
+        ASSERT_EQ(pipe(out_pipe), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(from_pipe ? in_pipe[0] : open(in_path.c_str(), O_RDONLY), 0);
+            dup2(out_pipe[1], 1);
+            for (int fd = 3; fd < 256; ++fd)
+                close(fd);
+            exec_program({});
+        }
+        close(in_pipe[0]);
+        close(out_pipe[1]);
+        std::thread feeder([&] {
+            for (std::size_t sent = 0; from_pipe && sent < input.size();) {
+                const ssize_t n = write(in_pipe[1], input.data() + sent, std::min<std::size_t>(7919, input.size() - sent));
+                if (n <= 0)
+                    break;
+                sent += static_cast<std::size_t>(n);
+            }
+            close(in_pipe[1]);
+        });
+        std::string out;
+        std::vector<char> buffer(1 << 16);
+        for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;)
+            out.append(buffer.data(), static_cast<std::size_t>(n));
+        feeder.join();
+#if defined(F_GETPIPE_SZ)
+        const int limit = std::stoi(read_file("/proc/sys/fs/pipe-max-size"));
+        EXPECT_EQ(fcntl(out_pipe[0], F_GETPIPE_SZ), std::min(limit, 1 << 20));
+#endif
+        close(out_pipe[0]);
+        EXPECT_EQ(wait_bounded(child), 0);
+        EXPECT_TRUE(out == expected) << "output of " << out.size() << " bytes, expected " << expected.size();
+    }
+}
+
 TEST(Large, AFileOver4GiBIsFilteredWhole)
 {
     const std::string path = scratch_folder() + "/large";

@@ -1,4 +1,5 @@
-// libFuzzer target: every kernel must give the byte-at-a-time output, and only plain 7-bit text.
+// libFuzzer target: every kernel must give the byte-at-a-time output, and only plain 7-bit text. The input is
+// also converted repeated past two stretches, so that the choice of path meets the fuzzer's bytes at stretch edges.
 #include "plain_path.h"
 
 #include <cstdint>
@@ -6,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+void check(const std::string& input)
 {
-    const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string expected = plain_path(input);
     for (unsigned char byte : expected) {
         if (!(byte == '\n' || byte == '\r' || (byte >= 0x20 && byte <= 0x7F))) {
@@ -18,9 +20,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (convert_kernel kernel : kernels()) {
         if (block_path(input, kernel) != expected) {
-            std::fprintf(stderr, "kernel %s differs from the byte-at-a-time path\n", name(kernel));
+            std::fprintf(stderr, "kernel %s differs from the byte-at-a-time path on %zu bytes\n", name(kernel),
+                         input.size());
             std::abort();
         }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    check(input);
+    if (size > 0) {
+        std::string repeated;
+        while (repeated.size() < 2 * stretch_size + group_size + group_lookahead)
+            repeated += input;
+        check(repeated);
     }
     return 0;
 }
