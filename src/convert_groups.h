@@ -65,13 +65,15 @@ GSCOUR_ALWAYS_INLINE bool every_lane(Lanes lanes)
     return top_bits(lanes) == (~0ull >> (64 - sizeof lanes));
 }
 
-// Finding bytes to replace one by one pays only while they are few (measured on text and on random bytes);
-// past this many, the rest of the group takes the dense path.
+// Finding bytes to replace one by one pays only while they are few; past this many, the rest of the group takes
+// the dense path. Limits from 1 to 8 measured alike (within 5 %) where the path is chosen per stretch.
 constexpr int sparse_limit = 4;
 
 // A stretch takes the sparse path if fewer than dense_from of its first head_groups groups need patching, else
 // the dense one; the sparse path hands the rest of a stretch to the dense one once more than one group in
-// dense_share has needed patching.
+// dense_share has needed patching. With AVX2 on 4 MiB from cache the sparse path converts ASCII at 20 GB/s and
+// the dense one at 12.6, prose at 6.5 and 12.5, box drawing at 4.1 and 12.6; chosen so, 20.1, 12.0 and 12.4.
+// The README gives each path's wall time against cat.
 constexpr size head_groups = 8;
 constexpr size dense_from = 2;
 constexpr size dense_share = 8;

@@ -4,11 +4,14 @@
 
 #include "convert_block.h"
 
+// Each earns its place in bench/run (the README's table of kernels): SSE2 is 1.5 to 2 times as fast as the word
+// kernel on x86-64, SSSE3's dense path up to 3 times as fast as SSE2 on box drawing, and AVX2 faster than SSSE3
+// on every input.
 enum class convert_kernel {
     word,          // portable: one machine word at a time
     sse2,          // 16-byte vectors, on every x86-64: copies groups and patches them
     ssse3_sparse,  // 16-byte vectors with a byte shuffle: copies groups and patches them
-    ssse3_dense,   // the same, replacing every group one for one through a vector table lookup
+    ssse3_dense,   // the same, replacing every group one for one through vector table lookups
     ssse3,         // the same, choosing between the two for each stretch of input
     avx2_sparse,   // 32-byte vectors, where the processor has them
     avx2_dense,
