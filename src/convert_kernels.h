@@ -4,9 +4,8 @@
 
 #include "convert_block.h"
 
-// Each earns its place in bench/run (the README's table of kernels): SSE2 is 1.5 to 2 times as fast as the word
-// kernel on x86-64, SSSE3's dense path up to 3 times as fast as SSE2 on box drawing, and AVX2 faster than SSSE3
-// on every input.
+// Each earns its place in bench/run (the README's table of kernels): on x86-64 the word kernel takes 1.4 to 2.1
+// times SSE2's time, SSE2 up to 2.9 times SSSE3's (on box drawing), and SSSE3 longer than AVX2 on every input.
 enum class convert_kernel {
     word,          // portable: one machine word at a time
     sse2,          // 16-byte vectors, on every x86-64: copies groups and patches them
