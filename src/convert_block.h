@@ -7,11 +7,9 @@ using byte_count = decltype(sizeof 0);
 // The longest replacement of one input byte: a tab becomes eight spaces.
 inline constexpr byte_count longest_replacement = 8;
 
-// convert_block may write this many bytes past the end of its output.
-inline constexpr byte_count convert_block_overrun = 64;
-
 // Writes the replacement of every byte of in[0, count) to out and returns its length; out must hold
-// longest_replacement * count + convert_block_overrun bytes. Bytes 0x20-0x7F stand for themselves.
+// longest_replacement * count bytes, which the kernels' wide stores stay within. Bytes 0x20-0x7F stand for
+// themselves.
 byte_count convert_block(const unsigned char* in, byte_count count, unsigned char* out);
 
 #endif

@@ -71,8 +71,9 @@ constexpr int sparse_limit = 4;
 
 // A stretch takes the sparse path if fewer than dense_from of its first head_groups groups need patching, else
 // the dense one; the sparse path hands the rest of a stretch to the dense one once more than one group in
-// dense_share has needed patching. With AVX2 on 4 MiB from cache the sparse path converts ASCII at 20 GB/s and
-// the dense one at 12.6, prose at 6.5 and 12.5, box drawing at 4.1 and 12.6; chosen so, 20.1, 12.0 and 12.4.
+// dense_share has needed patching. Timing the kernel alone with AVX2 on 4 MiB from cache, the sparse path
+// converts ASCII at 20 GB/s and the dense one at 12.6, prose at 6.5 and 12.5, box drawing at 4.1 and 12.6;
+// chosen so, 20.1, 12.0 and 12.4.
 // The README gives each path's wall time against cat.
 constexpr size head_groups = 8;
 constexpr size dense_from = 2;
@@ -199,8 +200,8 @@ GSCOUR_ALWAYS_INLINE lookup_vectors<V> load_lookups()
 
 // The lookup entry of each byte of v, zero for 0x10-0x7F and 0xB0-0xFF. A lookup index with its top bit set
 // reads zero: adding 0x70 with saturation keeps the low four bits of 0x00-0x0F and sets the top bit of everything
-// above; each row's index lies 16 below the one before. This form measured 17 % faster with AVX2 (13 % with
-// SSSE3) than three lookups with indexes of their own and separate compares for LF, CR and the lengthening bytes.
+// above; each row's index lies 16 below the one before. Timing the kernel alone, this form measured 17 % faster
+// with AVX2 (13 % with SSSE3) than three lookups with indexes of their own and separate compares for LF, CR and the lengthening bytes.
 template <class V>
 GSCOUR_ALWAYS_INLINE V look_up(V v, const lookup_vectors<V>& tables)
 {

@@ -27,7 +27,7 @@ constexpr char usage_screen[] =
     " any word processor without corruption.  GlyphScourer can save hours of work.\n";
 
 unsigned char input_block[platform::block_size];
-unsigned char output_block[platform::block_size * longest_replacement + convert_block_overrun];
+unsigned char output_block[platform::block_size * longest_replacement];
 
 void print_usage() { platform::write_error(usage_screen, sizeof usage_screen - 1); }
 

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -446,7 +445,6 @@ TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
     expect_result(run({}, In::named, path), content, "", 0);
 }
 
-// A sparse file just over 4 GiB: every count and size must be 64-bit to reach its last bytes.
 // About 2.5 MB of text of every kind, from plain to box drawing with tabs, in pieces whose ends fall anywhere.
 std::string mixed_text()
 {
@@ -508,7 +506,8 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
         feeder.join();
 #if defined(F_GETPIPE_SZ)
         const int limit = std::stoi(read_file("/proc/sys/fs/pipe-max-size"));
-        EXPECT_EQ(fcntl(out_pipe[0], F_GETPIPE_SZ), std::min(limit, 1 << 20));
+        // A privileged process may pass the system's limit; any process gets at least up to it.
+        EXPECT_GE(fcntl(out_pipe[0], F_GETPIPE_SZ), std::min(limit, 1 << 20));
 #endif
         close(out_pipe[0]);
         EXPECT_EQ(wait_bounded(child), 0);
@@ -516,6 +515,7 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
     }
 }
 
+// A sparse file just over 4 GiB: every count and size must be 64-bit to reach its last bytes.
 TEST(Large, AFileOver4GiBIsFilteredWhole)
 {
     const std::string path = scratch_folder() + "/large";

@@ -94,7 +94,7 @@ TEST(BlockPath, EveryByteBecomesItsReplacement)
 TEST(BlockPath, TheDefaultKernelIsOneOfThem)
 {
     const std::string input = every_byte_many_times();
-    std::vector<unsigned char> out(input.size() * longest_replacement + convert_block_overrun);
+    std::vector<unsigned char> out(input.size() * longest_replacement);
     const auto length = convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
     EXPECT_EQ(hex(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))),
               hex(expected_output(input)));

@@ -20,7 +20,7 @@ std::string plain_path(const std::string& input)
 std::string block_path(const std::string& input, convert_kernel kernel)
 {
     std::vector<unsigned char> in(input.begin(), input.end());
-    std::vector<unsigned char> out(input.size() * longest_replacement + convert_block_overrun);
+    std::vector<unsigned char> out(input.size() * longest_replacement);
     const auto length = convert_block_with(kernel, in.data(), in.size(), out.data());
     return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
 }

@@ -57,7 +57,7 @@ void write_all(const unsigned char* bytes, size count)
 // 160-170 ms through one of 256 KiB to 1 MiB; 1 MiB is the default limit, and its pages are taken only as it fills.
 constexpr int wanted_pipe_size = 1 << 20;
 
-// The largest pipe an unprivileged process may ask for, or 0 if the system does not say.
+// The largest pipe an unprivileged process may ask for, at most wanted_pipe_size; 0 if the system does not say.
 int pipe_size_limit()
 {
     const int file = open("/proc/sys/fs/pipe-max-size", O_RDONLY | O_CLOEXEC);
@@ -67,9 +67,9 @@ int pipe_size_limit()
     const ssize_t got = read(file, text, sizeof text);
     close(file);
     int limit = 0;
-    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9' && limit < (1 << 30); ++i)
+    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9' && limit < wanted_pipe_size; ++i)
         limit = limit * 10 + (text[i] - '0');
-    return limit;
+    return limit < wanted_pipe_size ? limit : wanted_pipe_size;
 }
 #endif
 
@@ -81,10 +81,12 @@ void enlarge_output_pipe()
     const int current = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
     if (current < 0 || current >= wanted_pipe_size)
         return;  // not a pipe, or large enough
+    // Past the system's limit an unprivileged process is refused; then it asks for the limit itself.
+    if (fcntl(STDOUT_FILENO, F_SETPIPE_SZ, wanted_pipe_size) >= 0 || errno != EPERM)
+        return;
     const int limit = pipe_size_limit();
-    const int wanted = limit < wanted_pipe_size ? limit : wanted_pipe_size;
-    if (wanted > current)
-        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, wanted);
+    if (limit > current)
+        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, limit);
 #endif
 }
 
