@@ -137,7 +137,8 @@ constexpr lookup_tables make_lookup_tables()
         tables.control[i] = lookup_entry(i % 16);
         for (unsigned row = 0; row < 3; ++row) {
             const unsigned value = 0x80 + 16 * row + i % 16;
-            tables.extended[row][i] = static_cast<unsigned char>(lookup_entry(value) ^ (row < 2 ? lookup_entry(value + 16) : 0));
+            const unsigned next_row = row < 2 ? lookup_entry(value + 16) : 0;
+            tables.extended[row][i] = static_cast<unsigned char>(lookup_entry(value) ^ next_row);
         }
     }
     return tables;
@@ -201,7 +202,8 @@ GSCOUR_ALWAYS_INLINE lookup_vectors<V> load_lookups()
 // The lookup entry of each byte of v, zero for 0x10-0x7F and 0xB0-0xFF. A lookup index with its top bit set
 // reads zero: adding 0x70 with saturation keeps the low four bits of 0x00-0x0F and sets the top bit of everything
 // above; each row's index lies 16 below the one before. Timing the kernel alone, this form measured 17 % faster
-// with AVX2 (13 % with SSSE3) than three lookups with indexes of their own and separate compares for LF, CR and the lengthening bytes.
+// with AVX2 (13 % with SSSE3) than three lookups with indexes of their own and separate compares for LF, CR and
+// the lengthening bytes.
 template <class V>
 GSCOUR_ALWAYS_INLINE V look_up(V v, const lookup_vectors<V>& tables)
 {
