@@ -175,16 +175,21 @@ GSCOUR_ALWAYS_INLINE V shuffle(V table, V index)
             __builtin_ia32_pshufb128(reinterpret_cast<char16>(table), reinterpret_cast<char16>(index)));
 }
 
-// a + b in each byte, 0xFF where the sum does not fit.
+// a + b in each byte, 0xFF where the sum does not fit. clang from 15 on knows only its generic form, GCC only
+// the x86 one.
 template <class V>
 GSCOUR_ALWAYS_INLINE V add_saturated(V a, V b)
 {
+#if __has_builtin(__builtin_elementwise_add_sat)
+    return __builtin_elementwise_add_sat(a, b);
+#else
 #if defined(__AVX2__)
     if constexpr (sizeof(V) == 32)
         return reinterpret_cast<V>(__builtin_ia32_paddusb256(reinterpret_cast<char32>(a), reinterpret_cast<char32>(b)));
     else
 #endif
         return reinterpret_cast<V>(__builtin_ia32_paddusb128(reinterpret_cast<char16>(a), reinterpret_cast<char16>(b)));
+#endif
 }
 
 template <class V>
@@ -231,7 +236,7 @@ GSCOUR_ALWAYS_INLINE void dense_step(const unsigned char*& in, unsigned char*& o
 {
     constexpr size vectors = group_size / sizeof(V);
     V entries[vectors], any_entry;
-#pragma GCC unroll 4
+GSCOUR_UNROLL(4)
     for (size k = 0; k < vectors; ++k) {
         const V v = load<V>(in + k * sizeof(V));
         entries[k] = look_up(v, tables);
@@ -247,7 +252,7 @@ GSCOUR_ALWAYS_INLINE void dense_step(const unsigned char*& in, unsigned char*& o
             const unsigned char byte = in[at];
             __builtin_memcpy(out + at, replacements.bytes[byte], longest_replacement);
             out += replacements.length[byte] - 1;
-#pragma GCC unroll 4
+GSCOUR_UNROLL(4)
             for (size k = 0; k < vectors; ++k) {
                 const V v = load<V>(in + at + 1 + k * sizeof(V));
                 store(out + at + 1 + k * sizeof(V), first_bytes(v, look_up(v, tables)));
@@ -265,7 +270,7 @@ GSCOUR_ALWAYS_INLINE void dense_step(const unsigned char*& in, unsigned char*& o
 template <class V>
 GSCOUR_ALWAYS_INLINE unsigned char* replace_rest(const unsigned char* in, size first, unsigned char* out)
 {
-#pragma GCC unroll 8
+GSCOUR_UNROLL(8)
     for (size i = first; i < group_size; ++i)
         out[i] = replacements.bytes[in[i]][0];
     unsigned long long lengthening = group_bits<V>(in, [](V v) { return lengthens(v); }) >> first << first;

@@ -5,6 +5,14 @@
 #include "convert_block.h"
 #include "convert_rules.h"
 
+// Unrolls the loop that follows by n, through the pragma that the compiler knows.
+#define GSCOUR_PRAGMA(text) _Pragma(#text)
+#if defined(__clang__)
+#define GSCOUR_UNROLL(n) GSCOUR_PRAGMA(unroll n)
+#else
+#define GSCOUR_UNROLL(n) GSCOUR_PRAGMA(GCC unroll n)
+#endif
+
 namespace {
 
 using size = byte_count;
@@ -47,7 +55,7 @@ constexpr replacement_table replacements = make_replacement_table();
 // Writes the replacement of every byte of in[0, count) to out without branching on the byte; returns the new end.
 inline unsigned char* replace_each(const unsigned char* in, size count, unsigned char* out)
 {
-#pragma GCC unroll 8
+GSCOUR_UNROLL(8)
     for (size i = 0; i < count; ++i) {
         const unsigned char byte = in[i];
         __builtin_memcpy(out, replacements.bytes[byte], longest_replacement);
