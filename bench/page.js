@@ -8,7 +8,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const { Browser, find_chromium, open_page, pick_files, wait_for_results } =
-    require(path.join(__dirname, "..", "tests", "web", "browser.js"));
+    require(path.join(__dirname, "..", "tools", "chromium.js"));
 
 // The resident memory in KiB of each of Chromium's processes, its browser process (pid) and every descendant,
 // keyed by pid, with the kind of process its command line gives (renderer, gpu-process, ...; browser for pid).

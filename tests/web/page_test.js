@@ -10,7 +10,7 @@ const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
 const { pathToFileURL } = require("node:url");
-const { Browser, find_chromium, open_page, pick_files, wait_for_results } = require("./browser.js");
+const { Browser, find_chromium, open_page, pick_files, wait_for_results } = require("../../tools/chromium.js");
 const { all_bytes_output, usage_screen_shown } = require("./expected.js");
 
 const [page_path, native, sample_path] = process.argv.slice(2);
