@@ -34,6 +34,39 @@ function(gscour_check_web result)
   endif()
 endfunction()
 
+# The page's "Download all" zips with fflate, pinned with its checksum in src/platform/web/package-lock.json and
+# installed by npm into the build folder, again whenever the lock file changes. Sets result to its browser build,
+# or to nothing where npm is missing or fails.
+function(gscour_install_zip_library result)
+  set(${result} "" PARENT_SCOPE)
+  find_program(GSCOUR_NPM npm DOC "npm, which installs the page's zip library")
+  set(dir ${PROJECT_BINARY_DIR}/npm)
+  set(library ${dir}/node_modules/fflate/umd/index.js)
+  set(lock ${PROJECT_SOURCE_DIR}/src/platform/web/package-lock.json)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lock})
+  file(SHA256 ${lock} wanted)
+  set(installed_from "")
+  if(EXISTS ${dir}/installed-lock)
+    file(READ ${dir}/installed-lock installed_from)
+  endif()
+  if(EXISTS ${library} AND installed_from STREQUAL wanted)
+    set(${result} ${library} PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT GSCOUR_NPM)
+    return()
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+  configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/package.json ${dir}/package.json COPYONLY)
+  configure_file(${lock} ${dir}/package-lock.json COPYONLY)
+  execute_process(COMMAND ${GSCOUR_NPM} ci --no-audit --no-fund --prefer-offline --loglevel=error
+                  WORKING_DIRECTORY ${dir} RESULT_VARIABLE installed)
+  if(installed EQUAL 0 AND EXISTS ${library})
+    file(WRITE ${dir}/installed-lock ${wanted})
+    set(${result} ${library} PARENT_SCOPE)
+  endif()
+endfunction()
+
 if(NOT WIN32)
   gscour_check_web(GSCOUR_CAN_BUILD_WEB)
 endif()
@@ -57,15 +90,21 @@ if(GSCOUR_CAN_BUILD_WEB)
     DEPENDS ${objects} COMMENT "Linking gscour.wasm" VERBATIM)
 
   set(web ${PROJECT_SOURCE_DIR}/src/platform/web)
+  gscour_install_zip_library(zip_library)
+endif()
+if(GSCOUR_CAN_BUILD_WEB AND zip_library)
   add_custom_command(OUTPUT ${GSCOUR_WEB_PAGE}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web}/page.html -DMODULE=${GSCOUR_WEB_DIR}/gscour.wasm
             -DRUN_SCRIPT=${web}/run.js -DWORKER_SCRIPT=${web}/worker.js -DPAGE_SCRIPT=${web}/page.js
+            -DSTYLE=${web}/page.css -DZIP_SCRIPT=${zip_library}
             -DVERSION=${PROJECT_VERSION} -DOUTPUT=${GSCOUR_WEB_PAGE} -P ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
-    DEPENDS ${GSCOUR_WEB_DIR}/gscour.wasm ${web}/page.html ${web}/run.js ${web}/worker.js ${web}/page.js
-            ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
+    DEPENDS ${GSCOUR_WEB_DIR}/gscour.wasm ${web}/page.html ${web}/page.css ${web}/run.js ${web}/worker.js
+            ${web}/page.js ${zip_library} ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
     COMMENT "Making gscour.html" VERBATIM)
   add_custom_target(gscour_web ALL DEPENDS ${GSCOUR_WEB_PAGE})
   install(FILES ${GSCOUR_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/gscour)
+elseif(GSCOUR_CAN_BUILD_WEB)
+  message(STATUS "gscour.html skipped: its zip library could not be installed with npm (Debian package npm)")
 elseif(NOT WIN32)
   message(STATUS "gscour.html skipped: needs clang that targets wasm32 and wasm-ld (found: "
                  "${GSCOUR_WASM_CLANG}, ${GSCOUR_WASM_LD})")

@@ -23,13 +23,22 @@ function hex_bytes(hex) {
     return bytes;
 }
 
-function element(tag, class_name, text) {
+function element(tag, class_name, ...children) {
     const made = document.createElement(tag);
     if (class_name)
         made.className = class_name;
-    if (text !== undefined)
-        made.textContent = text;
+    made.append(...children);
     return made;
+}
+
+// A file name, isolated so that right-to-left or override characters in it stay inside it.
+function file_name(name) {
+    return element("bdi", "", name);
+}
+
+// The same isolation in plain text, where no element can stand (attributes).
+function isolated(name) {
+    return `\u2068${name}\u2069`;
 }
 
 const worker_source = document.getElementById("worker").textContent;
@@ -38,9 +47,12 @@ worker.postMessage({ module_bytes: hex_bytes(document.getElementById("module").t
 
 const results = document.getElementById("results");
 const converting = new Map();  // message id -> its li.result
+const converted = [];  // {name, output} of each file converted, in the order of the list
+let replacement_of = null;  // each byte's replacement, from the module itself
 let next_id = 0;
 
 function add_files(files) {
+    let first = null;
     for (const file of files) {
         const id = next_id++;
         const item = element("li", "result");
@@ -48,19 +60,135 @@ function add_files(files) {
         const progress = element("progress");
         progress.max = 1;
         progress.value = 0;
-        progress.setAttribute("aria-label", `Converting ${file.name}`);
-        item.append(element("span", "name", file.name), progress);
+        progress.setAttribute("aria-label", `Converting ${isolated(file.name)}`);
+        item.append(element("span", "name", file_name(file.name)), progress);
         results.append(item);
         converting.set(id, item);
         worker.postMessage({ id, file });
+        first = first || item;
     }
+    // On a small screen the list starts below the picker: show the user where the first result is coming.
+    first?.scrollIntoView({ block: "start" });
 }
 
 function show_message(item, status, text) {
-    item.append(element("p", "status", `Not converted (exit status ${status}):`), element("pre", "message", text));
+    const sentence = status === 1
+        ? element("p", "empty", file_name(item.dataset.name), " is empty: there is nothing in it to convert.")
+        : element("p", "status", file_name(item.dataset.name), " could not be converted:");
+    item.append(sentence, element("pre", "message", text));
+}
+
+// The first lines of the input, before and after, with each replaced character marked in both. before holds the
+// input's first bytes; a line feed is its own replacement and no other byte's, so the lines match one for one.
+function compare_view(before) {
+    const shown_before = element("pre", "before");
+    const shown_after = element("pre", "preview");
+    let line = 0;
+    for (const byte of before) {
+        if (byte === 0x0a && ++line === preview_lines)
+            break;
+        const original = decode_cp437([byte]);
+        const replacement = replacement_of[byte];
+        if (replacement === String.fromCharCode(byte)) {
+            shown_before.append(original);
+            shown_after.append(replacement);
+        } else {
+            shown_before.append(element("mark", "", original));
+            shown_after.append(element("mark", "", replacement));
+        }
+    }
+    shown_before.normalize();
+    shown_after.normalize();
+    return element("div", "compare", element("h3", "", "Before"), shown_before, element("h3", "", "After"),
+                   shown_after);
+}
+
+function show_download(item, data) {
+    const link = element("a", "", "Download ", file_name(item.dataset.name));
+    link.href = URL.createObjectURL(data.output);
+    link.download = item.dataset.name;
+    const facts = `${data.output.size.toLocaleString("en")} bytes, ${data.seconds.toFixed(2)} s`;
+    item.append(link, element("span", "facts", facts));
+    if (data.looks_utf8)
+        item.append(element("p", "notice", file_name(item.dataset.name), " looks like modern (UTF-8) text rather " +
+                            "than DOS text: its accented letters will be lost. It may not need converting at all; " +
+                            "the converted copy is offered all the same."));
+    item.append(compare_view(data.before));
+    item.dataset.seconds = String(data.seconds);
+}
+
+// Zip entries need distinct names: a second "a.txt" is kept as "a (2).txt".
+function distinct_names(names) {
+    const taken = new Set();
+    return names.map((name) => {
+        const dot = name.lastIndexOf(".") > 0 ? name.lastIndexOf(".") : name.length;
+        let candidate = name;
+        for (let n = 2; taken.has(candidate); ++n)
+            candidate = `${name.slice(0, dot)} (${n})${name.slice(dot)}`;
+        taken.add(candidate);
+        return candidate;
+    });
+}
+
+// Zips the converted files, streaming each through fflate's deflate.
+async function zip_files(files) {
+    const chunks = [];
+    let failure = null;
+    const zip = new fflate.Zip((error, chunk) => {
+        if (error)
+            failure = error;
+        else
+            chunks.push(chunk);
+    });
+    const names = distinct_names(files.map(({ name }) => name));
+    for (const [i, { output }] of files.entries()) {
+        const entry = new fflate.ZipDeflate(names[i], { level: 6 });
+        zip.add(entry);
+        const reader = output.stream().getReader();
+        for (let piece = await reader.read(); !piece.done; piece = await reader.read())
+            entry.push(piece.value);
+        entry.push(new Uint8Array(0), true);
+    }
+    zip.end();
+    if (failure)
+        throw failure;
+    return new Blob(chunks, { type: "application/zip" });
+}
+
+// Once every file picked so far is done and two or more were converted, offers them all as one zip; a later
+// pick makes a new one.
+let zip_round = 0;
+async function offer_all() {
+    const all = document.getElementById("all");
+    if (converting.size > 0 || converted.length < 2)
+        return;
+    const round = ++zip_round;
+    const files = converted.slice();
+    all.hidden = false;
+    all.replaceChildren(`Zipping ${files.length} files…`);
+    try {
+        const zipped = await zip_files(files);
+        if (round !== zip_round)
+            return;
+        const link = element("a", "", `Download all ${files.length} files as one zip`);
+        link.id = "download-all";
+        link.download = "gscour-files.zip";
+        link.href = URL.createObjectURL(zipped);
+        link.dataset.count = String(files.length);
+        for (const old of all.querySelectorAll("a[href]"))
+            URL.revokeObjectURL(old.href);
+        all.replaceChildren(link);
+    } catch (error) {
+        if (round === zip_round)
+            all.replaceChildren(`The zip could not be made: ${error.message}`);
+    }
 }
 
 worker.onmessage = ({ data }) => {
+    if (data.type === "replacements") {
+        replacement_of = data.table;
+        return;
+    }
     const item = converting.get(data.id);
     const progress = item.querySelector("progress");
     if (data.type === "progress") {
@@ -69,17 +197,13 @@ worker.onmessage = ({ data }) => {
     }
     converting.delete(data.id);
     progress.remove();
-    if (data.status !== 0) {
+    if (data.status === 0) {
+        show_download(item, data);
+        converted.push({ name: item.dataset.name, output: data.output });
+    } else {
         show_message(item, data.status, decode_cp437(data.stderr));
-        return;
     }
-    const link = element("a", "", `Download ${item.dataset.name}`);
-    link.href = URL.createObjectURL(data.output);
-    link.download = item.dataset.name;
-    const facts = `${data.output.size.toLocaleString("en")} bytes, ${data.seconds.toFixed(2)} s`;
-    const preview = decode_cp437(data.preview).split("\n").slice(0, preview_lines).join("\n");
-    item.append(link, element("span", "facts", facts), element("pre", "preview", preview));
-    item.dataset.seconds = String(data.seconds);
+    offer_all();
 };
 
 // Only a module this browser cannot run gets here; every file still waiting is told so.

@@ -4,20 +4,68 @@
 
 // Output gathers in pieces, folded into one Blob every so many bytes so that the browser may keep it on disk.
 const fold_bytes = 16 * 1024 * 1024;
-// How much of the output the preview shows at most, and how often progress is told.
+// How much of the input the before-and-after view shows at most, how much of the input is checked
+// for UTF-8, and how often progress is told.
 const preview_bytes = 4096;
+const utf8_check_bytes = 1024 * 1024;
 const progress_interval_ms = 100;
 
 let gscour_module = null;
+
+// Counts the bytes 0x80-0xFF in bytes, and those of them that form valid UTF-8 sequences (of two to four bytes,
+// no overlong two-byte form, nothing past U+10FFFF).
+function count_utf8(bytes) {
+    let high = 0;
+    let in_sequences = 0;
+    for (let i = 0; i < bytes.length; ++i) {
+        const lead = bytes[i];
+        if (lead < 0x80)
+            continue;
+        const length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 :
+                       lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+        let valid = length > 0 && i + length <= bytes.length;
+        for (let k = 1; valid && k < length; ++k)
+            valid = (bytes[i + k] & 0xc0) === 0x80;
+        if (valid) {
+            high += length;
+            in_sequences += length;
+            i += length - 1;
+        } else {
+            ++high;
+        }
+    }
+    return { high, in_sequences };
+}
+
+// The first bytes of a stream, up to limit.
+function first_bytes(limit) {
+    let kept = new Uint8Array(0);
+    return {
+        add(bytes) {
+            if (kept.length < limit)
+                kept = Uint8Array.of(...kept, ...bytes.subarray(0, limit - kept.length));
+        },
+        get bytes() { return kept; },
+    };
+}
 
 function convert(id, file) {
     const reader = new FileReaderSync();
     const started = performance.now();
     let told = started;
+    const before = first_bytes(preview_bytes);
+    const utf8 = { high: 0, in_sequences: 0, checked: 0 };
     const input = {
         size: file.size,
         read(offset, length) {
             const piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length)));
+            before.add(piece);
+            if (utf8.checked < utf8_check_bytes) {
+                const counted = count_utf8(piece.subarray(0, utf8_check_bytes - utf8.checked));
+                utf8.high += counted.high;
+                utf8.in_sequences += counted.in_sequences;
+                utf8.checked += piece.length;
+            }
             const now = performance.now();
             if (now - told >= progress_interval_ms) {
                 told = now;
@@ -29,10 +77,7 @@ function convert(id, file) {
     let output = new Blob([]);
     let pieces = [];
     let pending = 0;
-    let preview = new Uint8Array(0);
     const write_output = (bytes) => {
-        if (preview.length < preview_bytes)
-            preview = Uint8Array.of(...preview, ...bytes.subarray(0, preview_bytes - preview.length));
         pieces.push(bytes.slice());
         pending += bytes.length;
         if (pending >= fold_bytes) {
@@ -51,13 +96,36 @@ function convert(id, file) {
     }
     output = result.status === 0 ? new Blob([output, ...pieces]) : null;
     const seconds = (performance.now() - started) / 1000;
-    postMessage({ id, type: "done", status: result.status, stderr: result.stderr, output, preview, seconds });
+    const looks_utf8 = utf8.in_sequences > utf8.high / 2;
+    postMessage({ id, type: "done", status: result.status, stderr: result.stderr, output, before: before.bytes,
+                  looks_utf8, seconds });
+}
+
+// Each byte's replacement as the module makes it, for the before-and-after view: one run over every byte but the
+// line feed, each followed by a line feed, which only a line feed becomes.
+function replacements() {
+    const bytes = [...Array(256).keys()].filter((byte) => byte !== 0x0a);
+    const input_bytes = Uint8Array.from(bytes.flatMap((byte) => [byte, 0x0a]));
+    const output = [];
+    const result = run_gscour(gscour_module, {
+        size: input_bytes.length,
+        read: (offset, length) => input_bytes.subarray(offset, offset + length),
+    }, (piece) => output.push(...piece));
+    if (result.status !== 0)
+        return null;
+    const lines = String.fromCharCode(...output).split("\n");
+    const table = Array(256);
+    bytes.forEach((byte, i) => { table[byte] = lines[i]; });
+    table[0x0a] = "\n";
+    return table;
 }
 
 // The page sends the module's bytes first, then one message for each file.
 onmessage = (event) => {
-    if (event.data.module_bytes)
+    if (event.data.module_bytes) {
         gscour_module = new WebAssembly.Module(event.data.module_bytes);
-    else
+        postMessage({ type: "replacements", table: replacements() });
+    } else {
         convert(event.data.id, event.data.file);
+    }
 };
