@@ -69,6 +69,25 @@ async function press(browser, session, key, key_code) {
     await browser.send("Input.dispatchKeyEvent", { type: "keyUp", ...base }, session);
 }
 
+// Clicks the link that selector finds and returns the name and bytes of the download it starts.
+async function click_download(browser, evaluate, selector, downloads) {
+    const started = browser.wait_for("Browser.downloadWillBegin");
+    const completed = browser.wait_for("Browser.downloadProgress", (p) => p.state === "completed");
+    await evaluate(`document.querySelector(${JSON.stringify(selector)}).click()`);
+    const [begun] = await Promise.all([started, completed]);
+    return { name: begun.suggestedFilename, path: path.join(downloads, begun.suggestedFilename) };
+}
+
+// A folder of input files and one for downloads; returns their paths.
+function scratch(inputs) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "gscour-page-"));
+    const downloads = path.join(folder, "downloads");
+    fs.mkdirSync(downloads);
+    for (const [name, data] of inputs)
+        fs.writeFileSync(path.join(folder, name), data);
+    return { folder, downloads, paths: inputs.map(([name]) => path.join(folder, name)) };
+}
+
 // An inline handler and a form, as injected markup would bring them: neither may run, and the policy that stops
 // them is the one in force. Resolves with what happened.
 const injection = `new Promise((resolve) => {
@@ -85,9 +104,6 @@ const injection = `new Promise((resolve) => {
 })`;
 
 test("the page converts several files at once, offline, like the native program", async () => {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "gscour-page-"));
-    const downloads = path.join(folder, "downloads");
-    fs.mkdirSync(downloads);
     const reversed_name = "invoice\u202etxt.exe";
     const inputs = [
         ["sample.txt", fs.readFileSync(sample_path)],
@@ -99,8 +115,7 @@ test("the page converts several files at once, offline, like the native program"
         [reversed_name, latin1("Total\t12\r\n")],
         ["dropped.txt", latin1("Caf\x82\t\x91\r\n")],
     ];
-    for (const [name, data] of inputs)
-        fs.writeFileSync(path.join(folder, name), data);
+    const { folder, downloads, paths } = scratch(inputs);
 
     const browser = new Browser(find_chromium());
     try {
@@ -108,12 +123,12 @@ test("the page converts several files at once, offline, like the native program"
         await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
                                                             eventsEnabled: true });
         const page_url = pathToFileURL(path.resolve(page_path)).href;
-        const { session, evaluate } = await open_page(browser, page_url, { width: 360, height: 740, requests });
+        const { session, workers, evaluate } = await open_page(browser, page_url,
+                                                               { width: 360, height: 740, requests });
         await browser.send("Emulation.setFocusEmulationEnabled", { enabled: true }, session);
         await press(browser, session, "Tab", 9);
         assert.strictEqual(await evaluate("document.activeElement.id"), "files", "Tab goes to the file picker first");
 
-        const paths = inputs.map(([name]) => path.join(folder, name));
         await pick_files(browser, session, paths.slice(0, -1));
         const first_top = await evaluate(`new Promise((resolve) => requestAnimationFrame(() =>
             resolve(document.querySelector("li.result").getBoundingClientRect().top)))`);
@@ -182,11 +197,8 @@ test("the page converts several files at once, offline, like the native program"
             const check = () => (ready() ? resolve() : setTimeout(check, 50));
             check();
         })`);
-        const started = browser.wait_for("Browser.downloadWillBegin");
-        const completed = browser.wait_for("Browser.downloadProgress", (p) => p.state === "completed");
-        await evaluate(`document.querySelector("a#download-all[download]").click()`);
-        const [begun] = await Promise.all([started, completed]);
-        const entries = zip_entries(path.join(downloads, begun.suggestedFilename));
+        const zip = await click_download(browser, evaluate, "a#download-all[download]", downloads);
+        const entries = zip_entries(zip.path);
         assert.deepStrictEqual(Object.keys(entries), converted.map(([name]) => name), "the zip's entries");
         for (const [name, data] of converted)
             assert.ok(Buffer.from(entries[name], "hex").equals(native_output(data)),
@@ -227,9 +239,40 @@ test("the page converts several files at once, offline, like the native program"
                   `scripts are allowed only by digest: ${policy["script-src"]}`);
         assert.ok(policy["style-src"].every((source) => /^'sha256-/.test(source)), "the style only by digest");
 
+        const streamed = await browser.send("Runtime.evaluate", { expression: "can_wait_for_input" }, workers[0]);
+        assert.strictEqual(streamed.result.value, true, "the worker read the files as streams");
         assert.ok(requests.includes(page_url), "the page's own request was recorded");
         const elsewhere = requests.filter((url) => !/^(file|blob|data):/.test(url));
         assert.deepStrictEqual(elsewhere, [], "the page made network requests");
+    } finally {
+        await browser.close();
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+});
+
+test("where the module cannot wait for input, the worker reads block by block, with the same output", async () => {
+    const inputs = [
+        ["sample.txt", fs.readFileSync(sample_path)],
+        ["all-bytes.bin", Buffer.from([...Array(256).keys()])],
+        ["large.txt", large_input(20 * 1024 * 1024 + 17)],
+    ];
+    const { folder, downloads, paths } = scratch(inputs);
+    const browser = new Browser(find_chromium());
+    try {
+        await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
+                                                            eventsEnabled: true });
+        const { session, workers, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page_path)).href,
+                                                               { worker_start: "delete WebAssembly.Suspending" });
+        await pick_files(browser, session, paths);
+        await wait_for_results(evaluate, inputs.length);
+        const streamed = await browser.send("Runtime.evaluate", { expression: "can_wait_for_input" }, workers[0]);
+        assert.strictEqual(streamed.result.value, false, "the worker still read the files as streams");
+        for (const [name, data] of inputs) {
+            const download = await click_download(browser, evaluate,
+                                                  `li.result[data-name="${name}"] a[download]`, downloads);
+            assert.ok(fs.readFileSync(download.path).equals(native_output(data)),
+                      `${name}: the download differs from the native program's output`);
+        }
     } finally {
         await browser.close();
         fs.rmSync(folder, { recursive: true, force: true });

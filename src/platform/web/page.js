@@ -47,7 +47,8 @@ worker.postMessage({ module_bytes: hex_bytes(document.getElementById("module").t
 
 const results = document.getElementById("results");
 const converting = new Map();  // message id -> its li.result
-const converted = [];  // {name, output} of each file converted, in the order of the list
+const picked_at = new Map();  // message id -> when its file was picked, for the time the user waited
+const output_of = new WeakMap();  // li.result -> the Blob of its converted file, gone with the item
 let replacement_of = null;  // each byte's replacement, from the module itself
 let next_id = 0;
 
@@ -64,6 +65,7 @@ function add_files(files) {
         item.append(element("span", "name", file_name(file.name)), progress);
         results.append(item);
         converting.set(id, item);
+        picked_at.set(id, performance.now());
         worker.postMessage({ id, file });
         first = first || item;
     }
@@ -103,18 +105,18 @@ function compare_view(before) {
                    shown_after);
 }
 
-function show_download(item, data) {
+function show_download(item, data, seconds) {
     const link = element("a", "", "Download ", file_name(item.dataset.name));
     link.href = URL.createObjectURL(data.output);
     link.download = item.dataset.name;
-    const facts = `${data.output.size.toLocaleString("en")} bytes, ${data.seconds.toFixed(2)} s`;
+    const facts = `${data.output.size.toLocaleString("en")} bytes, ${seconds.toFixed(2)} s`;
     item.append(link, element("span", "facts", facts));
     if (data.looks_utf8)
         item.append(element("p", "notice", file_name(item.dataset.name), " looks like modern (UTF-8) text rather " +
                             "than DOS text: its accented letters will be lost. It may not need converting at all; " +
                             "the converted copy is offered all the same."));
     item.append(compare_view(data.before));
-    item.dataset.seconds = String(data.seconds);
+    item.dataset.seconds = String(seconds);
 }
 
 // Zip entries need distinct names: a second "a.txt" is kept as "a (2).txt".
@@ -160,10 +162,11 @@ async function zip_files(files) {
 let zip_round = 0;
 async function offer_all() {
     const all = document.getElementById("all");
-    if (converting.size > 0 || converted.length < 2)
+    const files = [...results.querySelectorAll("li.result")].filter((item) => output_of.has(item))
+        .map((item) => ({ name: item.dataset.name, output: output_of.get(item) }));
+    if (converting.size > 0 || files.length < 2)
         return;
     const round = ++zip_round;
-    const files = converted.slice();
     all.hidden = false;
     all.replaceChildren(`Zipping ${files.length} files…`);
     try {
@@ -196,10 +199,12 @@ worker.onmessage = ({ data }) => {
         return;
     }
     converting.delete(data.id);
+    const seconds = (performance.now() - picked_at.get(data.id)) / 1000;
+    picked_at.delete(data.id);
     progress.remove();
     if (data.status === 0) {
-        show_download(item, data);
-        converted.push({ name: item.dataset.name, output: data.output });
+        show_download(item, data, seconds);
+        output_of.set(item, data.output);
     } else {
         show_message(item, data.status, decode_cp437(data.stderr));
     }

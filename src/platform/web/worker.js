@@ -1,5 +1,6 @@
-// The page's worker: converts the files it is sent one after the other, reading each block by block with
-// FileReaderSync, so that the page stays responsive and no file is ever held whole in the page's memory.
+// The page's worker: converts the files it is sent one after the other, reading each as a stream (or, where the
+// module cannot wait for one, block by block with FileReaderSync), so that the page stays responsive and no file
+// is ever held whole in the page's memory.
 "use strict";
 
 // Output gathers in pieces, folded into one Blob every so many bytes so that the browser may keep it on disk.
@@ -49,16 +50,14 @@ function first_bytes(limit) {
     };
 }
 
-function convert(id, file) {
-    const reader = new FileReaderSync();
-    const started = performance.now();
-    let told = started;
+// What the page is told of the input as it is read: its first bytes, whether it looks like UTF-8, and progress.
+function input_watch(id, file) {
+    let told = performance.now();
+    let done = 0;
     const before = first_bytes(preview_bytes);
     const utf8 = { high: 0, in_sequences: 0, checked: 0 };
-    const input = {
-        size: file.size,
-        read(offset, length) {
-            const piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length)));
+    return {
+        seen(piece) {
             before.add(piece);
             if (utf8.checked < utf8_check_bytes) {
                 const counted = count_utf8(piece.subarray(0, utf8_check_bytes - utf8.checked));
@@ -66,39 +65,87 @@ function convert(id, file) {
                 utf8.in_sequences += counted.in_sequences;
                 utf8.checked += piece.length;
             }
+            done += piece.length;
             const now = performance.now();
             if (now - told >= progress_interval_ms) {
                 told = now;
-                postMessage({ id, type: "progress", done: offset + piece.length, total: file.size });
+                postMessage({ id, type: "progress", done, total: file.size });
             }
+        },
+        get before() { return before.bytes; },
+        get looks_utf8() { return utf8.in_sequences > utf8.high / 2; },
+    };
+}
+
+// Reads the file as a stream, one piece ahead of the module, so that the browser reads while the module converts.
+function streamed_pieces(file, watch) {
+    const reader = file.stream().getReader();
+    let next = reader.read();
+    let left = new Uint8Array(0);
+    return async (capacity) => {
+        if (left.length === 0) {
+            const { done, value } = await next;
+            if (done)
+                return left;
+            next = reader.read();
+            watch.seen(value);
+            left = value;
+        }
+        const piece = left.subarray(0, capacity);
+        left = left.subarray(piece.length);
+        return piece;
+    };
+}
+
+// Where the module cannot wait for a promise, each block is read while it waits.
+function synchronous_input(file, watch) {
+    const reader = new FileReaderSync();
+    return {
+        size: file.size,
+        read(offset, length) {
+            const piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length)));
+            watch.seen(piece);
             return piece;
         },
     };
+}
+
+// The output as Blobs: each piece copied into one as it comes, gathered into a single Blob every fold_bytes.
+function blob_output() {
     let output = new Blob([]);
     let pieces = [];
     let pending = 0;
-    const write_output = (bytes) => {
-        pieces.push(bytes.slice());
-        pending += bytes.length;
-        if (pending >= fold_bytes) {
-            output = new Blob([output, ...pieces]);
-            pieces = [];
-            pending = 0;
-        }
+    return {
+        write(bytes) {
+            pieces.push(new Blob([bytes]));
+            pending += bytes.length;
+            if (pending >= fold_bytes) {
+                output = new Blob([output, ...pieces]);
+                pieces = [];
+                pending = 0;
+            }
+        },
+        get whole() { return new Blob([output, ...pieces]); },
     };
+}
+
+async function convert(id, file) {
+    const watch = input_watch(id, file);
+    const output = blob_output();
+    const write_output = (bytes) => output.write(bytes);
     let result;
     try {
-        result = run_gscour(gscour_module, input, write_output);
+        result = can_wait_for_input
+            ? await run_gscour_waiting(gscour_module, file, streamed_pieces(file, watch), write_output)
+            : run_gscour(gscour_module, synchronous_input(file, watch), write_output);
     } catch (error) {
         // A fault of the module itself: told like a failure of the program, with status 2.
         const line = `gscour: ${error instanceof Error ? error.message : String(error)}\n`;
         result = { status: 2, stderr: new TextEncoder().encode(line) };
     }
-    output = result.status === 0 ? new Blob([output, ...pieces]) : null;
-    const seconds = (performance.now() - started) / 1000;
-    const looks_utf8 = utf8.in_sequences > utf8.high / 2;
-    postMessage({ id, type: "done", status: result.status, stderr: result.stderr, output, before: before.bytes,
-                  looks_utf8, seconds });
+    postMessage({ id, type: "done", status: result.status, stderr: result.stderr,
+                  output: result.status === 0 ? output.whole : null, before: watch.before,
+                  looks_utf8: watch.looks_utf8 });
 }
 
 // Each byte's replacement as the module makes it, for the before-and-after view: one run over every byte but the
@@ -120,12 +167,14 @@ function replacements() {
     return table;
 }
 
-// The page sends the module's bytes first, then one message for each file.
+// The page sends the module's bytes first, then one message for each file; the files are converted one at a time,
+// in the order they came.
+let queue = Promise.resolve();
 onmessage = (event) => {
     if (event.data.module_bytes) {
         gscour_module = new WebAssembly.Module(event.data.module_bytes);
         postMessage({ type: "replacements", table: replacements() });
     } else {
-        convert(event.data.id, event.data.file);
+        queue = queue.then(() => convert(event.data.id, event.data.file));
     }
 };
