@@ -104,8 +104,8 @@ async function main() {
                 })()`);
                 if (last === null)
                     throw new Error(`${file} was not converted`);
-                // The result is gone from the page; collect it, so that the next run starts with no output kept. Only the
-                // page's own worker is asked: the bare readers have ended.
+                // The result is gone from the page; collect it, so that the next run starts with no output kept.
+                // Only the page's own worker is asked: the bare readers have ended.
                 for (const target of [session, workers[0]])
                     await browser.send("HeapProfiler.collectGarbage", {}, target);
                 const bare = await evaluate(bare_read);

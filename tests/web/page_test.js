@@ -214,7 +214,8 @@ test("the page converts several files at once, offline, like the native program"
             return found;
         })()`);
         assert.deepStrictEqual(unisolated, [], "file names shown outside a bdi element");
-        const isolates = await evaluate(`document.querySelectorAll('li.result[data-name="${reversed_name}"] bdi').length`);
+        const isolates = await evaluate(
+            `document.querySelectorAll('li.result[data-name="${reversed_name}"] bdi').length`);
         assert.ok(isolates >= 2, "the name is isolated in the list and in the link");
 
         assert.ok(await evaluate("document.documentElement.scrollWidth <= window.innerWidth"),

@@ -159,7 +159,7 @@ function replacements() {
         read: (offset, length) => input_bytes.subarray(offset, offset + length),
     }, (piece) => output.push(...piece));
     if (result.status !== 0)
-        return null;
+        throw new Error(`the module failed on its own bytes (status ${result.status})`);
     const lines = String.fromCharCode(...output).split("\n");
     const table = Array(256);
     bytes.forEach((byte, i) => { table[byte] = lines[i]; });
