@@ -10,6 +10,8 @@ const fold_bytes = 16 * 1024 * 1024;
 const preview_bytes = 4096;
 const utf8_check_bytes = 1024 * 1024;
 const progress_interval_ms = 100;
+// The size of each of the two buffers a file is streamed into.
+const stream_buffer_bytes = 1024 * 1024;
 
 let gscour_module = null;
 
@@ -77,17 +79,20 @@ function input_watch(id, file) {
     };
 }
 
-// Reads the file as a stream, one piece ahead of the module, so that the browser reads while the module converts.
+// Reads the file as a stream into two buffers in turn, one piece ahead of the module, so that the browser reads
+// the next piece while the module converts the last, and no piece is left for the collector.
 function streamed_pieces(file, watch) {
-    const reader = file.stream().getReader();
-    let next = reader.read();
+    const reader = file.stream().getReader({ mode: "byob" });
+    let next = reader.read(new Uint8Array(stream_buffer_bytes));
+    let spare = new ArrayBuffer(stream_buffer_bytes);
     let left = new Uint8Array(0);
     return async (capacity) => {
         if (left.length === 0) {
             const { done, value } = await next;
             if (done)
-                return left;
-            next = reader.read();
+                return new Uint8Array(0);
+            next = reader.read(new Uint8Array(spare));
+            spare = value.buffer;
             watch.seen(value);
             left = value;
         }
