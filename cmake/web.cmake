@@ -96,10 +96,10 @@ if(GSCOUR_CAN_BUILD_WEB AND zip_library)
   add_custom_command(OUTPUT ${GSCOUR_WEB_PAGE}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web}/page.html -DMODULE=${GSCOUR_WEB_DIR}/gscour.wasm
             -DRUN_SCRIPT=${web}/run.js -DWORKER_SCRIPT=${web}/worker.js -DPAGE_SCRIPT=${web}/page.js
-            -DSTYLE=${web}/page.css -DZIP_SCRIPT=${zip_library}
+            -DSTYLE=${web}/page.css -DZIP_LIBRARY=${zip_library} -DZIP_WORKER_SCRIPT=${web}/zip_worker.js
             -DVERSION=${PROJECT_VERSION} -DOUTPUT=${GSCOUR_WEB_PAGE} -P ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
     DEPENDS ${GSCOUR_WEB_DIR}/gscour.wasm ${web}/page.html ${web}/page.css ${web}/run.js ${web}/worker.js
-            ${web}/page.js ${zip_library} ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
+            ${web}/page.js ${web}/zip_worker.js ${zip_library} ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
     COMMENT "Making gscour.html" VERBATIM)
   add_custom_target(gscour_web ALL DEPENDS ${GSCOUR_WEB_PAGE})
   install(FILES ${GSCOUR_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/gscour)

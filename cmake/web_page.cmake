@@ -1,17 +1,19 @@
-# Makes the one-file page: the template with the module (as hex), the style, the worker's scripts, the zip library
-# and the page's script put in place, and a Content Security Policy that lets run only that style and those
-# scripts, named by their SHA-256 digests. Run with cmake -P and TEMPLATE, MODULE, STYLE, RUN_SCRIPT,
-# WORKER_SCRIPT, ZIP_SCRIPT, PAGE_SCRIPT, VERSION, OUTPUT.
+# Makes the one-file page: the template with the module (as hex), the style, the workers' scripts (the zip worker's
+# after the zip library) and the page's script put in place, and a Content Security Policy that lets run only that
+# style and that script, named by their SHA-256 digests. Run with cmake -P and TEMPLATE, MODULE, STYLE, RUN_SCRIPT,
+# WORKER_SCRIPT, ZIP_LIBRARY, ZIP_WORKER_SCRIPT, PAGE_SCRIPT, VERSION, OUTPUT.
 file(READ ${MODULE} GSCOUR_MODULE_HEX HEX)
 file(READ ${STYLE} GSCOUR_STYLE)
 file(READ ${RUN_SCRIPT} run_script)
 file(READ ${WORKER_SCRIPT} worker_script)
-file(READ ${ZIP_SCRIPT} GSCOUR_ZIP_SCRIPT)
+file(READ ${ZIP_LIBRARY} zip_library)
+file(READ ${ZIP_WORKER_SCRIPT} zip_worker_script)
 file(READ ${PAGE_SCRIPT} GSCOUR_PAGE_SCRIPT)
 set(GSCOUR_WORKER_SCRIPT "${run_script}\n${worker_script}")
+set(GSCOUR_ZIP_WORKER_SCRIPT "${zip_library}\n${zip_worker_script}")
 set(GSCOUR_VERSION ${VERSION})
 # Inlined scripts end at the first "</script" in them, the style at the first "</style".
-foreach(inlined GSCOUR_WORKER_SCRIPT GSCOUR_ZIP_SCRIPT GSCOUR_PAGE_SCRIPT GSCOUR_STYLE)
+foreach(inlined GSCOUR_WORKER_SCRIPT GSCOUR_ZIP_WORKER_SCRIPT GSCOUR_PAGE_SCRIPT GSCOUR_STYLE)
   string(TOLOWER "${${inlined}}" lower)
   string(REGEX MATCH "</(script|style)" closing "${lower}")
   if(closing)
@@ -56,8 +58,6 @@ function(policy_hash text result)
   set(${result} "'sha256-${encoded}'" PARENT_SCOPE)
 endfunction()
 
-policy_hash("${GSCOUR_ZIP_SCRIPT}" zip_hash)
-policy_hash("${GSCOUR_PAGE_SCRIPT}" page_hash)
+policy_hash("${GSCOUR_PAGE_SCRIPT}" GSCOUR_SCRIPT_HASH)
 policy_hash("${GSCOUR_STYLE}" GSCOUR_STYLE_HASH)
-set(GSCOUR_SCRIPT_HASHES "${zip_hash} ${page_hash}")
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

@@ -119,73 +119,44 @@ function show_download(item, data, seconds) {
     item.dataset.seconds = String(seconds);
 }
 
-// Zip entries need distinct names: a second "a.txt" is kept as "a (2).txt".
-function distinct_names(names) {
-    const taken = new Set();
-    return names.map((name) => {
-        const dot = name.lastIndexOf(".") > 0 ? name.lastIndexOf(".") : name.length;
-        let candidate = name;
-        for (let n = 2; taken.has(candidate); ++n)
-            candidate = `${name.slice(0, dot)} (${n})${name.slice(dot)}`;
-        taken.add(candidate);
-        return candidate;
-    });
-}
-
-// Zips the converted files, streaming each through fflate's deflate.
-async function zip_files(files) {
-    const chunks = [];
-    let failure = null;
-    const zip = new fflate.Zip((error, chunk) => {
-        if (error)
-            failure = error;
-        else
-            chunks.push(chunk);
-    });
-    const names = distinct_names(files.map(({ name }) => name));
-    for (const [i, { output }] of files.entries()) {
-        const entry = new fflate.ZipDeflate(names[i], { level: 6 });
-        zip.add(entry);
-        const reader = output.stream().getReader();
-        for (let piece = await reader.read(); !piece.done; piece = await reader.read())
-            entry.push(piece.value);
-        entry.push(new Uint8Array(0), true);
-    }
-    zip.end();
-    if (failure)
-        throw failure;
-    return new Blob(chunks, { type: "application/zip" });
-}
-
-// Once every file picked so far is done and two or more were converted, offers them all as one zip; a later
-// pick makes a new one.
+// Once every file picked so far is done and two or more were converted, the zip worker makes them one zip; a later
+// pick makes a new one, and only the newest is offered.
+const zipper = new Worker(URL.createObjectURL(new Blob([document.getElementById("zip-worker").textContent],
+                                                       { type: "text/javascript" })));
 let zip_round = 0;
-async function offer_all() {
-    const all = document.getElementById("all");
+let zip_url = null;  // the zip offered now, given back to the browser when a newer one is on its way
+
+function offer_all() {
     const files = [...results.querySelectorAll("li.result")].filter((item) => output_of.has(item))
         .map((item) => ({ name: item.dataset.name, output: output_of.get(item) }));
     if (converting.size > 0 || files.length < 2)
         return;
-    const round = ++zip_round;
+    const all = document.getElementById("all");
+    if (zip_url)
+        URL.revokeObjectURL(zip_url);
+    zip_url = null;
     all.hidden = false;
     all.replaceChildren(`Zipping ${files.length} files…`);
-    try {
-        const zipped = await zip_files(files);
-        if (round !== zip_round)
-            return;
-        const link = element("a", "", `Download all ${files.length} files as one zip`);
-        link.id = "download-all";
-        link.download = "gscour-files.zip";
-        link.href = URL.createObjectURL(zipped);
-        link.dataset.count = String(files.length);
-        for (const old of all.querySelectorAll("a[href]"))
-            URL.revokeObjectURL(old.href);
-        all.replaceChildren(link);
-    } catch (error) {
-        if (round === zip_round)
-            all.replaceChildren(`The zip could not be made: ${error.message}`);
-    }
+    all.dataset.count = String(files.length);
+    zipper.postMessage({ round: ++zip_round, files });
 }
+
+zipper.onmessage = ({ data }) => {
+    if (data.round !== zip_round)
+        return;
+    const all = document.getElementById("all");
+    if (data.error) {
+        all.replaceChildren(`The zip could not be made: ${data.error}`);
+        return;
+    }
+    const link = element("a", "", `Download all ${all.dataset.count} files as one zip`);
+    link.id = "download-all";
+    link.download = "gscour-files.zip";
+    zip_url = URL.createObjectURL(data.zip);
+    link.href = zip_url;
+    link.dataset.count = all.dataset.count;
+    all.replaceChildren(link);
+};
 
 worker.onmessage = ({ data }) => {
     if (data.type === "replacements") {
