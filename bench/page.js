@@ -52,6 +52,27 @@ async function give_bare_reader(browser, session, evaluate, file) {
     await browser.send("DOM.setFileInputFiles", { nodeId, files: [file] }, session);
 }
 
+// The page's own workers, the converter and the zipper, once both have started.
+async function own_workers(browser, workers) {
+    for (let tries = 0; workers.length < 2; ++tries) {
+        if (tries === 100)
+            throw new Error(`the page started ${workers.length} workers, not 2`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return workers.slice(0, 2);
+}
+
+// The one of them that converts, whose heap is reported.
+async function converting_worker(browser, page_workers) {
+    for (const worker of page_workers) {
+        const { result } = await browser.send("Runtime.evaluate",
+                                              { expression: `typeof run_gscour === "function"` }, worker);
+        if (result.value)
+            return worker;
+    }
+    throw new Error("no worker of the page converts");
+}
+
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // The resident memory in KiB of each of Chromium's processes, its browser process (pid) and every descendant,
@@ -82,6 +103,8 @@ async function main() {
     const browser = new Browser(find_chromium());
     try {
         const { session, workers, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page)).href);
+        const page_workers = await own_workers(browser, workers);
+        const converter = await converting_worker(browser, page_workers);
         for (const file of files) {
             const seconds = [];
             const bare_seconds = [];
@@ -105,8 +128,8 @@ async function main() {
                 if (last === null)
                     throw new Error(`${file} was not converted`);
                 // The result is gone from the page; collect it, so that the next run starts with no output kept.
-                // Only the page's own worker is asked: the bare readers have ended.
-                for (const target of [session, workers[0]])
+                // Only the page and its own workers are asked: the bare readers have ended.
+                for (const target of [session, ...page_workers])
                     await browser.send("HeapProfiler.collectGarbage", {}, target);
                 const bare = await evaluate(bare_read);
                 if (run > 0) {  // the first run warms the page cache and the compiler
@@ -115,7 +138,7 @@ async function main() {
                 }
             }
             clearInterval(sampler);
-            const heap = await browser.send("Runtime.getHeapUsage", {}, workers[0]);
+            const heap = await browser.send("Runtime.getHeapUsage", {}, converter);
             console.log(JSON.stringify({ file, seconds: median(seconds), bare_read_seconds: median(bare_seconds),
                                          worker_heap_kib: Math.round(heap.usedSize / 1024),
                                          renderer_peak_kib: peak_kib.renderer, browser_peak_kib: peak_kib.browser }));

@@ -69,6 +69,19 @@ async function press(browser, session, key, key_code) {
     await browser.send("Input.dispatchKeyEvent", { type: "keyUp", ...base }, session);
 }
 
+// Whether the page's converting worker reads files as streams (among its workers, the one that can say).
+async function worker_streams(browser, workers) {
+    const answers = [];
+    for (const worker of workers) {
+        const expression = `typeof can_wait_for_input === "boolean" ? can_wait_for_input : null`;
+        const { result } = await browser.send("Runtime.evaluate", { expression }, worker);
+        if (result.value !== null)
+            answers.push(result.value);
+    }
+    assert.strictEqual(answers.length, 1, "one converting worker");
+    return answers[0];
+}
+
 // Clicks the link that selector finds and returns the name and bytes of the download it starts.
 async function click_download(browser, evaluate, selector, downloads) {
     const started = browser.wait_for("Browser.downloadWillBegin");
@@ -240,8 +253,7 @@ test("the page converts several files at once, offline, like the native program"
                   `scripts are allowed only by digest: ${policy["script-src"]}`);
         assert.ok(policy["style-src"].every((source) => /^'sha256-/.test(source)), "the style only by digest");
 
-        const streamed = await browser.send("Runtime.evaluate", { expression: "can_wait_for_input" }, workers[0]);
-        assert.strictEqual(streamed.result.value, true, "the worker read the files as streams");
+        assert.strictEqual(await worker_streams(browser, workers), true, "the worker read the files as streams");
         assert.ok(requests.includes(page_url), "the page's own request was recorded");
         const elsewhere = requests.filter((url) => !/^(file|blob|data):/.test(url));
         assert.deepStrictEqual(elsewhere, [], "the page made network requests");
@@ -266,8 +278,7 @@ test("where the module cannot wait for input, the worker reads block by block, w
                                                                { worker_start: "delete WebAssembly.Suspending" });
         await pick_files(browser, session, paths);
         await wait_for_results(evaluate, inputs.length);
-        const streamed = await browser.send("Runtime.evaluate", { expression: "can_wait_for_input" }, workers[0]);
-        assert.strictEqual(streamed.result.value, false, "the worker still read the files as streams");
+        assert.strictEqual(await worker_streams(browser, workers), false, "the worker still read the files as streams");
         for (const [name, data] of inputs) {
             const download = await click_download(browser, evaluate,
                                                   `li.result[data-name="${name}"] a[download]`, downloads);
