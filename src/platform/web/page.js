@@ -41,8 +41,13 @@ function isolated(name) {
     return `\u2068${name}\u2069`;
 }
 
-const worker_source = document.getElementById("worker").textContent;
-const worker = new Worker(URL.createObjectURL(new Blob([worker_source], { type: "text/javascript" })));
+// A worker that runs the script inlined as text in the element with this id.
+function inlined_worker(id) {
+    const source = document.getElementById(id).textContent;
+    return new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+}
+
+const worker = inlined_worker("worker");
 worker.postMessage({ module_bytes: hex_bytes(document.getElementById("module").textContent.trim()) });
 
 const results = document.getElementById("results");
@@ -121,8 +126,7 @@ function show_download(item, data, seconds) {
 
 // Once every file picked so far is done and two or more were converted, the zip worker makes them one zip; a later
 // pick makes a new one, and only the newest is offered.
-const zipper = new Worker(URL.createObjectURL(new Blob([document.getElementById("zip-worker").textContent],
-                                                       { type: "text/javascript" })));
+const zipper = inlined_worker("zip-worker");
 let zip_round = 0;
 let zip_url = null;  // the zip offered now, given back to the browser when a newer one is on its way
 
