@@ -54,12 +54,12 @@ int main(int argument_count, char**)
     const bool bounded = kind == platform::input_kind::file;
     bool read_any = false;
     for (;;) {
-        platform::size wanted = platform::block_size;
+        size wanted = platform::block_size;
         if (bounded && remaining < wanted)
-            wanted = static_cast<platform::size>(remaining);
+            wanted = static_cast<size>(remaining);
         if (wanted == 0)
             break;
-        const platform::size got = platform::read_input(input_block, wanted);
+        const size got = platform::read_input(input_block, wanted);
         if (got == 0)
             break;
         read_any = true;

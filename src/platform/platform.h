@@ -1,12 +1,12 @@
-// The little that the driver and the conversion need from the operating system.
+// The little that the driver needs from the operating system; the conversion needs none of it.
 // Each platform implements it in one file beside this one; every failure is
 // reported there, so callers never see an error code.
 #ifndef GSCOUR_PLATFORM_H
 #define GSCOUR_PLATFORM_H
 
-namespace platform {
+#include "../size.h"
 
-using size = decltype(sizeof 0);
+namespace platform {
 
 #if defined(GSCOUR_DOS)
 using file_size = unsigned long;  // DOS file sizes are unsigned 32-bit
@@ -20,8 +20,8 @@ using file_size = unsigned long long;
 inline constexpr size block_size = 1024 * 1024;
 #else
 using file_size = unsigned long long;
-// Input block. Filtering 256 MiB of text from the page cache took 94 ms with 32 KiB blocks, 86 ms with 64 KiB,
-// 84 ms with 128 KiB and 80 ms with 256 KiB: past 128 KiB the gain no longer pays for the memory.
+// Input block: large enough that a read and a write per block cost little beside the conversion, small enough
+// that the output block, which must hold eight times as much, keeps the peak memory near a megabyte.
 inline constexpr size block_size = 128 * 1024;
 #endif
 

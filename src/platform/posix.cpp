@@ -10,8 +10,6 @@
 
 namespace {
 
-using platform::size;
-
 // Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
 [[noreturn]] void fail(const char* what, int error)
 {

@@ -8,8 +8,6 @@
 
 namespace {
 
-using platform::size;
-
 // Windows has no SIGPIPE: when the reader of standard output has gone, gscour ends quietly with the status a
 // POSIX shell reports for a program that SIGPIPE (13) ended.
 constexpr int reader_gone_status = 128 + 13;
