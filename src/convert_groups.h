@@ -237,10 +237,58 @@ GSCOUR_ALWAYS_INLINE V first_bytes(V v, V entry)
     return reinterpret_cast<lanes>(v) > 0x1F ? v : entry ^ ' ';
 }
 
-// Replaces the group at in one for one, then gives each lengthening byte its whole replacement, moving the rest
-// of the group along. Advances in and out past the group.
+// Where lengthening bytes are common, groups are converted a piece at a time: first one for one into a buffer,
+// with a mask of the lengthening bytes of each group, then moved to the output with room for each lengthening
+// byte's whole replacement. By then the buffer's stores are done, so reading a group's rest from it at any offset
+// does not wait for them, as reading it back at once does.
+constexpr size piece_groups = 16;
+
+struct piece_buffer {
+    alignas(32) unsigned char converted[(piece_groups + 1) * group_size];  // the last group stays zero
+    unsigned long long lengthening[piece_groups];
+};
+
+// Converts groups from in, at most piece_groups and none that starts at or past last. Advances in and out; tells
+// whether a group held a lengthening byte.
 template <class V>
-GSCOUR_ALWAYS_INLINE void convert_by_lookups(const unsigned char*& in, unsigned char*& out,
+GSCOUR_ALWAYS_INLINE bool convert_piece_by_lookups(const unsigned char*& in, const unsigned char* last,
+                                                   unsigned char*& out, piece_buffer& piece,
+                                                   const lookup_vectors<V>& tables)
+{
+    constexpr size vectors = group_size / sizeof(V);
+    const size left = (static_cast<size>(last - in) + group_size - 1) / group_size;
+    const size groups = left < piece_groups ? left : piece_groups;
+    unsigned long long any = 0;
+    for (size g = 0; g < groups; ++g) {
+        unsigned long long lengthening = 0;
+        GSCOUR_UNROLL(4)
+        for (size k = 0; k < vectors; ++k) {
+            const V v = load<V>(in + g * group_size + k * sizeof(V));
+            const V entry = look_up(v, tables);
+            store(piece.converted + g * group_size + k * sizeof(V), first_bytes(v, entry));
+            lengthening |= top_bits(entry) << (k * sizeof(V));
+        }
+        piece.lengthening[g] = lengthening;
+        any |= lengthening;
+    }
+    for (size g = 0; g < groups; ++g) {
+        const unsigned char* const group = piece.converted + g * group_size;
+        store_group(out, load_group<V>(group));
+        for (unsigned long long lengthening = piece.lengthening[g]; lengthening != 0;
+             lengthening &= lengthening - 1) {
+            const auto at = static_cast<size>(__builtin_ctzll(lengthening));
+            lengthen(in + g * group_size, at, load_group<V>(group + at + 1), out);
+        }
+        out += group_size;
+    }
+    in += groups * group_size;
+    return any != 0;
+}
+
+// Replaces the group at in one for one, then gives each lengthening byte its whole replacement, moving the rest
+// of the group along. Advances in and out past the group; tells whether the group held a lengthening byte.
+template <class V>
+GSCOUR_ALWAYS_INLINE bool convert_group_by_lookups(const unsigned char*& in, unsigned char*& out,
                                              const lookup_vectors<V>& tables)
 {
     constexpr size vectors = group_size / sizeof(V);
@@ -254,7 +302,8 @@ GSCOUR_ALWAYS_INLINE void convert_by_lookups(const unsigned char*& in, unsigned 
         store(out + k * sizeof(V), converted[0].v[k]);
         any_entry = k == 0 ? entries[0] : any_entry | entries[k];
     }
-    if (top_bits(any_entry) != 0) {
+    const bool lengthened = top_bits(any_entry) != 0;
+    if (lengthened) {
         unsigned long long lengthening = 0;
         for (size k = 0; k < vectors; ++k) {
             lengthening |= top_bits(entries[k]) << (k * sizeof(V));
@@ -269,6 +318,7 @@ GSCOUR_ALWAYS_INLINE void convert_by_lookups(const unsigned char*& in, unsigned 
     }
     in += group_size;
     out += group_size;
+    return lengthened;
 }
 
 #else
@@ -355,8 +405,20 @@ GSCOUR_ALWAYS_INLINE size convert_groups(const unsigned char* in_start, size cou
     const unsigned char* const last = in + (count - group_size - group_lookahead + 1);
 #if defined(__SSSE3__)
     const lookup_vectors<V> tables = load_lookups<V>();
-    while (in < last)
-        convert_by_lookups<V>(in, out, tables);
+    piece_buffer piece;
+    for (size i = piece_groups * group_size; i < sizeof piece.converted; ++i)
+        piece.converted[i] = 0;
+    // Pieces of text with lengthening bytes tend to follow each other: where the last piece had one, the next is
+    // moved through the buffer, otherwise each group goes straight to the output.
+    bool lengthening_seen = false;
+    while (in < last) {
+        if (lengthening_seen) {
+            lengthening_seen = convert_piece_by_lookups<V>(in, last, out, piece, tables);
+            continue;
+        }
+        for (size g = 0; g < piece_groups && in < last; ++g)
+            lengthening_seen |= convert_group_by_lookups<V>(in, out, tables);
+    }
 #else
     while (in < last)
         convert_by_patching<V>(in, out);

@@ -101,26 +101,37 @@ TEST(Kernels, ConvertBlockUsesOneOfThem)
               hex(expected_output(input)));
 }
 
-// Every byte value at every position of inputs whose lengths straddle the sizes the block path works in, amid
+std::size_t first_difference(const std::string& a, const std::string& b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// Every byte value at every position of inputs whose lengths straddle the sizes the kernels work in, amid
 // bytes that pass unchanged, that are replaced one for one, and that lengthen.
 TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
 {
     struct Background {
         char byte;
         std::vector<std::size_t> lengths;
+        std::size_t from;  // the first position tried
     };
-    // Up to 127 bytes only the word kernel and the table take part; from 128 on, one or more vector groups.
+    // Up to 127 bytes only the word kernel and the table take part; from 128 on, one or more vector groups. After
+    // 1 KiB of lengthening bytes the lookup kernels move their groups through a buffer, a piece at a time.
     const Background backgrounds[] = {
-        {'x', {1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 192, 193, 257}},
-        {'\xCD', {9, 128, 257}},
-        {'\x91', {129, 193}},
+        {'x', {1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 192, 193, 257}, 0},
+        {'\xCD', {9, 128, 257}, 0},
+        {'\x91', {129, 193}, 0},
+        {'\t', {1240}, 1000},
     };
     const std::vector<const convert_kernel*> all = runnable_kernels();
     for (const Background& background : backgrounds) {
         const std::string around = reference_replacement(static_cast<unsigned char>(background.byte));
         for (std::size_t length : background.lengths) {
             std::string input(length, background.byte);
-            for (std::size_t position = 0; position < length; ++position) {
+            for (std::size_t position = background.from; position < length; ++position) {
                 std::string before, after;
                 for (std::size_t i = 0; i < position; ++i)
                     before += around;
@@ -132,9 +143,12 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
                     for (const convert_kernel* kernel : all) {
                         const std::string actual = kernel_conversion(input, *kernel);
                         if (actual != expected) {
+                            const std::size_t from = first_difference(actual, expected) / 16 * 16;
                             ADD_FAILURE() << kernel->name << ": byte " << value << " at " << position << " of "
                                           << length << " amid " << hex(std::string(1, background.byte))
-                                          << "\nexpected " << hex(expected) << "\nactual   " << hex(actual);
+                                          << "\noutput from byte " << from << ":\nexpected "
+                                          << hex(expected.substr(from, 64)) << "\nactual   "
+                                          << hex(actual.substr(from, 64));
                             return;
                         }
                     }
