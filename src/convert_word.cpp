@@ -4,7 +4,13 @@
 
 namespace {
 
+// The widest integer that the machine's registers hold. WebAssembly has 64-bit integers, though its pointers and
+// longs are 32-bit; on 32-bit processors a 64-bit word would take two registers and run slower.
+#if defined(__wasm__)
+using word = unsigned long long;
+#else
 using word = unsigned long;
+#endif
 constexpr word low_bits = ~word(0) / 0xFF;  // 0x01 in every byte
 constexpr word high_bits = low_bits * 0x80;
 
