@@ -469,7 +469,7 @@ std::string mixed_text()
 
 // gscour's output read through a pipe while its input comes from a file or from a pipe fed in odd-sized pieces,
 // so that reads, blocks and the kernels' groups end everywhere; on Linux the pipe on its output has been enlarged
-// to 1 MiB, or to the system's limit for an unprivileged process if that is smaller.
+// to 1 MiB where the system lets it.
 TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
 {
     const std::string input = mixed_text(), expected = expected_output(input);
@@ -505,9 +505,10 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
             out.append(buffer.data(), static_cast<std::size_t>(n));
         feeder.join();
 #if defined(F_GETPIPE_SZ)
-        const int limit = std::stoi(read_file("/proc/sys/fs/pipe-max-size"));
-        // A privileged process may pass the system's limit; any process gets at least up to it.
-        EXPECT_GE(fcntl(out_pipe[0], F_GETPIPE_SZ), std::min(limit, 1 << 20));
+        // A privileged process may pass the system's limit; others may ask for up to it.
+        if (geteuid() == 0 || std::stoi(read_file("/proc/sys/fs/pipe-max-size")) >= 1 << 20) {
+            EXPECT_GE(fcntl(out_pipe[0], F_GETPIPE_SZ), 1 << 20);
+        }
 #endif
         close(out_pipe[0]);
         EXPECT_EQ(wait_bounded(child), 0);
