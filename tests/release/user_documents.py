@@ -15,7 +15,8 @@ import subprocess
 import dos_test
 
 WIDTH = 79
-DOS_SCREENS = 3 * 25
+# TYPE GSCOUR.TXT | MORE shows 24 lines a screen, then its prompt.
+DOS_SCREENS = 3 * 24
 UNIX_ONLY = re.compile(r"SIGPIPE|/usr/|/bin/|\bsh\b|\bbash\b|\bLinux\b|\bman gscour\b|\bstdin\b|\bstdout\b")
 PROMPT = re.compile(r"^    ((?:PS )?C:\\> ?)(.*)$")
 CELL = re.compile(r"\b([89A][0-9A-F]) (?:(\S) )?(ae|AE|space|[A-Za-z])\b")
