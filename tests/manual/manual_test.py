@@ -115,6 +115,17 @@ def check_rendering(page, failures):
     return render(page, "C.UTF-8")[0]
 
 
+def check_for_users(manual, failures):
+    """FILES names the page as well as the DOS program, and no internal of the program reaches the user."""
+    files = re.search(r"^FILES\n(.*?)^\S", manual, re.M | re.S)
+    named = re.findall(r"^ +(/\S+)$", files.group(1) if files else "", re.M)
+    if not any(path.endswith("/gscour/gscour.html") for path in named):
+        failures.append(f"FILES names {named}, not the page gscour.html")
+    for internal in ("MiB", "non-blocking", "size query", "pipe-max-size"):
+        if internal in manual:
+            failures.append(f"the manual speaks of {internal!r}, which is for developers")
+
+
 def shown_lines(recipe, name):
     text = recipe.removesuffix(SHOWN_TO_STDOUT.get(name, ""))
     return text.splitlines()
@@ -177,6 +188,7 @@ def main():
     gscour_dir = os.path.abspath(gscour_dir)
     failures = []
     manual = check_rendering(page, failures)
+    check_for_users(manual, failures)
     check_readme_blocks(readme, failures)
     readme_text = open(readme, encoding="utf-8").read()
     for name, recipe, before, after, status, dated in RECIPES:
