@@ -18,7 +18,8 @@ TEST(PlainPath, EveryByteBecomesItsReplacement)
 {
     for (int value = 0; value < 256; ++value) {
         const auto byte = static_cast<unsigned char>(value);
-        EXPECT_EQ(hex(plain_replacement(byte)), hex(expected_replacement(byte))) << "byte " << value;
+        EXPECT_EQ(hex(plain_replacement(byte)), hex(expected_replacement(byte)))
+            << "byte " << hex_pairs({static_cast<char>(byte)});
     }
 }
 
@@ -88,7 +89,7 @@ TEST(BlockPath, EveryByteBecomesItsReplacement)
 {
     const std::string input = every_byte_many_times();
     for (convert_kernel kernel : kernels())
-        EXPECT_EQ(hex(block_path(input, kernel)), hex(expected_output(input))) << name(kernel);
+        EXPECT_EQ(first_difference(input, block_path(input, kernel)), "") << name(kernel);
 }
 
 TEST(BlockPath, TheDefaultKernelIsOneOfThem)
@@ -96,8 +97,7 @@ TEST(BlockPath, TheDefaultKernelIsOneOfThem)
     const std::string input = every_byte_many_times();
     std::vector<unsigned char> out(input.size() * longest_replacement);
     const auto length = convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
-    EXPECT_EQ(hex(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))),
-              hex(expected_output(input)));
+    EXPECT_EQ(first_difference(input, std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))), "");
 }
 
 // Every byte value at every position of inputs whose lengths straddle the sizes the block path works in, amid
