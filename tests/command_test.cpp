@@ -25,29 +25,6 @@
 
 namespace {
 
-const std::string usage_screen =
-    "   GlyphScourer " GSCOUR_VERSION "\n"
-    "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n"
-    "     Filters accent marks, extended ASCII, and control characters from\n"
-    "     foreign language text files to permit emailing and wordprocessing.\n"
-    "\n"
-    "         USAGE: gscour <infile >outfile  or  TYPE infile | gscour | ...\n"
-    "\n"
-    " \x83\x84\x85\x86\xA0\xA6\x8E\x8F\x82\x88\x89\x8A\x90\x8B\x8C\x8D\xA1"
-    "\x93\x94\x95\xA2\xA7\x99\x81\x96\x97\xA3\x9A\x87\x80\xA4\xA5\x98"
-    "\x2C\x91\x2C\x92"
-    "=aaaaaaAAeeeeEiiiioooooOuuuuUcCnNy,ae,AE\n"
-    "          CR and LF not affected. Tabs expanded to eight spaces.\n"
-    "\n"
-    " Many  foreign language translation programs  produce output files  containing\n"
-    " diacritical  marks  above the  characters.  Foreign  text scanned  by Optical\n"
-    " Character Recognition software contains diacritical  marks  plus graphics and\n"
-    " control characters  as well.  GlyphScourer intelligently removes  diacritical\n"
-    " marks  (leaving just the alphabet character)  and replaces all extended ASCII\n"
-    " and control characters with spaces  (so text geometry is not disturbed).  The\n"
-    " resulting file  can be sent through  virtually any email  system or  fed into\n"
-    " any word processor without corruption.  GlyphScourer can save hours of work.\n";
-
 const std::string eight_spaces(8, ' ');
 
 enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
@@ -65,6 +42,20 @@ std::string read_file(const std::string& path)
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+// The usage screen from its fixture, with the build's version in place of "@VERSION@".
+const std::string& usage_screen()
+{
+    static const std::string screen = [] {
+        const std::string placeholder = "@VERSION@";
+        std::string text = read_file(GSCOUR_USAGE_SCREEN);
+        const std::size_t at = text.find(placeholder);
+        if (at == std::string::npos)
+            throw std::runtime_error(GSCOUR_USAGE_SCREEN " is missing or holds no " + placeholder);
+        return text.replace(at, placeholder.size(), GSCOUR_VERSION);
+    }();
+    return screen;
 }
 
 void write_file(const std::string& path, const std::string& bytes)
@@ -243,7 +234,9 @@ TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
     for (const Case& c : cases) {
         for (In in : {In::file, In::pipe}) {
             SCOPED_TRACE(std::string(c.name) + (in == In::file ? " (file)" : " (pipe)"));
-            expect_result(run({}, in, c.input), c.expected, "", 0);
+            const Result result = run({}, in, c.input);
+            expect_result(result, c.expected, "", 0);
+            EXPECT_EQ(first_difference(c.input, result.out), "");
         }
     }
 }
@@ -268,7 +261,7 @@ TEST_F(CommandTest, WrongInvocationGetsTheUsageScreenAndReadsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_result(run(c.args, c.in, c.input), "", usage_screen, 1);
+        expect_result(run(c.args, c.in, c.input), "", usage_screen(), 1);
     }
 }
 
@@ -430,7 +423,7 @@ TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
 TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
 {
     expect_result(run({}, In::file, "12345Caf\x82\n", Out::file, 5), "Cafe\n", "", 0);
-    expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen, 1);
+    expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen(), 1);
 }
 
 // A sysfs file reports a size of a page but holds a few bytes: as with a file that shrinks while it is read,
