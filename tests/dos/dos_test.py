@@ -29,7 +29,7 @@ def by_hand(data):
 
 ALL_BYTES = bytes(range(256))
 SAMPLE = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "sample.txt"), "rb").read()
-BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))  # every byte value, across many 2 KiB blocks
+BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))  # every byte value, across many blocks
 
 # (name, arguments, input or None for the console, bytes to skip, output on the full floppy, expected status,
 #  expected standard output: bytes, "native" or None for not checked, expected standard error: bytes, "usage"
@@ -45,6 +45,7 @@ CASES = [
     ("sample", "", SAMPLE, 0, False, 0, "native", b""),
     ("big", "", BIG, 0, False, 0, "native", b""),
     ("big2", "", BIG, 0, False, 0, by_hand(BIG), b""),
+    ("grows", "", b"\t\x91a" * 9000, 0, False, 0, (TAB8 + b"aea") * 9000, b""),  # far more out than in
     ("arg", "x", b"abc", 0, False, 1, b"", "usage"),
     ("quoted", '""', b"abc", 0, False, 1, b"", "usage"),
     ("empty", "", b"", 0, False, 1, b"", "usage"),
