@@ -415,6 +415,51 @@ TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaitin
     }
 }
 
+// Starts gscour reading input and writing into a new pipe, whose reading end it stores in output.
+pid_t start_into_pipe(int input, int& output)
+{
+    int out_pipe[2];
+    if (pipe(out_pipe) != 0)
+        throw std::runtime_error("cannot make a pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input, 0);
+        dup2(out_pipe[1], 1);
+        for (int fd = 3; fd < 256; ++fd)
+            close(fd);
+        exec_program({});
+    }
+    close(out_pipe[1]);
+    output = out_pipe[0];
+    return child;
+}
+
+// A pipe may pause for good (a log followed as it grows): what it has delivered is written before gscour waits
+// for more.
+TEST_F(CommandTest, WhatAPipeHasDeliveredIsWrittenBeforeItsEnd)
+{
+    int in_pipe[2], output;
+    ASSERT_EQ(pipe(in_pipe), 0);
+    const pid_t child = start_into_pipe(in_pipe[0], output);
+    close(in_pipe[0]);
+    const std::string line = "Caf\x82\t\r\n";
+    ASSERT_EQ(write(in_pipe[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    const std::string expected = "Cafe" + eight_spaces + "\r\n";
+    std::string got;
+    pollfd ready{output, POLLIN, 0};
+    char buffer[64];
+    while (got.size() < expected.size() && poll(&ready, 1, 30000) == 1) {
+        const ssize_t n = read(output, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(hex(got), hex(expected)) << "the output of a line waited for the end of the input";
+    close(in_pipe[1]);
+    close(output);
+    EXPECT_EQ(wait_bounded(child), 0);
+}
+
 TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
 {
     expect_result(run({}, In::file, "ab\x82\t\n", Out::appended_to_input), "ab\x82\t\nabe" + eight_spaces + "\n", "", 0);
@@ -470,19 +515,13 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
     write_file(in_path, input);
     for (bool from_pipe : {false, true}) {
         SCOPED_TRACE(from_pipe ? "input from a pipe" : "input from a file");
-        int in_pipe[2], out_pipe[2];
+        int in_pipe[2], output;
         ASSERT_EQ(pipe(in_pipe), 0);
-        ASSERT_EQ(pipe(out_pipe), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(from_pipe ? in_pipe[0] : open(in_path.c_str(), O_RDONLY), 0);
-            dup2(out_pipe[1], 1);
-            for (int fd = 3; fd < 256; ++fd)
-                close(fd);
-            exec_program({});
-        }
+        const int source = from_pipe ? in_pipe[0] : open(in_path.c_str(), O_RDONLY);
+        const pid_t child = start_into_pipe(source, output);
         close(in_pipe[0]);
-        close(out_pipe[1]);
+        if (!from_pipe)
+            close(source);
         std::thread feeder([&] {
             for (std::size_t sent = 0; from_pipe && sent < input.size();) {
                 const ssize_t n = write(in_pipe[1], input.data() + sent, std::min<std::size_t>(7919, input.size() - sent));
@@ -494,16 +533,16 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
         });
         std::string out;
         std::vector<char> buffer(1 << 16);
-        for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;)
+        for (ssize_t n; (n = read(output, buffer.data(), buffer.size())) > 0;)
             out.append(buffer.data(), static_cast<std::size_t>(n));
         feeder.join();
 #if defined(F_GETPIPE_SZ)
         // A privileged process may pass the system's limit; others may ask for up to it.
         if (geteuid() == 0 || std::stoi(read_file("/proc/sys/fs/pipe-max-size")) >= 1 << 20) {
-            EXPECT_GE(fcntl(out_pipe[0], F_GETPIPE_SZ), 1 << 20);
+            EXPECT_GE(fcntl(output, F_GETPIPE_SZ), 1 << 20);
         }
 #endif
-        close(out_pipe[0]);
+        close(output);
         EXPECT_EQ(wait_bounded(child), 0);
         EXPECT_TRUE(out == expected) << "output of " << out.size() << " bytes, expected " << expected.size();
     }

@@ -23,7 +23,7 @@ TAB8 = b" " * 8
 
 ALL_BYTES = bytes(range(256))
 SAMPLE = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "sample.txt"), "rb").read()
-BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))  # every byte value, across many 2 KiB blocks
+BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))  # every byte value, across many blocks
 
 # (name, arguments, input or None for the console, bytes to skip, output on the full floppy, expected status,
 #  expected standard output: bytes, "rules" for what the fixture of replacements makes of the input, "sample" for
@@ -38,6 +38,7 @@ CASES = [
     ("longer", "", b"\t\t\x91\x92.", 0, False, 0, TAB8 * 2 + b"aeAE.", b""),
     ("sample", "", SAMPLE, 0, False, 0, "sample", b""),
     ("big", "", BIG, 0, False, 0, "rules", b""),
+    ("grows", "", b"\t\x91a" * 9000, 0, False, 0, (TAB8 + b"aea") * 9000, b""),  # far more out than in
     ("arg", "x", b"abc", 0, False, 1, b"", "usage"),
     ("quoted", '""', b"abc", 0, False, 1, b"", "usage"),
     ("empty", "", b"", 0, False, 1, b"", "usage"),
