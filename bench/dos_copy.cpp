@@ -11,7 +11,7 @@ unsigned char block[32 * 1024];
 int main(int, char**)
 {
     platform::set_binary_mode();
-    for (platform::size got; (got = platform::read_input(block, sizeof block)) != 0;)
+    for (size got; (got = platform::read_input(block, sizeof block)) != 0;)
         platform::write_output(block, got);
     platform::exit_process(0);
 }
