@@ -35,6 +35,7 @@ enum class input_kind {
 void set_binary_mode();
 
 // Returns what standard input is; for a file, stores the bytes from its current position to its end in remaining.
+// Where standard output would overwrite bytes of that file not yet read, it ends the process before any is read.
 input_kind query_input(file_size& remaining);
 
 // Reads up to capacity bytes of standard input into buffer and returns how many; 0 only at the end of input.
