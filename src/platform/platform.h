@@ -47,7 +47,8 @@ void write_output(const unsigned char* bytes, size count);
 // Writes count bytes of text to standard error at once, in the platform's text mode.
 void write_error(const char* text, size count);
 
-// Ends the process with status; a failure to close standard output after filtering ends it with status 2 instead.
+// Ends the process with status, 1 after the usage screen; a failure to close standard output after filtering ends
+// it with status 2 instead.
 [[noreturn]] void exit_process(int status);
 
 }  // namespace platform
