@@ -7,10 +7,11 @@ set(CPACK_PACKAGE_DESCRIPTION "gscour reads text in code page 437, the character
 of DOS, and writes plain 7-bit text: accented letters keep their base
 letter, ae and AE are spelled out, CR and LF pass unchanged, a tab becomes
 eight spaces and every other control or extended byte becomes one space,
-so the text keeps its lines and columns. It is meant for legacy DOS
-documents, OCR and translation output on their way to mail, word
-processors and modern pipelines. GSCOUR.COM, the same filter for DOS,
-and gscour.html, the same filter as an offline web page, come with it.")
+so the text keeps its lines, and its columns up to the first tab. It is
+meant for legacy DOS documents, OCR and translation output on their way
+to mail, word processors and modern pipelines. GSCOUR.COM, the same
+filter for DOS, and gscour.html, the same filter as an offline web page,
+come with it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GSCOUR_MAINTAINER}")

@@ -1,6 +1,7 @@
-// The vector kernel behind convert_block, written once for 16-byte (SSE2, SSSE3) and 32-byte (AVX2) vectors.
-// Each width is instantiated in a file compiled for its instruction set, so no function ever passes a vector to
-// code built without it.
+// The vector kernel behind convert_block, written once for 16-byte (SSE2, SSSE3) and 32-byte (AVX2) vectors and
+// compiled from src/convert_vector.cpp for each instruction set, so that no function ever passes a vector to code
+// built without it. With a byte shuffle (SSSE3, AVX2) every group is converted through table lookups; without one
+// (SSE2) a group is copied whole and its few bytes to replace are patched.
 #ifndef GSCOUR_CONVERT_GROUPS_H
 #define GSCOUR_CONVERT_GROUPS_H
 
@@ -8,6 +9,10 @@
 #include "convert_table.h"
 
 namespace {
+
+// Pastes a and b after expanding them, for the names made from GSCOUR_VECTOR_NAME.
+#define GSCOUR_GLUE(a, b) GSCOUR_GLUE_EXPANDED(a, b)
+#define GSCOUR_GLUE_EXPANDED(a, b) a##b
 
 // Small steps are forced inline so that the loops keep their vectors in registers.
 #define GSCOUR_ALWAYS_INLINE __attribute__((always_inline)) inline
@@ -31,22 +36,6 @@ GSCOUR_ALWAYS_INLINE void store(unsigned char* p, V v)
     __builtin_memcpy(p, &v, sizeof v);
 }
 
-// All bits set in each lane whose byte passes unchanged: 0x20-0x7F (positive and above 0x1F as signed bytes),
-// LF or CR.
-template <class V>
-GSCOUR_ALWAYS_INLINE auto passes_unchanged(V v)
-{
-    using lanes = decltype(v == v);
-    return (reinterpret_cast<lanes>(v) > 0x1F) | (v == '\n') | (v == '\r');
-}
-
-// All bits set in each lane whose replacement is longer than one byte: tab, æ and Æ.
-template <class V>
-GSCOUR_ALWAYS_INLINE auto lengthens(V v)
-{
-    return (v == '\t') | (v == 0x91) | (v == 0x92);
-}
-
 // Bit k set where byte k of v has its top bit set, as in each lane that a vector comparison found true.
 template <class V>
 GSCOUR_ALWAYS_INLINE unsigned long long top_bits(V v)
@@ -58,27 +47,6 @@ GSCOUR_ALWAYS_INLINE unsigned long long top_bits(V v)
 #endif
         return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<char16>(v)));
 }
-
-template <class Lanes>
-GSCOUR_ALWAYS_INLINE bool every_lane(Lanes lanes)
-{
-    return top_bits(lanes) == (~0ull >> (64 - sizeof lanes));
-}
-
-// Finding bytes to replace one by one pays only while they are few; past this many, the rest of the group takes
-// the dense path. Limits from 1 to 8 measured alike (within 5 %) where the path is chosen per stretch.
-constexpr int sparse_limit = 4;
-
-// A stretch takes the sparse path if fewer than dense_from of its first head_groups groups need patching, else
-// the dense one; the sparse path hands the rest of a stretch to the dense one once more than one group in
-// dense_share has needed patching. Timing the kernel alone with AVX2 on 4 MiB from cache, the sparse path
-// converts ASCII at 20 GB/s and the dense one at 12.6, prose at 6.5 and 12.5, box drawing at 4.1 and 12.6;
-// chosen so, 20.1, 12.0 and 12.4.
-// The README gives each path's wall time against cat.
-constexpr size head_groups = 8;
-constexpr size dense_from = 2;
-constexpr size dense_share = 8;
-constexpr size sparse_grace = 16;
 
 // Bit k set where byte k of the group at in passes test.
 template <class V, class Test>
@@ -112,14 +80,56 @@ GSCOUR_ALWAYS_INLINE void store_group(unsigned char* to, const held_group<V>& gr
         store(to + k * sizeof(V), group.v[k]);
 }
 
+// Writes the whole replacement of the lengthening byte at in[at] over the group's output at out, and moves the
+// rest of the group's output, held in rest, along after it; advances out by how much longer the byte became.
+template <class V>
+GSCOUR_ALWAYS_INLINE void lengthen(const unsigned char* in, size at, const held_group<V>& rest, unsigned char*& out)
+{
+    const unsigned char byte = in[at];
+    __builtin_memcpy(out + at, replacements.bytes[byte], longest_replacement);
+    out += replacements.length[byte] - 1;
+    store_group(out + at + 1, rest);
+}
+
+// Nonzero where byte v passes unchanged, or all bits set in each such lane of a vector of signed bytes: 0x20-0x7F
+// (positive and above 0x1F as signed bytes), LF or CR. The same expression serves a byte and a vector, so that the
+// compiler holds the byte form to the rules below and the tests hold the vector form to the byte form.
+template <class T>
+constexpr auto unchanged_bytes(T v)
+{
+    return (v > 0x1F) | (v == '\n') | (v == '\r');
+}
+
+// Nonzero where byte v (or each lane of a vector of signed bytes) becomes more than one byte: tab, æ and Æ.
+template <class T>
+constexpr auto lengthened_bytes(T v)
+{
+    return (v == '\t') | (v == static_cast<signed char>(0x91)) | (v == static_cast<signed char>(0x92));
+}
+
+constexpr bool byte_tests_agree_with_rules()
+{
+    for (unsigned value = 0; value < 256; ++value) {
+        const auto byte = static_cast<signed char>(value);
+        if ((unchanged_bytes(byte) != 0) != is_unchanged(value) || (lengthened_bytes(byte) != 0) != is_lengthened(value))
+            return false;
+    }
+    return true;
+}
+static_assert(byte_tests_agree_with_rules(), "unchanged_bytes and lengthened_bytes must find what the rules say");
+
+template <class V>
+using signed_lanes = decltype(V{} == V{});
+
 #if defined(__SSSE3__)
-// The dense path: every byte through vector table lookups, one byte for one byte, a group a step.
+// Every group through vector table lookups, one byte for one byte; then each lengthening byte gets its whole
+// replacement.
 
 // What a lookup gives for a byte: the first byte of its replacement xor a space, so that a lookup that reads zero
 // gives a space, and the top bit set where the replacement is longer, so that one movemask finds those bytes.
 constexpr unsigned char lookup_entry(unsigned value)
 {
-    return static_cast<unsigned char>((replacements.bytes[value][0] ^ ' ') | (lengthened_by_rules(value) ? 0x80 : 0));
+    return static_cast<unsigned char>((replacements.bytes[value][0] ^ ' ') | (is_lengthened(value) ? 0x80 : 0));
 }
 
 // The lookup tables, 16 bytes each and each twice for the two halves of an AVX2 vector. control covers 0x00-0x0F;
@@ -153,7 +163,7 @@ constexpr bool lookups_cover_every_other_byte()
         if (value >= 0x80 && value < 0xB0)
             continue;
         const bool space = replacements.length[value] == 1 && replacements.bytes[value][0] == ' ';
-        if (value < 0x20 || value > 0x7F ? !space : !kept_by_rules(value))
+        if (value < 0x20 || value > 0x7F ? !space : !is_unchanged(value))
             return false;
     }
     return true;
@@ -206,9 +216,7 @@ GSCOUR_ALWAYS_INLINE lookup_vectors<V> load_lookups()
 
 // The lookup entry of each byte of v, zero for 0x10-0x7F and 0xB0-0xFF. A lookup index with its top bit set
 // reads zero: adding 0x70 with saturation keeps the low four bits of 0x00-0x0F and sets the top bit of everything
-// above; each row's index lies 16 below the one before. Timing the kernel alone, this form measured 17 % faster
-// with AVX2 (13 % with SSSE3) than three lookups with indexes of their own and separate compares for LF, CR and
-// the lengthening bytes.
+// above; each row's index lies 16 below the one before.
 template <class V>
 GSCOUR_ALWAYS_INLINE V look_up(V v, const lookup_vectors<V>& tables)
 {
@@ -229,143 +237,166 @@ GSCOUR_ALWAYS_INLINE V first_bytes(V v, V entry)
     return reinterpret_cast<lanes>(v) > 0x1F ? v : entry ^ ' ';
 }
 
-// Replaces the group at in one for one, then gives each lengthening byte its whole replacement, moving the rest
-// of the group along. Advances in and out past the group.
+// Where lengthening bytes are common, groups are converted a piece at a time: first one for one into a buffer,
+// with a mask of the lengthening bytes of each group, then moved to the output with room for each lengthening
+// byte's whole replacement. By then the buffer's stores are done, so reading a group's rest from it at any offset
+// does not wait for them, as reading it back at once does.
+constexpr size piece_groups = 16;
+
+struct piece_buffer {
+    alignas(32) unsigned char converted[(piece_groups + 1) * group_size];  // the last group stays zero
+    unsigned long long lengthening[piece_groups];
+};
+
+// Converts groups from in, at most piece_groups and none that starts at or past last. Advances in and out; tells
+// whether a group held a lengthening byte.
 template <class V>
-GSCOUR_ALWAYS_INLINE void dense_step(const unsigned char*& in, unsigned char*& out, const lookup_vectors<V>& tables)
+GSCOUR_ALWAYS_INLINE bool convert_piece_by_lookups(const unsigned char*& in, const unsigned char* last,
+                                                   unsigned char*& out, piece_buffer& piece,
+                                                   const lookup_vectors<V>& tables)
+{
+    constexpr size vectors = group_size / sizeof(V);
+    const size left = (static_cast<size>(last - in) + group_size - 1) / group_size;
+    const size groups = left < piece_groups ? left : piece_groups;
+    unsigned long long any = 0;
+    for (size g = 0; g < groups; ++g) {
+        unsigned long long lengthening = 0;
+        GSCOUR_UNROLL(4)
+        for (size k = 0; k < vectors; ++k) {
+            const V v = load<V>(in + g * group_size + k * sizeof(V));
+            const V entry = look_up(v, tables);
+            store(piece.converted + g * group_size + k * sizeof(V), first_bytes(v, entry));
+            lengthening |= top_bits(entry) << (k * sizeof(V));
+        }
+        piece.lengthening[g] = lengthening;
+        any |= lengthening;
+    }
+    for (size g = 0; g < groups; ++g) {
+        const unsigned char* const group = piece.converted + g * group_size;
+        store_group(out, load_group<V>(group));
+        for (unsigned long long lengthening = piece.lengthening[g]; lengthening != 0;
+             lengthening &= lengthening - 1) {
+            const auto at = static_cast<size>(__builtin_ctzll(lengthening));
+            lengthen(in + g * group_size, at, load_group<V>(group + at + 1), out);
+        }
+        out += group_size;
+    }
+    in += groups * group_size;
+    return any != 0;
+}
+
+// Replaces the group at in one for one, then gives each lengthening byte its whole replacement, moving the rest
+// of the group along. Advances in and out past the group; tells whether the group held a lengthening byte.
+template <class V>
+GSCOUR_ALWAYS_INLINE bool convert_group_by_lookups(const unsigned char*& in, unsigned char*& out,
+                                             const lookup_vectors<V>& tables)
 {
     constexpr size vectors = group_size / sizeof(V);
     V entries[vectors], any_entry;
-GSCOUR_UNROLL(4)
+    held_group<V> converted[2];  // the group's bytes one for one, then zeros, for a rest to be read from anywhere
+    GSCOUR_UNROLL(4)
     for (size k = 0; k < vectors; ++k) {
         const V v = load<V>(in + k * sizeof(V));
         entries[k] = look_up(v, tables);
-        store(out + k * sizeof(V), first_bytes(v, entries[k]));
+        converted[0].v[k] = first_bytes(v, entries[k]);
+        store(out + k * sizeof(V), converted[0].v[k]);
         any_entry = k == 0 ? entries[0] : any_entry | entries[k];
     }
-    if (top_bits(any_entry) != 0) {
+    const bool lengthened = top_bits(any_entry) != 0;
+    if (lengthened) {
         unsigned long long lengthening = 0;
-        for (size k = 0; k < vectors; ++k)
+        for (size k = 0; k < vectors; ++k) {
             lengthening |= top_bits(entries[k]) << (k * sizeof(V));
+            converted[1].v[k] = V{};
+        }
+        const auto* held = reinterpret_cast<const unsigned char*>(converted);
         do {
             const auto at = static_cast<size>(__builtin_ctzll(lengthening));
-            const unsigned char byte = in[at];
-            __builtin_memcpy(out + at, replacements.bytes[byte], longest_replacement);
-            out += replacements.length[byte] - 1;
-GSCOUR_UNROLL(4)
-            for (size k = 0; k < vectors; ++k) {
-                const V v = load<V>(in + at + 1 + k * sizeof(V));
-                store(out + at + 1 + k * sizeof(V), first_bytes(v, look_up(v, tables)));
-            }
+            lengthen(in, at, load_group<V>(held + at + 1), out);
             lengthening &= lengthening - 1;
         } while (lengthening != 0);
     }
     in += group_size;
     out += group_size;
+    return lengthened;
 }
-#endif
+
+#else
+// Without a byte shuffle: each group copied whole, then its few bytes to replace patched.
+
+// Replacing bytes one by one pays only while they are few; past this many, the rest of the group is replaced
+// one for one and then lengthened.
+constexpr int patch_limit = 4;
 
 // Replaces each byte of the group from first on: one byte for one byte, then each longer replacement is given
 // room by moving what follows it. out holds the group's output up to first; returns the group's end.
 template <class V>
 GSCOUR_ALWAYS_INLINE unsigned char* replace_rest(const unsigned char* in, size first, unsigned char* out)
 {
-GSCOUR_UNROLL(8)
+    GSCOUR_UNROLL(8)
     for (size i = first; i < group_size; ++i)
         out[i] = replacements.bytes[in[i]][0];
-    unsigned long long lengthening = group_bits<V>(in, [](V v) { return lengthens(v); }) >> first << first;
+    unsigned long long lengthening =
+        group_bits<V>(in, [](V v) { return lengthened_bytes(reinterpret_cast<signed_lanes<V>>(v)); }) >> first << first;
     while (lengthening != 0) {
         const auto at = static_cast<size>(__builtin_ctzll(lengthening));
-        const unsigned char byte = in[at];
-        const held_group<V> rest = load_group<V>(out + at + 1);
-        __builtin_memcpy(out + at, replacements.bytes[byte], longest_replacement);
-        out += replacements.length[byte] - 1;
-        store_group(out + at + 1, rest);
+        lengthen(in, at, load_group<V>(out + at + 1), out);
         lengthening &= lengthening - 1;
     }
     return out + group_size;
 }
 
-// The sparse path: out already holds a copy of the group at in; replaces its bytes marked in to_replace, or
-// leaves them to dense when they are many. Advances in and out past what was done.
-template <class V, class Dense>
-GSCOUR_ALWAYS_INLINE void patch_group(const unsigned char*& in, unsigned long long to_replace, unsigned char*& out,
-                                      Dense dense)
+// out already holds a copy of the group at in; replaces its bytes marked in to_replace. Advances in and out past
+// the group.
+template <class V>
+GSCOUR_ALWAYS_INLINE void patch_group(const unsigned char*& in, unsigned long long to_replace, unsigned char*& out)
 {
-    for (int left = sparse_limit; to_replace != 0; --left) {
+    for (int left = patch_limit; to_replace != 0; --left) {
         const auto next = static_cast<size>(__builtin_ctzll(to_replace));
         if (left == 0) {
-            dense(in, next, out);
+            out = replace_rest<V>(in, next, out);
+            in += group_size;
             return;
         }
         const unsigned char byte = in[next];
-        if (replacements.length[byte] == 1) {
+        if (replacements.length[byte] == 1)
             out[next] = replacements.bytes[byte][0];
-        } else {
-            __builtin_memcpy(out + next, replacements.bytes[byte], longest_replacement);
-            out += replacements.length[byte] - 1;
-            store_group(out + next + 1, load_group<V>(in + next + 1));
-        }
+        else
+            lengthen(in, next, load_group<V>(in + next + 1), out);
         to_replace &= to_replace - 1;
     }
     in += group_size;
     out += group_size;
 }
 
-// The sparse path over groups from in while in is before last: copies each group whole, then patches it. If it
-// may yield, it stops early once more than one group in dense_share has needed patching, past the first
-// sparse_grace groups.
-template <class V, bool may_yield, class Dense>
-GSCOUR_ALWAYS_INLINE void sparse_stretch(const unsigned char*& in, const unsigned char* last, unsigned char*& out,
-                                         Dense dense)
-{
-    constexpr size vectors = group_size / sizeof(V);
-    const unsigned char* const start = in;
-    size dirty = 0;
-    while (in < last) {
-        decltype(passes_unchanged(V{})) unchanged[vectors], all;
-        for (size k = 0; k < vectors; ++k) {
-            const V v = load<V>(in + k * sizeof(V));
-            store(out + k * sizeof(V), v);
-            unchanged[k] = passes_unchanged(v);
-            all = k == 0 ? unchanged[0] : all & unchanged[k];
-        }
-        if (every_lane(all)) {
-            in += group_size;
-            out += group_size;
-            continue;
-        }
-        unsigned long long unchanged_bits = 0;
-        for (size k = 0; k < vectors; ++k)
-            unchanged_bits |= top_bits(unchanged[k]) << (k * sizeof(V));
-        patch_group<V>(in, ~unchanged_bits, out, dense);
-        if (may_yield && ++dirty * dense_share > static_cast<size>(in - start) / group_size + sparse_grace)
-            return;
-    }
-}
-
-#if defined(__SSSE3__)
-// How many of the head_groups groups at in, as far as last, hold a byte to replace.
+// Copies the group at in to out whole, then patches it. Advances in and out past the group.
 template <class V>
-GSCOUR_ALWAYS_INLINE size dirty_groups(const unsigned char* in, const unsigned char* last)
+GSCOUR_ALWAYS_INLINE void convert_by_patching(const unsigned char*& in, unsigned char*& out)
 {
     constexpr size vectors = group_size / sizeof(V);
-    size dirty = 0;
-    for (size g = 0; g < head_groups && in + g * group_size < last; ++g) {
-        auto all = passes_unchanged(load<V>(in + g * group_size));
-        for (size k = 1; k < vectors; ++k)
-            all &= passes_unchanged(load<V>(in + g * group_size + k * sizeof(V)));
-        dirty += !every_lane(all);
+    signed_lanes<V> unchanged[vectors], all;
+    for (size k = 0; k < vectors; ++k) {
+        const V v = load<V>(in + k * sizeof(V));
+        store(out + k * sizeof(V), v);
+        unchanged[k] = unchanged_bytes(reinterpret_cast<signed_lanes<V>>(v));
+        all = k == 0 ? unchanged[0] : all & unchanged[k];
     }
-    return dirty;
+    if (top_bits(all) == (~0ull >> (64 - sizeof all))) {
+        in += group_size;
+        out += group_size;
+        return;
+    }
+    unsigned long long unchanged_bits = 0;
+    for (size k = 0; k < vectors; ++k)
+        unchanged_bits |= top_bits(unchanged[k]) << (k * sizeof(V));
+    patch_group<V>(in, ~unchanged_bits, out);
 }
 #endif
 
-// Converts groups while their lookahead can still be read, by path; advances out past the output and returns
+// The kernel: converts groups while their lookahead can still be read; advances out past the output and returns
 // how many input bytes it took.
 template <class V>
-GSCOUR_ALWAYS_INLINE size convert_groups(const unsigned char* in_start, size count, unsigned char*& out_end,
-                                         group_path path)
+GSCOUR_ALWAYS_INLINE size convert_groups(const unsigned char* in_start, size count, unsigned char*& out_end)
 {
     const unsigned char* in = in_start;
     unsigned char* out = out_end;  // a local the stores cannot alias
@@ -374,34 +405,23 @@ GSCOUR_ALWAYS_INLINE size convert_groups(const unsigned char* in_start, size cou
     const unsigned char* const last = in + (count - group_size - group_lookahead + 1);
 #if defined(__SSSE3__)
     const lookup_vectors<V> tables = load_lookups<V>();
-    auto dense = [&tables](const unsigned char*& at, size first, unsigned char*& to) {
-        at += first;
-        to += first;
-        dense_step<V>(at, to, tables);
-    };
-    switch (path) {
-    case group_path::sparse: sparse_stretch<V, false>(in, last, out, dense); break;
-    case group_path::dense:
-        while (in < last)
-            dense_step<V>(in, out, tables);
-        break;
-    case group_path::per_stretch:
-        while (in < last) {
-            const unsigned char* const end = static_cast<size>(last - in) > stretch_size ? in + stretch_size : last;
-            if (dirty_groups<V>(in, last) < dense_from)
-                sparse_stretch<V, true>(in, end, out, dense);
-            while (in < end)
-                dense_step<V>(in, out, tables);
+    piece_buffer piece;
+    for (size i = piece_groups * group_size; i < sizeof piece.converted; ++i)
+        piece.converted[i] = 0;
+    // Pieces of text with lengthening bytes tend to follow each other: where the last piece had one, the next is
+    // moved through the buffer, otherwise each group goes straight to the output.
+    bool lengthening_seen = false;
+    while (in < last) {
+        if (lengthening_seen) {
+            lengthening_seen = convert_piece_by_lookups<V>(in, last, out, piece, tables);
+            continue;
         }
-        break;
+        for (size g = 0; g < piece_groups && in < last; ++g)
+            lengthening_seen |= convert_group_by_lookups<V>(in, out, tables);
     }
 #else
-    (void)path;
-    auto dense = [](const unsigned char*& at, size first, unsigned char*& to) {
-        to = replace_rest<V>(at, first, to);
-        at += group_size;
-    };
-    sparse_stretch<V, false>(in, last, out, dense);
+    while (in < last)
+        convert_by_patching<V>(in, out);
 #endif
     out_end = out;
     return static_cast<size>(in - in_start);

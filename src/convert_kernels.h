@@ -1,47 +1,50 @@
-// The interchangeable kernels behind convert_block, for tests that hold each one to the byte rules.
+// The interchangeable kernels behind convert_block, in one table that convert_block, the tests and bench/run go
+// through. A kernel converts what it can of a block, from its start, and leaves the rest to the table.
 #ifndef GSCOUR_CONVERT_KERNELS_H
 #define GSCOUR_CONVERT_KERNELS_H
 
 #include "convert_block.h"
 
-// Each earns its place in bench/run (the README's table of kernels): on x86-64 the word kernel takes 1.4 to 2.1
-// times SSE2's time, SSE2 up to 2.9 times SSSE3's (on box drawing), and SSSE3 longer than AVX2 on every input.
-enum class convert_kernel {
-    word,          // portable: one machine word at a time
-    sse2,          // 16-byte vectors, on every x86-64: copies groups and patches them
-    ssse3_sparse,  // 16-byte vectors with a byte shuffle: copies groups and patches them
-    ssse3_dense,   // the same, replacing every group one for one through vector table lookups
-    ssse3,         // the same, choosing between the two for each stretch of input
-    avx2_sparse,   // 32-byte vectors, where the processor has them
-    avx2_dense,
-    avx2,
+// Converts a whole number of its units (a machine word, a 64-byte group) from the start of in[0, count), reading
+// nothing past in + count; advances out past the output and returns how many input bytes it took.
+using kernel_function = size (*)(const unsigned char* in, size count, unsigned char*& out);
+
+struct convert_kernel {
+    const char* name;     // for a vector kernel, also the processor feature that it needs
+    bool (*available)();  // whether this processor runs it
+    kernel_function convert;
 };
 
-// How a vector kernel treats groups.
-enum class group_path { sparse, dense, per_stretch };
+// The vector kernels work on groups of 64 bytes and read up to a group past the one they convert: a replacement
+// longer than one byte moves the rest of its group along.
+inline constexpr size group_size = 64;
+inline constexpr size group_lookahead = 64;
 
-// The vector kernels work on groups of 64 bytes, and read up to 128 bytes past a group's end: a replacement longer
-// than one byte moves the rest of its group along, and the dense path may take over a group part way, so the 64
-// bytes it converts start up to 63 bytes in and their own rest reaches 64 bytes further.
-inline constexpr byte_count group_size = 64;
-inline constexpr byte_count group_lookahead = 128;
+// The portable kernel: one machine word at a time.
+size convert_words(const unsigned char* in, size count, unsigned char*& out);
+inline bool runs_anywhere() { return true; }
 
-// Where the processor has a byte shuffle, each stretch of this many input bytes takes the sparse or the dense
-// path, whichever its head suggests.
-inline constexpr byte_count stretch_size = 16 * 1024;
-
-// Whether kernel was built in and this processor can run it.
-bool convert_kernel_available(convert_kernel kernel);
-
-#if defined(GSCOUR_X86_KERNELS)
-// The vector kernels, each in a file of its own: convert 64-byte groups while their lookahead can be read, advance
-// out past the output and return how many input bytes they took.
-byte_count convert_groups_sse2(const unsigned char* in, byte_count count, unsigned char*& out);
-byte_count convert_groups_ssse3(const unsigned char* in, byte_count count, unsigned char*& out, group_path path);
-byte_count convert_groups_avx2(const unsigned char* in, byte_count count, unsigned char*& out, group_path path);
+// GSCOUR_VECTOR_KERNELS, set by the build where the compiler targets x86-64, lists the vector kernels, fastest
+// first, each as GSCOUR_VECTOR_KERNEL(name): src/convert_vector.cpp compiled for that instruction set.
+#if defined(GSCOUR_VECTOR_KERNELS)
+#define GSCOUR_VECTOR_KERNEL(name)                                                                                    \
+    size convert_groups_##name(const unsigned char* in, size count, unsigned char*& out);                          \
+    inline bool processor_has_##name() { return __builtin_cpu_supports(#name) != 0; }
+GSCOUR_VECTOR_KERNELS
+#undef GSCOUR_VECTOR_KERNEL
 #endif
 
-// convert_block done by kernel, which must be available.
-byte_count convert_block_with(convert_kernel kernel, const unsigned char* in, byte_count count, unsigned char* out);
+// Every kernel, fastest first; convert_block uses the first that this processor runs.
+inline constexpr convert_kernel convert_kernels[] = {
+#if defined(GSCOUR_VECTOR_KERNELS)
+#define GSCOUR_VECTOR_KERNEL(name) {#name, processor_has_##name, convert_groups_##name},
+    GSCOUR_VECTOR_KERNELS
+#undef GSCOUR_VECTOR_KERNEL
+#endif
+    {"word", runs_anywhere, convert_words},
+};
+
+// convert_block done by kernel, which this processor must run.
+size convert_block_with(const convert_kernel& kernel, const unsigned char* in, size count, unsigned char* out);
 
 #endif

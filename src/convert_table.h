@@ -2,7 +2,6 @@
 #ifndef GSCOUR_CONVERT_TABLE_H
 #define GSCOUR_CONVERT_TABLE_H
 
-#include "convert_block.h"
 #include "convert_rules.h"
 
 // Unrolls the loop that follows by n, through the pragma that the compiler knows.
@@ -14,16 +13,6 @@
 #endif
 
 namespace {
-
-using size = byte_count;
-
-constexpr size text_length(const char* text)
-{
-    size length = 0;
-    while (text[length] != '\0')
-        ++length;
-    return length;
-}
 
 // Every byte's replacement, padded to longest_replacement so that one fixed-size copy moves it.
 struct replacement_table {
@@ -41,7 +30,7 @@ constexpr replacement_table make_replacement_table()
             table.length[value] = 1;
             continue;
         }
-        const char* text = byte < 0x20 ? control_text(byte) : extended_text(byte);
+        const char* text = byte < 0x20 ? convert_control(byte) : convert_extended(byte);
         const size length = text_length(text);
         for (size i = 0; i < length; ++i)
             table.bytes[value][i] = static_cast<unsigned char>(text[i]);
@@ -55,7 +44,7 @@ constexpr replacement_table replacements = make_replacement_table();
 // Writes the replacement of every byte of in[0, count) to out without branching on the byte; returns the new end.
 inline unsigned char* replace_each(const unsigned char* in, size count, unsigned char* out)
 {
-GSCOUR_UNROLL(8)
+    GSCOUR_UNROLL(8)
     for (size i = 0; i < count; ++i) {
         const unsigned char byte = in[i];
         __builtin_memcpy(out, replacements.bytes[byte], longest_replacement);
@@ -64,13 +53,14 @@ GSCOUR_UNROLL(8)
     return out;
 }
 
-// What the kernels' byte tests must find, according to the rules.
-constexpr bool kept_by_rules(unsigned value)
+// Whether the rules keep byte value as it is; the kernels' own tests for it are held to this.
+constexpr bool is_unchanged(unsigned value)
 {
     return replacements.length[value] == 1 && replacements.bytes[value][0] == value;
 }
 
-constexpr bool lengthened_by_rules(unsigned value) { return replacements.length[value] > 1; }
+// Whether the rules replace byte value by more than one byte.
+constexpr bool is_lengthened(unsigned value) { return replacements.length[value] > 1; }
 
 }  // namespace
 

@@ -1,20 +1,22 @@
-// What the vector kernels' byte tests say of each of the 256 byte values, found by the kernels' own code compiled
-// for each instruction set (byte_verdicts.cpp), so that a test can hold them to the rules.
+// What the vector kernels' byte tests say of each of the 256 byte values, found by each kernel's own code compiled
+// for its instruction set (byte_verdicts.cpp), so that a test can hold them to the rules.
 #ifndef GSCOUR_TESTS_BYTE_VERDICTS_H
 #define GSCOUR_TESTS_BYTE_VERDICTS_H
 
 // Each value is tried in every lane of a vector: 1 where a test held in every lane, 2 where it failed in every
 // lane, 3 where the lanes disagreed.
 struct byte_verdicts {
-    unsigned char unchanged[256];    // passes_unchanged: the sparse path's test and the head count's
-    unsigned char lengthening[256];  // lengthens: how the kernel without a byte shuffle finds longer replacements
-    bool dense;                      // whether this width has the dense path, and so the verdicts below
-    unsigned char marked[256];       // the top bit of look_up's entry: how the dense path finds longer replacements
-    unsigned char first[256];        // first_bytes: the dense path's one byte for the byte, 0 where lanes disagreed
+    bool lookups;                    // whether the kernel converts by table lookups, and so which verdicts follow
+    unsigned char unchanged[256];    // without lookups: unchanged_bytes, which finds the bytes to patch
+    unsigned char lengthening[256];  // without lookups: lengthened_bytes, which finds the longer replacements
+    unsigned char marked[256];       // with lookups: the top bit of look_up's entry, which finds them there
+    unsigned char first[256];        // with lookups: first_bytes, the byte for the byte; 0 where lanes disagreed
 };
 
-void find_byte_verdicts_sse2(byte_verdicts& found);
-void find_byte_verdicts_ssse3(byte_verdicts& found);
-void find_byte_verdicts_avx2(byte_verdicts& found);
+#if defined(GSCOUR_VECTOR_KERNELS)
+#define GSCOUR_VECTOR_KERNEL(name) void find_byte_verdicts_##name(byte_verdicts& found);
+GSCOUR_VECTOR_KERNELS
+#undef GSCOUR_VECTOR_KERNEL
+#endif
 
 #endif

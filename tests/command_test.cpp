@@ -25,29 +25,6 @@
 
 namespace {
 
-const std::string usage_screen =
-    "   GlyphScourer " GSCOUR_VERSION "\n"
-    "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n"
-    "     Filters accent marks, extended ASCII, and control characters from\n"
-    "     foreign language text files to permit emailing and wordprocessing.\n"
-    "\n"
-    "         USAGE: gscour <infile >outfile  or  TYPE infile | gscour | ...\n"
-    "\n"
-    " \x83\x84\x85\x86\xA0\xA6\x8E\x8F\x82\x88\x89\x8A\x90\x8B\x8C\x8D\xA1"
-    "\x93\x94\x95\xA2\xA7\x99\x81\x96\x97\xA3\x9A\x87\x80\xA4\xA5\x98"
-    "\x2C\x91\x2C\x92"
-    "=aaaaaaAAeeeeEiiiioooooOuuuuUcCnNy,ae,AE\n"
-    "          CR and LF not affected. Tabs expanded to eight spaces.\n"
-    "\n"
-    " Many  foreign language translation programs  produce output files  containing\n"
-    " diacritical  marks  above the  characters.  Foreign  text scanned  by Optical\n"
-    " Character Recognition software contains diacritical  marks  plus graphics and\n"
-    " control characters  as well.  GlyphScourer intelligently removes  diacritical\n"
-    " marks  (leaving just the alphabet character)  and replaces all extended ASCII\n"
-    " and control characters with spaces  (so text geometry is not disturbed).  The\n"
-    " resulting file  can be sent through  virtually any email  system or  fed into\n"
-    " any word processor without corruption.  GlyphScourer can save hours of work.\n";
-
 const std::string eight_spaces(8, ' ');
 
 enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
@@ -65,6 +42,20 @@ std::string read_file(const std::string& path)
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+// The usage screen from its fixture, with the build's version in place of "@VERSION@".
+const std::string& usage_screen()
+{
+    static const std::string screen = [] {
+        const std::string placeholder = "@VERSION@";
+        std::string text = read_file(GSCOUR_USAGE_SCREEN);
+        const std::size_t at = text.find(placeholder);
+        if (at == std::string::npos)
+            throw std::runtime_error(GSCOUR_USAGE_SCREEN " is missing or holds no " + placeholder);
+        return text.replace(at, placeholder.size(), GSCOUR_VERSION);
+    }();
+    return screen;
 }
 
 void write_file(const std::string& path, const std::string& bytes)
@@ -243,7 +234,9 @@ TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
     for (const Case& c : cases) {
         for (In in : {In::file, In::pipe}) {
             SCOPED_TRACE(std::string(c.name) + (in == In::file ? " (file)" : " (pipe)"));
-            expect_result(run({}, in, c.input), c.expected, "", 0);
+            const Result result = run({}, in, c.input);
+            expect_result(result, c.expected, "", 0);
+            EXPECT_EQ(first_difference(c.input, result.out), "");
         }
     }
 }
@@ -268,7 +261,7 @@ TEST_F(CommandTest, WrongInvocationGetsTheUsageScreenAndReadsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_result(run(c.args, c.in, c.input), "", usage_screen, 1);
+        expect_result(run(c.args, c.in, c.input), "", usage_screen(), 1);
     }
 }
 
@@ -422,15 +415,122 @@ TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaitin
     }
 }
 
+// Starts gscour reading input and writing into a new pipe, whose reading end it stores in output.
+pid_t start_into_pipe(int input, int& output)
+{
+    int out_pipe[2];
+    if (pipe(out_pipe) != 0)
+        throw std::runtime_error("cannot make a pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input, 0);
+        dup2(out_pipe[1], 1);
+        for (int fd = 3; fd < 256; ++fd)
+            close(fd);
+        exec_program({});
+    }
+    close(out_pipe[1]);
+    output = out_pipe[0];
+    return child;
+}
+
+// A pipe may pause for good (a log followed as it grows): what it has delivered is written before gscour waits
+// for more.
+TEST_F(CommandTest, WhatAPipeHasDeliveredIsWrittenBeforeItsEnd)
+{
+    int in_pipe[2], output;
+    ASSERT_EQ(pipe(in_pipe), 0);
+    const pid_t child = start_into_pipe(in_pipe[0], output);
+    close(in_pipe[0]);
+    const std::string line = "Caf\x82\t\r\n";
+    ASSERT_EQ(write(in_pipe[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    const std::string expected = "Cafe" + eight_spaces + "\r\n";
+    std::string got;
+    pollfd ready{output, POLLIN, 0};
+    char buffer[64];
+    while (got.size() < expected.size() && poll(&ready, 1, 30000) == 1) {
+        const ssize_t n = read(output, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(hex(got), hex(expected)) << "the output of a line waited for the end of the input";
+    close(in_pipe[1]);
+    close(output);
+    EXPECT_EQ(wait_bounded(child), 0);
+}
+
 TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
 {
     expect_result(run({}, In::file, "ab\x82\t\n", Out::appended_to_input), "ab\x82\t\nabe" + eight_spaces + "\n", "", 0);
 }
 
+// One file as both standard input and standard output, handed over as a caller's shell or program can.
+struct OwnFileCase {
+    const char* name;
+    off_t input_position;
+    int output_flags;
+    off_t output_position;  // -1: the end of the file
+    bool one_descriptor;    // standard input is standard output's descriptor, sharing its offset
+    bool refused;
+};
+
+// Runs gscour with standard input and output on one file holding input, as c says; out is the file afterwards.
+Result run_on_own_file(const OwnFileCase& c, const std::string& input)
+{
+    const std::string path = scratch_folder() + "/own", err_path = scratch_folder() + "/err";
+    write_file(path, input);
+    write_file(err_path, "");
+    const pid_t child = fork();
+    if (child == 0) {
+        const int output = open(path.c_str(), c.output_flags);
+        lseek(output, c.output_position < 0 ? 0 : c.output_position, c.output_position < 0 ? SEEK_END : SEEK_SET);
+        const int input_fd = c.one_descriptor ? output : open(path.c_str(), O_RDONLY);
+        if (!c.one_descriptor)
+            lseek(input_fd, c.input_position, SEEK_SET);
+        dup2(input_fd, 0);
+        dup2(output, 1);
+        dup2(open(err_path.c_str(), O_WRONLY), 2);
+        for (int fd = 3; fd < 256; ++fd)
+            close(fd);
+        exec_program({});
+    }
+    const int status = wait_bounded(child);
+    return {read_file(path), read_file(err_path), status};
+}
+
+// Output into its own input's file before the end where reading stops would overwrite what is not yet read, as
+// a tab's eight spaces overtake the reading: that is refused before anything is read, and the file stays as it
+// was. Output from the end on, or appended, adds the filtered text after the input.
+TEST_F(CommandTest, OutputThatWouldOverwriteItsOwnInputIsRefused)
+{
+    std::string input, filtered;
+    for (int line = 0; line < 30000; ++line) {  // 180,000 bytes: more than one read takes
+        input += "a\tb\tc\n";
+        filtered += "a" + eight_spaces + "b" + eight_spaces + "c\n";
+    }
+    const OwnFileCase cases[] = {
+        {"<f 1<>f", 0, O_RDWR, 0, false, true},
+        {"<f 1<>f, output in the middle", 0, O_RDWR, 90000, false, true},
+        {"<f 1<>f, input read past the output's position", 60, O_RDWR, 0, false, true},
+        {"<>f >&0", 0, O_RDWR, 0, true, true},
+        {"one descriptor for reading and appending", 0, O_RDWR | O_APPEND, 0, true, true},
+        {"<f 1<>f, output at the end", 0, O_RDWR, -1, false, false},
+        {"<f >>f", 0, O_WRONLY | O_APPEND, 0, false, false},
+    };
+    for (const OwnFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused)
+            expect_result(run_on_own_file(c, input), input, "gscour: input file is output file\n", 2);
+        else
+            expect_result(run_on_own_file(c, input), input + filtered, "", 0);
+    }
+}
+
 TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
 {
     expect_result(run({}, In::file, "12345Caf\x82\n", Out::file, 5), "Cafe\n", "", 0);
-    expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen, 1);
+    expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen(), 1);
 }
 
 // A sysfs file reports a size of a page but holds a few bytes: as with a file that shrinks while it is read,
@@ -469,7 +569,7 @@ std::string mixed_text()
 
 // gscour's output read through a pipe while its input comes from a file or from a pipe fed in odd-sized pieces,
 // so that reads, blocks and the kernels' groups end everywhere; on Linux the pipe on its output has been enlarged
-// to 1 MiB, or to the system's limit for an unprivileged process if that is smaller.
+// to 1 MiB where the system lets it.
 TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
 {
     const std::string input = mixed_text(), expected = expected_output(input);
@@ -477,19 +577,13 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
     write_file(in_path, input);
     for (bool from_pipe : {false, true}) {
         SCOPED_TRACE(from_pipe ? "input from a pipe" : "input from a file");
-        int in_pipe[2], out_pipe[2];
+        int in_pipe[2], output;
         ASSERT_EQ(pipe(in_pipe), 0);
-        ASSERT_EQ(pipe(out_pipe), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(from_pipe ? in_pipe[0] : open(in_path.c_str(), O_RDONLY), 0);
-            dup2(out_pipe[1], 1);
-            for (int fd = 3; fd < 256; ++fd)
-                close(fd);
-            exec_program({});
-        }
+        const int source = from_pipe ? in_pipe[0] : open(in_path.c_str(), O_RDONLY);
+        const pid_t child = start_into_pipe(source, output);
         close(in_pipe[0]);
-        close(out_pipe[1]);
+        if (!from_pipe)
+            close(source);
         std::thread feeder([&] {
             for (std::size_t sent = 0; from_pipe && sent < input.size();) {
                 const ssize_t n = write(in_pipe[1], input.data() + sent, std::min<std::size_t>(7919, input.size() - sent));
@@ -501,15 +595,16 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
         });
         std::string out;
         std::vector<char> buffer(1 << 16);
-        for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;)
+        for (ssize_t n; (n = read(output, buffer.data(), buffer.size())) > 0;)
             out.append(buffer.data(), static_cast<std::size_t>(n));
         feeder.join();
 #if defined(F_GETPIPE_SZ)
-        const int limit = std::stoi(read_file("/proc/sys/fs/pipe-max-size"));
-        // A privileged process may pass the system's limit; any process gets at least up to it.
-        EXPECT_GE(fcntl(out_pipe[0], F_GETPIPE_SZ), std::min(limit, 1 << 20));
+        // A privileged process may pass the system's limit; others may ask for up to it.
+        if (geteuid() == 0 || std::stoi(read_file("/proc/sys/fs/pipe-max-size")) >= 1 << 20) {
+            EXPECT_GE(fcntl(output, F_GETPIPE_SZ), 1 << 20);
+        }
 #endif
-        close(out_pipe[0]);
+        close(output);
         EXPECT_EQ(wait_bounded(child), 0);
         EXPECT_TRUE(out == expected) << "output of " << out.size() << " bytes, expected " << expected.size();
     }

@@ -1,10 +1,8 @@
 #include "byte_verdicts.h"
-#include "convert.h"
-#include "convert_block.h"
 #include "convert_kernels.h"
 #include "expected_bytes.h"
 #include "hex.h"
-#include "plain_path.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +12,16 @@
 
 namespace {
 
-TEST(PlainPath, EveryByteBecomesItsReplacement)
+TEST(Rules, EveryByteBecomesItsReplacement)
 {
     for (int value = 0; value < 256; ++value) {
         const auto byte = static_cast<unsigned char>(value);
-        EXPECT_EQ(hex(plain_replacement(byte)), hex(expected_replacement(byte))) << "byte " << value;
+        EXPECT_EQ(hex(reference_replacement(byte)), hex(expected_replacement(byte)))
+            << "byte " << hex_pairs({static_cast<char>(byte)});
     }
 }
 
-TEST(PlainPath, LongerReplacementsComeWholeAndInOrder)
+TEST(Rules, LongerReplacementsComeWholeAndInOrder)
 {
     struct Case {
         unsigned char byte;
@@ -37,38 +36,41 @@ TEST(PlainPath, LongerReplacementsComeWholeAndInOrder)
     }
 }
 
-#if defined(GSCOUR_X86_KERNELS)
+#if defined(GSCOUR_VECTOR_KERNELS)
 // The byte tests inside the vector kernels, each built for its instruction set, say of every byte value in every
 // lane what the hand-written table says: passes unchanged, is longer than one byte, begins with this byte.
 TEST(KernelByteTests, AgreeWithTheTableForEveryByteInEveryLane)
 {
-    struct Width {
-        const char* name;
-        convert_kernel kernel;
+    struct Finder {
+        const char* kernel;
         void (*find)(byte_verdicts&);
     };
-    const Width widths[] = {{"sse2", convert_kernel::sse2, find_byte_verdicts_sse2},
-                            {"ssse3", convert_kernel::ssse3, find_byte_verdicts_ssse3},
-                            {"avx2", convert_kernel::avx2, find_byte_verdicts_avx2}};
+#define GSCOUR_VECTOR_KERNEL(name) {#name, find_byte_verdicts_##name},
+    const Finder finders[] = {GSCOUR_VECTOR_KERNELS};
+#undef GSCOUR_VECTOR_KERNEL
     const auto verdict = [](bool held) { return held ? 1 : 2; };
-    for (const Width& width : widths) {
-        if (!convert_kernel_available(width.kernel))
-            continue;
-        byte_verdicts found;
-        width.find(found);
-        EXPECT_EQ(found.dense, width.kernel != convert_kernel::sse2) << width.name;
-        for (int value = 0; value < 256; ++value) {
-            const std::string replacement = expected_replacement(static_cast<unsigned char>(value));
-            const bool unchanged = replacement == std::string(1, static_cast<char>(value));
-            const bool longer = replacement.size() > 1;
-            EXPECT_EQ(found.unchanged[value], verdict(unchanged)) << width.name << ": passes_unchanged, byte " << value;
-            EXPECT_EQ(found.lengthening[value], verdict(longer)) << width.name << ": lengthens, byte " << value;
-            if (!found.dense)
+    for (const convert_kernel* kernel : runnable_kernels()) {
+        for (const Finder& finder : finders) {
+            if (std::string(finder.kernel) != kernel->name)
                 continue;
-            EXPECT_EQ(found.marked[value], verdict(longer)) << width.name << ": look_up's mark, byte " << value;
-            if (!longer) {
-                EXPECT_EQ(found.first[value], static_cast<unsigned char>(replacement[0]))
-                    << width.name << ": first_bytes, byte " << value;
+            byte_verdicts found;
+            finder.find(found);
+            for (int value = 0; value < 256; ++value) {
+                const std::string replacement = expected_replacement(static_cast<unsigned char>(value));
+                const bool unchanged = replacement == std::string(1, static_cast<char>(value));
+                const bool longer = replacement.size() > 1;
+                if (!found.lookups) {
+                    EXPECT_EQ(found.unchanged[value], verdict(unchanged))
+                        << kernel->name << ": unchanged_bytes, byte " << value;
+                    EXPECT_EQ(found.lengthening[value], verdict(longer))
+                        << kernel->name << ": lengthened_bytes, byte " << value;
+                    continue;
+                }
+                EXPECT_EQ(found.marked[value], verdict(longer)) << kernel->name << ": look_up's mark, byte " << value;
+                if (!longer) {
+                    EXPECT_EQ(found.first[value], static_cast<unsigned char>(replacement[0]))
+                        << kernel->name << ": first_bytes, byte " << value;
+                }
             }
         }
     }
@@ -84,42 +86,52 @@ std::string every_byte_many_times()
     return input + std::string(group_size + group_lookahead, 'x');
 }
 
-TEST(BlockPath, EveryByteBecomesItsReplacement)
+TEST(Kernels, EveryByteBecomesItsReplacement)
 {
     const std::string input = every_byte_many_times();
-    for (convert_kernel kernel : kernels())
-        EXPECT_EQ(hex(block_path(input, kernel)), hex(expected_output(input))) << name(kernel);
+    for (const convert_kernel* kernel : runnable_kernels())
+        EXPECT_EQ(first_difference(input, kernel_conversion(input, *kernel)), "") << kernel->name;
 }
 
-TEST(BlockPath, TheDefaultKernelIsOneOfThem)
+TEST(Kernels, ConvertBlockUsesOneOfThem)
 {
     const std::string input = every_byte_many_times();
     std::vector<unsigned char> out(input.size() * longest_replacement);
     const auto length = convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
-    EXPECT_EQ(hex(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))),
-              hex(expected_output(input)));
+    EXPECT_EQ(first_difference(input, std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))), "");
 }
 
-// Every byte value at every position of inputs whose lengths straddle the sizes the block path works in, amid
+std::size_t offset_of_difference(const std::string& a, const std::string& b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// Every byte value at every position of inputs whose lengths straddle the sizes the kernels work in, amid
 // bytes that pass unchanged, that are replaced one for one, and that lengthen.
-TEST(BlockPath, EqualsPlainPathForEveryByteAtEveryPosition)
+TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
 {
     struct Background {
         char byte;
         std::vector<std::size_t> lengths;
+        std::size_t from;  // the first position tried
     };
-    // Up to 191 bytes only the word kernel and the table take part; from 192 on, one or two vector groups.
+    // Up to 127 bytes only the word kernel and the table take part; from 128 on, one or more vector groups. After
+    // 1 KiB of lengthening bytes the lookup kernels move their groups through a buffer, a piece at a time.
     const Background backgrounds[] = {
-        {'x', {1, 7, 8, 9, 63, 64, 65, 191, 192, 193, 257}},
-        {'\xCD', {9, 192, 257}},
-        {'\x91', {193}},
+        {'x', {1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 192, 193, 257}, 0},
+        {'\xCD', {9, 128, 257}, 0},
+        {'\x91', {129, 193}, 0},
+        {'\t', {1240}, 1000},
     };
-    const std::vector<convert_kernel> all = kernels();
+    const std::vector<const convert_kernel*> all = runnable_kernels();
     for (const Background& background : backgrounds) {
-        const std::string around = plain_replacement(static_cast<unsigned char>(background.byte));
+        const std::string around = reference_replacement(static_cast<unsigned char>(background.byte));
         for (std::size_t length : background.lengths) {
             std::string input(length, background.byte);
-            for (std::size_t position = 0; position < length; ++position) {
+            for (std::size_t position = background.from; position < length; ++position) {
                 std::string before, after;
                 for (std::size_t i = 0; i < position; ++i)
                     before += around;
@@ -127,13 +139,16 @@ TEST(BlockPath, EqualsPlainPathForEveryByteAtEveryPosition)
                     after += around;
                 for (int value = 0; value < 256; ++value) {
                     input[position] = static_cast<char>(value);
-                    const std::string expected = before + plain_replacement(static_cast<unsigned char>(value)) + after;
-                    for (convert_kernel kernel : all) {
-                        const std::string actual = block_path(input, kernel);
+                    const std::string expected = before + reference_replacement(static_cast<unsigned char>(value)) + after;
+                    for (const convert_kernel* kernel : all) {
+                        const std::string actual = kernel_conversion(input, *kernel);
                         if (actual != expected) {
-                            ADD_FAILURE() << name(kernel) << ": byte " << value << " at " << position << " of "
+                            const std::size_t from = offset_of_difference(actual, expected) / 16 * 16;
+                            ADD_FAILURE() << kernel->name << ": byte " << value << " at " << position << " of "
                                           << length << " amid " << hex(std::string(1, background.byte))
-                                          << "\nexpected " << hex(expected) << "\nactual   " << hex(actual);
+                                          << "\noutput from byte " << from << ":\nexpected "
+                                          << hex(expected.substr(from, 64)) << "\nactual   "
+                                          << hex(actual.substr(from, 64));
                             return;
                         }
                     }
@@ -144,8 +159,28 @@ TEST(BlockPath, EqualsPlainPathForEveryByteAtEveryPosition)
     }
 }
 
-// Text that each path handles in its own way: plain, with an accent now and then, box drawing, tabs.
-std::string stretch_of(char kind, std::size_t length, std::mt19937& random)
+TEST(Kernels, EqualReferenceOnRandomInput)
+{
+    std::mt19937 random(20261221);
+    // Share of bytes drawn from outside 0x20-0x7F: none, as in prose, dense, and every byte equally likely.
+    const double shares[] = {0.0, 0.01, 0.3, 1.0};
+    for (double share : shares) {
+        std::bernoulli_distribution special(share);
+        std::uniform_int_distribution<int> any(0, 255), plain(0x20, 0x7F);
+        std::uniform_int_distribution<std::size_t> length(0, 5000);
+        for (int round = 0; round < 200; ++round) {
+            std::string input(length(random), '\0');
+            for (char& c : input)
+                c = static_cast<char>(special(random) ? any(random) : plain(random));
+            const std::string expected = reference_conversion(input);
+            for (const convert_kernel* kernel : runnable_kernels())
+                ASSERT_EQ(kernel_conversion(input, *kernel), expected) << kernel->name << ", share " << share << ", input " << hex(input);
+        }
+    }
+}
+
+// Text of one kind: plain, with an accent now and then, box drawing, tabs, or anything.
+std::string text_of(char kind, std::size_t length, std::mt19937& random)
 {
     std::uniform_int_distribution<int> plain(0x20, 0x7E), any(0, 255), percent(0, 99);
     const std::string box = "\xC9\xCD\xBB\xBA\xC8\xBC\xB0\xB1\xB2\xDB\x1B[1;37m\r\n";
@@ -162,83 +197,18 @@ std::string stretch_of(char kind, std::size_t length, std::mt19937& random)
     return text;
 }
 
-// Each stretch chooses its path from its head, and the sparse path gives a stretch up to the dense one when it
-// turns dense: every byte value at the edges where the choice changes.
-TEST(BlockPath, EachStretchTakesItsPathAndEveryByteCrossesTheEdges)
-{
-    std::mt19937 random(12);
-    struct Layout {
-        const char* kinds;  // one kind per piece, each piece head_piece or a stretch long
-        bool short_heads;   // each stretch begins with a plain piece the size of the head, then its own kind
-    };
-    const Layout layouts[] = {{"pb", false}, {"bp", false}, {"pt", true}, {"ab", true}};
-    const std::size_t head_piece = 8 * group_size + 3;
-    const std::vector<convert_kernel> chosen = {convert_kernel::ssse3, convert_kernel::avx2};
-    for (const Layout& layout : layouts) {
-        std::string input;
-        for (const char* kind = layout.kinds; *kind != '\0'; ++kind) {
-            if (layout.short_heads)
-                input += stretch_of('p', head_piece, random);
-            input += stretch_of(*kind, stretch_size - (layout.short_heads ? head_piece : 0), random);
-        }
-        input += stretch_of('p', group_size + group_lookahead, random);
-        // Where the replacement of each input byte begins in the plain path's output.
-        const std::string plain = plain_path(input);
-        std::vector<std::size_t> starts{0};
-        for (char c : input)
-            starts.push_back(starts.back() + plain_replacement(static_cast<unsigned char>(c)).size());
-        for (std::size_t edge : {head_piece, stretch_size, stretch_size + head_piece}) {
-            for (std::size_t position = edge - 1; position <= edge + 1; ++position) {
-                const char kept = input[position];
-                const std::string before = plain.substr(0, starts[position]), after = plain.substr(starts[position + 1]);
-                for (int value = 0; value < 256; ++value) {
-                    input[position] = static_cast<char>(value);
-                    const std::string expected = before + plain_replacement(static_cast<unsigned char>(value)) + after;
-                    for (convert_kernel kernel : chosen) {
-                        if (!convert_kernel_available(kernel))
-                            continue;
-                        ASSERT_EQ(block_path(input, kernel), expected)
-                            << name(kernel) << ", layout " << layout.kinds << ": byte " << value << " at " << position;
-                    }
-                }
-                input[position] = kept;
-            }
-        }
-    }
-}
-
-TEST(BlockPath, EqualsPlainPathOnRandomInput)
-{
-    std::mt19937 random(20261221);
-    // Share of bytes drawn from outside 0x20-0x7F: none, as in prose, dense, and every byte equally likely.
-    const double shares[] = {0.0, 0.01, 0.3, 1.0};
-    for (double share : shares) {
-        std::bernoulli_distribution special(share);
-        std::uniform_int_distribution<int> any(0, 255), plain(0x20, 0x7F);
-        std::uniform_int_distribution<std::size_t> length(0, 5000);
-        for (int round = 0; round < 200; ++round) {
-            std::string input(length(random), '\0');
-            for (char& c : input)
-                c = static_cast<char>(special(random) ? any(random) : plain(random));
-            const std::string expected = plain_path(input);
-            for (convert_kernel kernel : kernels())
-                ASSERT_EQ(block_path(input, kernel), expected) << name(kernel) << ", share " << share << ", input " << hex(input);
-        }
-    }
-}
-
-// Long inputs of pieces of every kind and of any length, so that stretches begin anywhere and change their minds.
-TEST(BlockPath, EqualsPlainPathOnMixedInputAcrossManyStretches)
+// Long inputs of pieces of every kind and of any length, so that groups and blocks of each kind begin anywhere.
+TEST(Kernels, EqualReferenceOnMixedInput)
 {
     std::mt19937 random(437);
-    std::uniform_int_distribution<std::size_t> piece(1, 3 * stretch_size), kind(0, 4);
+    std::uniform_int_distribution<std::size_t> piece(1, 48 * 1024), kind(0, 4);
     for (int round = 0; round < 12; ++round) {
         std::string input;
-        while (input.size() < 8 * stretch_size)
-            input += stretch_of("pabtr"[kind(random)], piece(random), random);
-        const std::string expected = plain_path(input);
-        for (convert_kernel kernel : kernels())
-            ASSERT_EQ(block_path(input, kernel), expected) << name(kernel) << ", round " << round;
+        while (input.size() < 128 * 1024)
+            input += text_of("pabtr"[kind(random)], piece(random), random);
+        const std::string expected = reference_conversion(input);
+        for (const convert_kernel* kernel : runnable_kernels())
+            ASSERT_EQ(kernel_conversion(input, *kernel), expected) << kernel->name << ", round " << round;
     }
 }
 

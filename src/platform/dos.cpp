@@ -8,8 +8,6 @@ namespace {
 
 using dos::offset_of;
 using dos::registers;
-using platform::size;
-
 constexpr unsigned short input_handle = 0, output_handle = 1, error_handle = 2;
 constexpr unsigned short device_bit = 0x80, raw_bit = 0x20;
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-using platform::size;
-
 // Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
 [[noreturn]] void fail(const char* what, int error)
 {
@@ -52,42 +50,47 @@ void write_all(const unsigned char* bytes, size count)
     }
 }
 
-#if defined(F_SETPIPE_SZ)
-// Filtering 256 MiB of box-drawing screens into `cat >/dev/null` took 250 ms through the default 64 KiB pipe and
-// 160-170 ms through one of 256 KiB to 1 MiB; 1 MiB is the default limit, and its pages are taken only as it fills.
-constexpr int wanted_pipe_size = 1 << 20;
-
-// The largest pipe an unprivileged process may ask for, at most wanted_pipe_size; 0 if the system does not say.
-int pipe_size_limit()
-{
-    const int file = open("/proc/sys/fs/pipe-max-size", O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return 0;
-    char text[24];
-    const ssize_t got = read(file, text, sizeof text);
-    close(file);
-    int limit = 0;
-    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9' && limit < wanted_pipe_size; ++i)
-        limit = limit * 10 + (text[i] - '0');
-    return limit < wanted_pipe_size ? limit : wanted_pipe_size;
-}
-#endif
-
 // A pipe on standard output that holds more lets gscour write ahead of its reader and switch to it less often.
-// A pipe that cannot be enlarged costs only speed, so every failure here is ignored.
+// 1 MiB is the most that Linux lets an unprivileged process ask for by default, and its pages are taken only as
+// it fills. A pipe that cannot be enlarged (a lower limit set by the administrator) costs only speed, so a failure
+// here is ignored.
 void enlarge_output_pipe()
 {
 #if defined(F_SETPIPE_SZ)
+    constexpr int wanted_pipe_size = 1 << 20;
     const int current = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
-    if (current < 0 || current >= wanted_pipe_size)
-        return;  // not a pipe, or large enough
-    // Past the system's limit an unprivileged process is refused; then it asks for the limit itself.
-    if (fcntl(STDOUT_FILENO, F_SETPIPE_SZ, wanted_pipe_size) >= 0 || errno != EPERM)
-        return;
-    const int limit = pipe_size_limit();
-    if (limit > current)
-        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, limit);
+    if (current >= 0 && current < wanted_pipe_size)
+        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, wanted_pipe_size);
 #endif
+}
+
+// Whether descriptor was opened for appending.
+bool appends(int descriptor)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    return flags >= 0 && (flags & O_APPEND) != 0;
+}
+
+// Whether standard output goes into standard input's regular file, whose status is input, before its end, where
+// reading stops: the output, up to eight bytes for each byte read, would overtake the reading even from behind.
+// Appended output lands past the end, unless standard input shares its open file (one opened for reading and
+// appending, on both descriptors), and with it the offset that each append moves to the end.
+bool output_overwrites_input(const struct stat& input)
+{
+    struct stat output;
+    if (fstat(STDOUT_FILENO, &output) != 0 || output.st_dev != input.st_dev || output.st_ino != input.st_ino)
+        return false;
+    if (appends(STDOUT_FILENO))
+        return appends(STDIN_FILENO);
+    const off_t position = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    return position >= 0 && position < input.st_size;
+}
+
+// Tells the user that the output would overwrite its own input, and ends the process before anything is read.
+[[noreturn]] void refuse_same_file()
+{
+    platform::write_error(platform::same_file_line, sizeof platform::same_file_line - 1);
+    _exit(2);
 }
 
 bool output_started = false;
@@ -113,6 +116,8 @@ input_kind query_input(file_size& remaining)
     if (position < 0)
         fail("standard input", errno);
     remaining = status.st_size > position ? static_cast<file_size>(status.st_size - position) : 0;
+    if (remaining > 0 && output_overwrites_input(status))
+        refuse_same_file();
     return input_kind::file;
 }
 

@@ -3,8 +3,6 @@
 // standard output and standard error are gathered by the script.
 #include "common.h"
 
-using platform::size;
-
 // The script's side of the streams, imported by the module.
 namespace page {
 extern "C" {

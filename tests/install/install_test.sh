@@ -10,9 +10,11 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 DESTDIR=$root cmake --install "$build" >/dev/null
 prefix=$root$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-for path in bin/gscour share/man/man1/gscour.1 share/doc/gscour/README.md share/doc/gscour/LICENSE; do
+for path in bin/gscour share/man/man1/gscour.1 share/doc/gscour/LICENSE; do
     [ -f "$prefix/$path" ] || fail "$path is not installed"
 done
+# The README is the developers'; the manual page is the users' document.
+[ ! -e "$prefix/share/doc/gscour/README.md" ] || fail "the developers' README is installed"
 if [ "$with_dos" = ON ]; then
     [ -f "$prefix/share/gscour/GSCOUR.COM" ] || fail "share/gscour/GSCOUR.COM is not installed"
 fi

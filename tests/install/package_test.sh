@@ -18,7 +18,9 @@ for path in ./usr/bin/gscour ./usr/share/man/man1/gscour.1.gz ./usr/share/doc/gs
             ./usr/share/doc/gscour/changelog.gz; do
     grep -q " $path\$" <<<"$contents" || fail "$path is not in the package"
 done
-! grep -q "/LICENSE\$" <<<"$contents" || fail "the licence is in the package besides the copyright file"
+docs=$(awk '$1 !~ /^d/ && $6 ~ /^\.\/usr\/share\/doc\// {print $6}' <<<"$contents" | sort | tr '\n' ' ')
+[ "$docs" = "./usr/share/doc/gscour/changelog.gz ./usr/share/doc/gscour/copyright " ] ||
+    fail "/usr/share/doc holds $docs, not just the changelog and the copyright file"
 
 # The copyright file is machine-readable and holds the licence; the changelog is Debian's, at this version.
 dpkg-deb -x "$deb" "$out/tree"

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Makes the release twice, from clones at two different paths, and uses what it made as its users would.
 
-The two runs must give byte-identical artefacts. Then the Debian package passes lintian and is installed into
-a scratch root (never into this machine) and filters the sample; GSCOUR.ZIP is unpacked and BIN\\GSCOUR.COM
-filters the sample under DOSBox; the Windows archive is unpacked and gscour.exe filters it under Wine from
-cmd.exe; the source tarball is unpacked, built with the README's build command and tested.
+The two runs must give byte-identical artefacts, the second made in a folder whose name has spaces and glob
+characters, and a release that fails must leave dist/ as it was. Then the Debian package passes lintian and
+is installed into a scratch root (never into this machine) and filters the sample; GSCOUR.ZIP is unpacked
+and BIN\\GSCOUR.COM filters the sample under DOSBox; the Windows archive is unpacked and gscour.exe filters it
+under Wine from cmd.exe; the manual in each archive is read and its examples are run (user_documents.py); the
+source tarball is unpacked, built with the README's build command and tested.
 
 A release is made from a commit. Uncommitted changes to tracked files are released too, through a commit of
 the work tree that git stash create makes without touching the tree or its branches.
@@ -25,6 +27,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "dos"), os.path.join(HERE, "..", "windows")]
 import dos_test  # noqa: E402
+import user_documents  # noqa: E402
 import windows_test  # noqa: E402
 
 IDENTITY = {"GIT_AUTHOR_NAME": "release test", "GIT_AUTHOR_EMAIL": "release-test@localhost",
@@ -54,6 +57,19 @@ def make_release(source, commit, clone, failures):
                           + (done.stdout + done.stderr).decode(errors="replace")[-3000:]):
         return None
     return os.path.join(clone, "dist")
+
+
+def check_failed_release(clone, failures):
+    """A release that fails at CMake leaves every file in dist/ as it was, one that it did not make included."""
+    dist = os.path.join(clone, "dist")
+    with open(os.path.join(dist, "notes.txt"), "wb") as f:
+        f.write(b"not the release's\n")
+    before = {name: open(os.path.join(dist, name), "rb").read() for name in os.listdir(dist)}
+    done = run([os.path.join(clone, "scripts", "release"), "--bogus-cmake-arg"], stdin=subprocess.DEVNULL)
+    after = {name: open(os.path.join(dist, name), "rb").read() for name in os.listdir(dist)}
+    failures.check(done.returncode != 0, "scripts/release --bogus-cmake-arg succeeded")
+    failures.check(after == before, f"a failed release changed dist/: {sorted(before)} became {sorted(after)}")
+    os.remove(os.path.join(dist, "notes.txt"))
 
 
 def compare(first, second, failures):
@@ -106,14 +122,19 @@ def check_deb(deb, version, sample, expected, scratch, failures):
                    f"the installed gscour filtered the sample wrongly (status {done.returncode})")
     page = run(["man", "-l", os.path.join(root, "usr", "share", "man", "man1", "gscour.1.gz")],
                env={**os.environ, "MANPAGER": "cat", "MANWIDTH": "80"}).stdout.decode()
-    failures.check(f"GlyphScourer {version}" in page and "/usr/share/gscour/GSCOUR.COM" in page,
-                   "the installed manual page lacks its version or the DOS program's place")
+    failures.check(f"GlyphScourer {version}" in page and "/usr/share/gscour/GSCOUR.COM" in page
+                   and "/usr/share/gscour/gscour.html" in page,
+                   "the installed manual page lacks its version or the DOS program's or the page's place")
+    docs = sorted(os.listdir(os.path.join(root, "usr", "share", "doc", "gscour")))
+    failures.check(docs == ["changelog.gz", "copyright"], f"/usr/share/doc/gscour holds {docs}")
     done = run(dpkg + ["-r", "gscour"], env=env)
     failures.check(done.returncode == 0 and not os.path.exists(os.path.join(root, "usr", "bin", "gscour")),
                    f"dpkg --root -r did not remove the package: {done.stderr.decode()}")
 
 
 def check_dos_zip(path, licence, tarball, sample, expected, scratch, dosbox, mkfs_fat, version, failures):
+    """Checks GSCOUR.ZIP's names, its LSM file, licence and sources, and runs BIN\\GSCOUR.COM on the sample under
+    DOSBox; gives the folder it is unpacked in and its manual."""
     with zipfile.ZipFile(path) as package:
         names = sorted(package.namelist())
         failures.check(names == ["APPINFO/GSCOUR.LSM", "BIN/GSCOUR.COM", "DOC/GSCOUR/GSCOUR.TXT",
@@ -124,18 +145,20 @@ def check_dos_zip(path, licence, tarball, sample, expected, scratch, dosbox, mkf
         failures.check(is_crlf_text(lsm), "GSCOUR.LSM is not 7-bit text with CR LF")
         lines = lsm.decode("ascii", "replace").split("\r\n")
         failures.check(lines[0] == "Begin3" and lines[-2:] == ["End", ""], "GSCOUR.LSM is not Begin3 ... End")
-        fields = [line.partition(":")[0] for line in lines[1:-2]]
-        failures.check(fields == LSM_FIELDS, f"GSCOUR.LSM has the fields {fields}")
-        values = {line.partition(":")[0]: line.partition(":")[2].strip() for line in lines[1:-2]}
-        failures.check(all(values.values()) and values.get("Version") == version
-                       and re.fullmatch(r"\d{4}-\d\d-\d\d", values.get("Entered-date", "")),
-                       f"GSCOUR.LSM has empty or wrong values: {values}")
+        failures.check(all(len(line) < 80 for line in lines), "GSCOUR.LSM has lines of 80 columns or more")
+        # A field's value may go on in lines indented as far as the value.
+        fields = {}
+        for line in lines[1:-2]:
+            if line.startswith(" " * 16) and fields:
+                fields[list(fields)[-1]] += " " + line.strip()
+            else:
+                name, _, value = line.partition(":")
+                fields[name] = value.strip()
+        failures.check(list(fields) == LSM_FIELDS, f"GSCOUR.LSM has the fields {list(fields)}")
+        failures.check(all(fields.values()) and fields.get("Version") == version
+                       and re.fullmatch(r"\d{4}-\d\d-\d\d", fields.get("Entered-date", "")),
+                       f"GSCOUR.LSM has empty or wrong values: {fields}")
         manual = package.read("DOC/GSCOUR/GSCOUR.TXT")
-        failures.check(is_crlf_text(manual), "GSCOUR.TXT is not 7-bit text with CR LF")
-        # TYPE GSCOUR.TXT | MORE on an 80x25 screen: no line may reach the 80th column and wrap.
-        failures.check(all(len(line) < 80 for line in manual.split(b"\r\n")), "GSCOUR.TXT has lines of 80 columns")
-        failures.check(manual.startswith(b"GSCOUR(1)") and f"GlyphScourer {version}".encode() in manual
-                       and b"\r\nEXAMPLES\r\n" in manual, "GSCOUR.TXT is not the manual page")
         failures.check(package.read("DOC/GSCOUR/LICENSE.TXT") == licence, "LICENSE.TXT is not LICENSE with CR LF")
         with zipfile.ZipFile(io.BytesIO(package.read("SOURCE/GSCOUR/SOURCES.ZIP"))) as sources:
             failures.check({n: sources.read(n) for n in sources.namelist()} == tarball,
@@ -151,17 +174,21 @@ def check_dos_zip(path, licence, tarball, sample, expected, scratch, dosbox, mkf
     out = open(os.path.join(folder, "OUT.TXT"), "rb").read() if os.path.exists(os.path.join(folder, "OUT.TXT")) else b""
     failures.check(status.startswith(b"ok.") and out == expected,
                    f"BIN\\GSCOUR.COM under DOSBox: status {status!r}, {len(out)} bytes out")
-    return manual
+    return folder, manual
 
 
-def check_windows_zip(path, manual, licence, sample, expected, scratch, failures):
+def check_windows_zip(path, licence, sample, expected, scratch, failures):
+    """Checks the Windows archive's names and licence, and runs gscour.exe on the sample from cmd.exe under Wine;
+    gives the folder it is unpacked in, its manual and the Wine that ran it, booted."""
     with zipfile.ZipFile(path) as archive:
         names = sorted(archive.namelist())
         failures.check(names == ["LICENSE.TXT", "README.TXT", "gscour.exe", "gscour.html"], f"the Windows archive holds {names}")
-        failures.check(archive.read("README.TXT") == manual, "README.TXT is not the manual as GSCOUR.TXT has it")
         failures.check(archive.read("LICENSE.TXT") == licence, "LICENSE.TXT is not LICENSE with CR LF")
+        manual = archive.read("README.TXT")
         folder = os.path.join(scratch, "windows")
         archive.extractall(folder)
+    sections = run(["x86_64-w64-mingw32-objdump", "-h", os.path.join(folder, "gscour.exe")]).stdout.decode()
+    failures.check(".debug" not in sections, "gscour.exe has debugging sections")
     shutil.copy(sample, os.path.join(folder, "sample.txt"))
     wine = windows_test.Wine(os.path.join(folder, "gscour.exe"), folder)
     subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, stdout=subprocess.DEVNULL,
@@ -174,7 +201,25 @@ def check_windows_zip(path, manual, licence, sample, expected, scratch, failures
                        f"gscour.exe under Wine: status {done.returncode}, {len(out)} bytes out")
     except TimeoutError as error:
         failures.append(str(error))
-    subprocess.run(["wineserver", "-k"], env=wine.env)
+    return folder, manual, wine
+
+
+def check_manuals(dos_folder, dos_manual, windows_folder, windows_manual, wine, scratch, dosbox, mkfs_fat,
+                  version, failures):
+    """Reads GSCOUR.TXT as DOS shows it and README.TXT as Windows does, and runs the examples of each."""
+    com, exe = os.path.join(dos_folder, "BIN", "GSCOUR.COM"), os.path.join(windows_folder, "gscour.exe")
+    for name, data, encoding, screens, examples, batch, glyphs, programs in [
+            ("GSCOUR.TXT", dos_manual, "cp437", user_documents.DOS_SCREENS, user_documents.DOS_EXAMPLES,
+             user_documents.DOS_BATCH, True, {"dosbox": (com, "GSCOUR.COM"), "cmd": (exe, "GSCOUR.EXE")}),
+            ("README.TXT", windows_manual, "ascii", None, user_documents.WINDOWS_EXAMPLES,
+             user_documents.WINDOWS_BATCH, False, {"cmd": (exe, "gscour.exe")})]:
+        text = user_documents.check_text(name, data, encoding, screens, failures)
+        failures.check(f"GlyphScourer {version}" in text or f"GSCOUR {version}" in text,
+                       f"{name} does not give the version {version}")
+        user_documents.check_byte_table(name, text, glyphs, failures)
+        user_documents.check_examples_shown(name, text, examples, batch, failures)
+        user_documents.run_examples(name, examples, batch, os.path.join(scratch, "examples"), programs, wine,
+                                    dosbox, mkfs_fat, failures)
 
 
 def check_tarball(path, version, expected, scratch, failures):
@@ -215,7 +260,8 @@ def main():
                                                   check=True).stdout.decode().strip()
     with tempfile.TemporaryDirectory(prefix="gscour-release-") as scratch:
         first = make_release(source, commit, os.path.join(scratch, "a", "gscour"), failures)
-        second = make_release(source, commit, os.path.join(scratch, "second", "clone", "of", "glyphscourer"),
+        # dpkg-buildflags maps no folder whose name has spaces or glob characters: the release must do it itself.
+        second = make_release(source, commit, os.path.join(scratch, "second clone [*?]", "of glyphscourer"),
                               failures)
         if first and second:
             names = compare(first, second, failures)
@@ -231,10 +277,14 @@ def main():
                 check_deb(os.path.join(first, deb), version, sample, expected, os.path.join(scratch, "deb"), failures)
             tarball = check_tarball(os.path.join(first, f"gscour-{version}.tar.gz"), version, expected,
                                     os.path.join(scratch, "tarball"), failures)
-            manual = check_dos_zip(os.path.join(first, "GSCOUR.ZIP"), licence, tarball, sample, expected, scratch,
-                                   dosbox, mkfs_fat, version, failures)
-            check_windows_zip(os.path.join(first, f"gscour-{version}-win64.zip"), manual, licence, sample, expected,
-                              scratch, failures)
+            dos = check_dos_zip(os.path.join(first, "GSCOUR.ZIP"), licence, tarball, sample, expected, scratch,
+                                dosbox, mkfs_fat, version, failures)
+            *windows, wine = check_windows_zip(os.path.join(first, f"gscour-{version}-win64.zip"), licence, sample,
+                                               expected, scratch, failures)
+            check_manuals(*dos, *windows, wine, scratch, dosbox, mkfs_fat, version, failures)
+            subprocess.run(["wineserver", "-k"], env=wine.env)
+        if first:
+            check_failed_release(os.path.dirname(first), failures)
     for failure in failures:
         print("FAIL", failure)
     print(f"release test: {len(failures)} failures")

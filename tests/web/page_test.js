@@ -1,9 +1,10 @@
 // The page, opened from disk in headless Chromium at 360 by 740: several files picked at once and one dropped,
-// each download fetched with the keyboard and compared byte for byte with the native program's output, one file
-// past the worker's 16 MiB fold, the usage screen shown decoded below a plain sentence for an empty file, UTF-8
-// text flagged, the before-and-after view, the zip of them all, names isolated for bidirectional text, the
-// policy in force, and no request made beyond the page's own file.
-// Usage: node page_test.js gscour.html native-gscour sample.txt (PYTHON names python3, to read the zip)
+// each download fetched with the keyboard and compared byte for byte with the expected bytes, one file past the
+// worker's 16 MiB fold, the usage screen shown decoded below a plain sentence for an empty file, UTF-8 text
+// flagged, the before-and-after view, the zip of them all, names isolated for bidirectional text, the policy in
+// force, and no request made beyond the page's own file. The expected bytes and the usage screen come from the
+// fixtures that ctest names in the environment, and python3 (PYTHON) reads the zip.
+// Usage: node page_test.js gscour.html sample.txt
 "use strict";
 const assert = require("node:assert");
 const { spawnSync } = require("node:child_process");
@@ -13,9 +14,9 @@ const path = require("node:path");
 const test = require("node:test");
 const { pathToFileURL } = require("node:url");
 const { Browser, find_chromium, open_page, pick_files, wait_for_results } = require("../../tools/chromium.js");
-const { all_bytes_output, usage_screen_shown } = require("./expected.js");
+const { expected_output, first_difference, usage_screen_shown } = require("./expected.js");
 
-const [page_path, native, sample_path] = process.argv.slice(2);
+const [page_path, sample_path] = process.argv.slice(2);
 
 // A few MiB of mostly text with every byte value mixed in, from a fixed seed.
 function large_input(size) {
@@ -44,10 +45,10 @@ function zip_entries(zip_path) {
     return JSON.parse(done.stdout);
 }
 
-function native_output(data) {
-    const done = spawnSync(native, [], { input: data, maxBuffer: 1 << 30 });
-    assert.strictEqual(done.status, 0, "the native program failed");
-    return done.stdout;
+// Fails, naming the first byte that came out wrong, unless output is what input must become.
+function assert_converted(input, output, what) {
+    const difference = first_difference(input, output);
+    assert.ok(difference === null, `${what} differs from the expected bytes: ${difference}`);
 }
 
 // Drops files on the page's drop zone, as a user's drag from a file manager would.
@@ -116,7 +117,7 @@ const injection = `new Promise((resolve) => {
     setTimeout(() => resolve({ ran: window.injected_ran === true, violations, still_here: location.href }), 500);
 })`;
 
-test("the page converts several files at once, offline, like the native program", async () => {
+test("the page converts several files at once, offline", async () => {
     const reversed_name = "invoice\u202etxt.exe";
     const inputs = [
         ["sample.txt", fs.readFileSync(sample_path)],
@@ -195,14 +196,10 @@ test("the page converts several files at once, offline, like the native program"
             const [begun, done] = await Promise.all([started, completed]);
             assert.strictEqual(begun.suggestedFilename, name, "the download's name");
             assert.strictEqual(done.guid, begun.guid, "one download at a time");
-            const downloaded = fs.readFileSync(path.join(downloads, name));
-            const expected = native_output(data);
-            assert.ok(downloaded.equals(expected), `${name}: the download differs from the native program's output`);
-            const first_lines = expected.toString("latin1").split("\n").slice(0, 12).join("\n");
+            assert_converted(data, fs.readFileSync(path.join(downloads, name)), `${name}: the download`);
+            const first_lines = expected_output(data).toString("latin1").split("\n").slice(0, 12).join("\n");
             assert.strictEqual(result.preview, first_lines, `${name}: the preview shows the first lines`);
         }
-        const all_bytes = fs.readFileSync(path.join(downloads, "all-bytes.bin"));
-        assert.ok(all_bytes.equals(all_bytes_output), "all 256 bytes as written out by hand");
 
         // Every file converted so far in one zip, each entry the file's own conversion.
         await evaluate(`new Promise((resolve) => {
@@ -214,8 +211,7 @@ test("the page converts several files at once, offline, like the native program"
         const entries = zip_entries(zip.path);
         assert.deepStrictEqual(Object.keys(entries), converted.map(([name]) => name), "the zip's entries");
         for (const [name, data] of converted)
-            assert.ok(Buffer.from(entries[name], "hex").equals(native_output(data)),
-                      `${name}: the zip's entry differs from the native program's output`);
+            assert_converted(data, Buffer.from(entries[name], "hex"), `${name}: the zip's entry`);
 
         // The reversing name stays inside its own isolate wherever it is shown.
         const unisolated = await evaluate(`(() => {
@@ -282,8 +278,7 @@ test("where the module cannot wait for input, the worker reads block by block, w
         for (const [name, data] of inputs) {
             const download = await click_download(browser, evaluate,
                                                   `li.result[data-name="${name}"] a[download]`, downloads);
-            assert.ok(fs.readFileSync(download.path).equals(native_output(data)),
-                      `${name}: the download differs from the native program's output`);
+            assert_converted(data, fs.readFileSync(download.path), `${name}: the download`);
         }
     } finally {
         await browser.close();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs gscour.exe under Wine and checks it against expected bytes and the native build.
+"""Runs gscour.exe under Wine and checks it against the expected bytes.
 
 Every Wine run is bounded by a timeout, so a hang fails the test with its case named. The Wine prefix lives in
 a scratch folder of the run, not in the user's home. Wine runs in the C locale, so that Windows' own reasons for
@@ -8,18 +8,28 @@ root directly, otherwise in a user namespace, which Debian lets any user make. W
 made (in a chroot, whose root is no mount point), that case is left out with a note, unless
 GSCOUR_REQUIRE_ALL_TESTS=ON, as in continuous integration, makes it a failure.
 
-Usage: windows_test.py gscour.exe native-gscour sample.txt
+The expected bytes and the usage screen come from the fixtures that ctest names in the environment.
+
+Usage: windows_test.py gscour.exe sample.txt launch.exe
 """
 import os
+import re
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import expected  # noqa: E402
 
 TIMEOUT = 60
 TAB8 = b" " * 8
 BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))
 READER_GONE = 141  # the status a POSIX shell reports for a program that SIGPIPE ended
+SAME_FILE = b"gscour: input file is output file\r\n"
+DOUBLE_CLICK_LINE = b"Run this filter from a command prompt, or open gscour.html. Press a key."
 
 
 class Wine:
@@ -32,11 +42,13 @@ class Wine:
 
     def run(self, args=(), stdin=None, stdout=subprocess.PIPE, launcher=()):
         """Runs gscour.exe, started through launcher if given; stdin is bytes (a file), ("pipe", bytes),
-        ("offset", bytes, n), a path, or None."""
+        ("offset", bytes, n), a path, an open descriptor, or None."""
         command = ["timeout", "-k", "5", str(TIMEOUT), *launcher, "wine", self.exe, *args]
         path = os.path.join(self.folder, "input")
         if isinstance(stdin, tuple) and stdin[0] == "pipe":
             done = subprocess.run(command, input=stdin[1], stdout=stdout, stderr=subprocess.PIPE, env=self.env)
+        elif isinstance(stdin, int):
+            done = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=self.env)
         else:
             if isinstance(stdin, bytes) or (isinstance(stdin, tuple) and stdin[0] == "offset"):
                 with open(path, "wb") as f:
@@ -51,6 +63,43 @@ class Wine:
             raise TimeoutError(f"gscour.exe did not finish within {TIMEOUT} s")
         return done
 
+    def launch(self, launcher, name, position):
+        """Runs gscour.exe, copied into the scratch folder, through launch.exe with standard input and output both
+        on the file name there, the output at position."""
+        done = subprocess.run(["timeout", "-k", "5", str(TIMEOUT), "wine", launcher, name, position, "gscour.exe"],
+                              cwd=self.folder, stdin=subprocess.DEVNULL, capture_output=True, env=self.env)
+        if done.returncode in (124, 137):
+            raise TimeoutError(f"launch.exe {name} {position} did not finish within {TIMEOUT} s")
+        return done
+
+    def on_console(self, command):
+        """Runs command under Wine on a terminal of its own, which Wine makes the console, and sends a key once
+        DOUBLE_CLICK_LINE is drawn. Returns what the console drew, whether the program was still running 2 s after
+        that line, and its exit status."""
+        ours, theirs = os.openpty()
+        process = subprocess.Popen(["wine", *command], stdin=theirs, stdout=theirs, stderr=theirs, cwd=self.folder,
+                                   env=self.env, start_new_session=True)
+        os.close(theirs)
+        drawn, waited, deadline = b"", False, time.monotonic() + TIMEOUT
+        try:
+            while process.poll() is None:
+                if time.monotonic() > deadline:
+                    raise TimeoutError(f"wine {' '.join(command)} on a console did not finish within {TIMEOUT} s")
+                drawn += read_ready(ours)
+                if not waited and drawn_text(DOUBLE_CLICK_LINE) in drawn_text(drawn):
+                    try:
+                        process.wait(2)
+                    except subprocess.TimeoutExpired:
+                        waited = True
+                        os.write(ours, b"x")
+            drawn += read_ready(ours)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            os.close(ours)
+        return drawn, waited, process.returncode
+
     def run_cmd(self, line):
         """Runs a command line in cmd.exe in the scratch folder, where gscour.exe lies."""
         done = subprocess.run(["timeout", "-k", "5", str(TIMEOUT), "wine", "cmd", "/c", line], cwd=self.folder,
@@ -60,29 +109,100 @@ class Wine:
         return done
 
 
+def read_ready(descriptor):
+    """What can be read from descriptor within a tenth of a second; nothing once its other side has closed."""
+    got = b""
+    while select.select([descriptor], [], [], 0.1)[0]:
+        try:
+            piece = os.read(descriptor, 4096)
+        except OSError:  # a terminal whose other side has closed
+            break
+        if not piece:
+            break
+        got += piece
+    return got
+
+
+def drawn_text(raw):
+    """Text as Wine's console draws it on a terminal, compared without its escape sequences and white space, which
+    Wine's drawing changes."""
+    return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\s", b"", raw)
+
+
+def check_one_file_in_and_out(wine, launcher, check, failures):
+    """Standard output on standard input's file: refused before anything is read where the output would overwrite
+    input not yet read, the file left as it was; output from the end on, or appended, follows the input. Wine
+    tells which file a handle is only for handles opened by name, as launch.exe opens them."""
+    lines = b"a\tb\tc\r\n" * 30000  # more than one read takes
+    filtered = (b"a" + TAB8 + b"b" + TAB8 + b"c\r\n") * 30000
+    path = os.path.join(wine.folder, "own.txt")
+
+    def run_on_own_file(name, run, err, status, after):
+        with open(path, "wb") as f:
+            f.write(lines)
+        check(name, run(), None, err, status)
+        with open(path, "rb") as f:
+            if f.read() != after:
+                failures.append(f"{name}: the file is {os.path.getsize(path)} bytes, expected {len(after)}")
+
+    run_on_own_file("one file in and out, output at its start", lambda: wine.launch(launcher, "own.txt", "0"),
+                    SAME_FILE, 2, lines)
+    run_on_own_file("one file in and out, output at its end", lambda: wine.launch(launcher, "own.txt", "end"),
+                    b"", 0, lines + filtered)
+
+    def appended():
+        with open(path, "ab") as output:
+            return wine.run(stdin=path, stdout=output)
+    run_on_own_file("<f >>f", appended, b"", 0, lines + filtered)
+
+
+def check_unreadable_input(wine, check):
+    """Standard input that cannot be read is a failure in Windows' words (Wine's here), with status 2."""
+    path = os.path.join(wine.folder, "write-only.txt")
+    with open(path, "wb") as f:
+        f.write(b"abc\r\n")
+    for name, opened, flags, err in (
+            ("a directory", wine.folder, os.O_RDONLY | os.O_DIRECTORY, b"gscour: read error: Invalid function\r\n"),
+            ("a file open for writing only", path, os.O_WRONLY, b"gscour: read error: Invalid handle\r\n")):
+        descriptor = os.open(opened, flags)
+        try:
+            check(f"standard input {name}", wine.run(stdin=descriptor), b"", err, 2)
+        finally:
+            os.close(descriptor)
+
+
+def check_console(wine, windows_usage, failures):
+    """Alone on a console, as Explorer starts it when it is double-clicked, gscour.exe adds a line after the usage
+    screen and keeps the window open until a key is pressed; started from cmd.exe it ends at once, as always."""
+    last_line = windows_usage.splitlines()[-1]
+    drawn, waited, status = wine.on_console(["gscour.exe"])
+    if status != 1 or not waited or not drawn_text(drawn).endswith(drawn_text(last_line + DOUBLE_CLICK_LINE)):
+        failures.append(f"alone on a console: status {status}, waited for a key: {waited}, drew {drawn[-300:]!r}")
+    drawn, waited, status = wine.on_console(["cmd", "/c", "gscour.exe"])
+    if status != 1 or waited or not drawn_text(drawn).endswith(drawn_text(last_line)):
+        failures.append(f"from cmd.exe on a console: status {status}, waited for a key: {waited}, "
+                        f"drew {drawn[-300:]!r}")
+
+
 def main():
-    exe, native, sample = sys.argv[1:4]
+    exe, sample, launcher = sys.argv[1:4]
     if shutil.which("wine") is None:
         print("windows test: wine is not installed (scripts/test installs it when run as root)")
         return 1
     with open(sample, "rb") as f:
         sample_bytes = f.read()
-    usage = subprocess.run([native, "x"], stdin=subprocess.DEVNULL, capture_output=True).stderr
-    windows_usage = usage.replace(b"\n", b"\r\n")
+    windows_usage = expected.usage_screen(b"\r\n")
 
-    def native_output(data):
-        return subprocess.run([native], input=data, capture_output=True).stdout
-
-    # (name, input, expected output: bytes, or None for the native build's output)
+    # (name, input, expected output)
     filtered = [
         ("road", b"Caf\x82\t\r\n", b"Cafe" + TAB8 + b"\r\n"),
         ("CR and LF", b"a\r\nb\nc\rd\n\r", b"a\r\nb\nc\rd\n\r"),
         ("1A in the middle and last", b"ab\x1acd\x1a", b"ab cd "),
         ("7F", b"\x7f", b"\x7f"),
         ("tabs and ae lengthen", b"\t\t\x91\x92.", TAB8 * 2 + b"aeAE."),
-        ("every byte", bytes(range(256)), None),
-        ("the sample", sample_bytes, None),
-        ("300 KiB", BIG, None),
+        ("every byte", bytes(range(256)), expected.expected_output(bytes(range(256)))),
+        ("the sample", sample_bytes, expected.sample_expected()),
+        ("300 KiB", BIG, expected.expected_output(BIG)),
     ]
     refused = [
         ("an argument", ["x"], b"abc"),
@@ -99,23 +219,23 @@ def main():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-p"], env=wine.env, check=False)
 
-        def check(name, done, out, err, status):
+        def check(name, done, out, err, status, filtered=None):
+            """filtered: the input, where the case filters it, so that a difference names its first wrong byte."""
             problems = []
             if done.returncode != status:
                 problems.append(f"status {done.returncode}, expected {status}")
-            if out is not None and done.stdout != out:
-                problems.append(f"output differs: {len(done.stdout)} bytes, expected {len(out)}"
-                                f"\n    got      {done.stdout[:64].hex(' ')}\n    expected {out[:64].hex(' ')}")
+            difference = None if out is None else expected.output_difference(filtered, done.stdout, out)
+            if difference:
+                problems.append(f"output differs: {difference}")
             if done.stderr != err:
                 problems.append(f"standard error differs: {done.stderr[:200]!r}")
             if problems:
                 failures.append(f"{name}: " + "; ".join(problems))
 
         try:
-            for name, data, expected in filtered:
-                expected = native_output(data) if expected is None else expected
-                check(f"{name} (file)", wine.run(stdin=data), expected, b"", 0)
-                check(f"{name} (pipe)", wine.run(stdin=("pipe", data)), expected, b"", 0)
+            for name, data, out in filtered:
+                check(f"{name} (file)", wine.run(stdin=data), out, b"", 0, data)
+                check(f"{name} (pipe)", wine.run(stdin=("pipe", data)), out, b"", 0, data)
             check("handed over partly read", wine.run(stdin=("offset", b"12345Caf\x82\r\n", 5)), b"Cafe\r\n", b"", 0)
             for name, args, data in refused:
                 check(name, wine.run(args, stdin=data), b"", windows_usage, 1)
@@ -131,6 +251,9 @@ def main():
                 written = open(result, "rb").read() if os.path.exists(result) else b""
                 if done.returncode != 0 or written != b"Cafe" + TAB8 + b"ae\r\n":
                     failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}")
+            check_one_file_in_and_out(wine, launcher, check, failures)
+            check_unreadable_input(wine, check)
+            check_console(wine, windows_usage, failures)
             with open("/dev/full", "wb") as full:
                 check("a full device", wine.run(stdin=b"Caf\x82\r\n", stdout=full), None,
                       b"gscour: write error: Disk full\r\n", 2)
