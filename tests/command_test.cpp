@@ -229,7 +229,7 @@ TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
         {"tabs and ae lengthen the output", "\t\t\x91\x92.", eight_spaces + eight_spaces + "aeAE."},
         {"every byte", all_bytes(), expected_output(all_bytes())},
         {"specials at buffer edges", edges_input, edges_expected},
-        {"the bundled sample", read_file(GSCOUR_SAMPLE), read_file(GSCOUR_SAMPLE_EXPECTED)},
+        {"the bundled sample", read_file(GSCOUR_SAMPLE), expected_output(read_file(GSCOUR_SAMPLE))},
     };
     for (const Case& c : cases) {
         for (In in : {In::file, In::pipe}) {

@@ -71,8 +71,9 @@ def usage_screen(line_end=b"\n"):
 
 
 def sample_expected():
-    with open(setting("GSCOUR_SAMPLE_EXPECTED"), "rb") as f:
-        return f.read()
+    """What the bundled sample must become."""
+    with open(setting("GSCOUR_SAMPLE"), "rb") as f:
+        return expected_output(f.read())
 
 
 def output_difference(data, output, wanted):

@@ -253,7 +253,7 @@ def check_tarball(path, version, expected, scratch, failures):
 def main():
     source, version, dosbox, mkfs_fat = sys.argv[1:5]
     sample = os.path.join(source, "examples", "sample.txt")
-    expected = open(os.path.join(source, "tests", "sample.expected"), "rb").read()
+    expected = dos_test.expected.expected_output(open(sample, "rb").read())
     failures = Failures()
     stash = run(["git", "-C", source, "stash", "create"], env={**os.environ, **IDENTITY}, check=True)
     commit = stash.stdout.decode().strip() or run(["git", "-C", source, "rev-parse", "HEAD"],

@@ -1,14 +1,14 @@
 // The WebAssembly module of the page, run under Node through the page's own glue (run.js), held to the expected
 // bytes and the usage screen of the fixtures that ctest names in the environment, as every build is: every byte,
 // the usage screen, block edges, short input and failures.
-// Usage: node module_test.js gscour.wasm run.js sample.txt sample.expected
+// Usage: node module_test.js gscour.wasm run.js sample.txt
 "use strict";
 const assert = require("node:assert");
 const fs = require("node:fs");
 const test = require("node:test");
 const { first_difference, usage_screen } = require("./expected.js");
 
-const [wasm_path, run_path, sample_path, sample_expected_path] = process.argv.slice(2);
+const [wasm_path, run_path, sample_path] = process.argv.slice(2);
 const { run_gscour } = require(run_path);
 const compiled = new WebAssembly.Module(fs.readFileSync(wasm_path));
 
@@ -82,7 +82,7 @@ test("all 256 byte values", () => {
 });
 
 test("the bundled sample", () => {
-    assert_filtered(fs.readFileSync(sample_path), fs.readFileSync(sample_expected_path), "sample.txt");
+    assert_by_the_replacements(fs.readFileSync(sample_path), "sample.txt");
 });
 
 test("an empty file gets the usage screen and status 1, and nothing is read", () => {
