@@ -1,0 +1,10 @@
+# The page's WebAssembly module and the page, from clang with wasm-ld (Debian packages clang, lld) and no C
+# library. The native build makes them this way too:
+#   cmake -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32.cmake && cmake --build build-web
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+set(GSCOUR_PLATFORM web)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_CXX_COMPILER_TARGET wasm32)
+# The checks of the compiler compile only: a module has no C library to link with.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
