@@ -39,6 +39,8 @@ gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
 if(GSCOUR_DOS_BUILT)
   set(GSCOUR_DOS_COM "${PROJECT_BINARY_DIR}/gscour.com")
   set(GSCOUR_DOS_LAUNCHER "${PROJECT_BINARY_DIR}/dos/tests/launch.com")
+  # bench/dos builds the copy loop that it times GSCOUR.COM against, build/bench/dcopy.com, through this build.
+  add_custom_target(copy_com COMMAND "${CMAKE_COMMAND}" --build "${PROJECT_BINARY_DIR}/dos" --target copy_com VERBATIM)
 endif()
 
 # The offline page, build/web/gscour.html, where clang can target wasm32 and link with wasm-ld.

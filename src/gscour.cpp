@@ -26,8 +26,12 @@ constexpr char usage_screen[] =
     " resulting file  can be sent through  virtually any email  system or  fed into\n"
     " any word processor without corruption.  GlyphScourer can save hours of work.\n";
 
-unsigned char input_block[platform::block_size];
-unsigned char output_block[platform::block_size * longest_replacement];
+static_assert(platform::output_block_size >= longest_replacement * platform::smallest_piece,
+              "the output block must take the smallest piece of input whatever it holds");
+
+unsigned char input_block[platform::input_block_size];
+unsigned char output_block[platform::output_block_size];
+size output_used = 0;
 
 void print_usage() { platform::write_error(usage_screen, sizeof usage_screen - 1); }
 
@@ -35,6 +39,29 @@ void print_usage() { platform::write_error(usage_screen, sizeof usage_screen - 1
 {
     print_usage();
     platform::exit_process(1);
+}
+
+void write_converted()
+{
+    if (output_used > 0)
+        platform::write_output(output_block, output_used);
+    output_used = 0;
+}
+
+// Converts in[0, count) into the output block in the largest pieces it surely takes, writing it out first
+// whenever what is left of it cannot take the rest of the input or at least the smallest piece.
+void convert_input(const unsigned char* in, size count)
+{
+    while (count > 0) {
+        const size least = count < platform::smallest_piece ? count : platform::smallest_piece;
+        if (platform::output_block_size - output_used < longest_replacement * least)
+            write_converted();
+        const size fits = (platform::output_block_size - output_used) / longest_replacement;
+        const size piece = count < fits ? count : fits;
+        output_used += convert_block(in, piece, output_block + output_used);
+        in += piece;
+        count -= piece;
+    }
 }
 
 }  // namespace
@@ -54,20 +81,24 @@ int main(int argument_count, char**)
     const bool bounded = kind == platform::input_kind::file;
     bool read_any = false;
     for (;;) {
-        size wanted = platform::block_size;
+        size wanted = platform::input_block_size;
         if (bounded && remaining < wanted)
             wanted = static_cast<size>(remaining);
         if (wanted == 0)
             break;
+        // Output waits for more input only where reading cannot wait for a writer: from a file.
+        if (!bounded)
+            write_converted();
         const size got = platform::read_input(input_block, wanted);
         if (got == 0)
             break;
         read_any = true;
         if (bounded)
             remaining -= got;
-        platform::write_output(output_block, convert_block(input_block, got, output_block));
+        convert_input(input_block, got);
     }
     if (!read_any)
         refuse();
+    write_converted();
     platform::exit_process(0);
 }

@@ -25,29 +25,6 @@
 
 namespace {
 
-const std::string usage_screen =
-    "   GlyphScourer " GSCOUR_VERSION "\n"
-    "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n"
-    "     Filters accent marks, extended ASCII, and control characters from\n"
-    "     foreign language text files to permit emailing and wordprocessing.\n"
-    "\n"
-    "         USAGE: gscour <infile >outfile  or  TYPE infile | gscour | ...\n"
-    "\n"
-    " \x83\x84\x85\x86\xA0\xA6\x8E\x8F\x82\x88\x89\x8A\x90\x8B\x8C\x8D\xA1"
-    "\x93\x94\x95\xA2\xA7\x99\x81\x96\x97\xA3\x9A\x87\x80\xA4\xA5\x98"
-    "\x2C\x91\x2C\x92"
-    "=aaaaaaAAeeeeEiiiioooooOuuuuUcCnNy,ae,AE\n"
-    "          CR and LF not affected. Tabs expanded to eight spaces.\n"
-    "\n"
-    " Many  foreign language translation programs  produce output files  containing\n"
-    " diacritical  marks  above the  characters.  Foreign  text scanned  by Optical\n"
-    " Character Recognition software contains diacritical  marks  plus graphics and\n"
-    " control characters  as well.  GlyphScourer intelligently removes  diacritical\n"
-    " marks  (leaving just the alphabet character)  and replaces all extended ASCII\n"
-    " and control characters with spaces  (so text geometry is not disturbed).  The\n"
-    " resulting file  can be sent through  virtually any email  system or  fed into\n"
-    " any word processor without corruption.  GlyphScourer can save hours of work.\n";
-
 const std::string eight_spaces(8, ' ');
 
 enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
@@ -65,6 +42,20 @@ std::string read_file(const std::string& path)
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+// The usage screen from its fixture, with the build's version in place of "@VERSION@".
+const std::string& usage_screen()
+{
+    static const std::string screen = [] {
+        const std::string placeholder = "@VERSION@";
+        std::string text = read_file(GSCOUR_USAGE_SCREEN);
+        const std::size_t at = text.find(placeholder);
+        if (at == std::string::npos)
+            throw std::runtime_error(GSCOUR_USAGE_SCREEN " is missing or holds no " + placeholder);
+        return text.replace(at, placeholder.size(), GSCOUR_VERSION);
+    }();
+    return screen;
 }
 
 void write_file(const std::string& path, const std::string& bytes)
@@ -243,7 +234,9 @@ TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
     for (const Case& c : cases) {
         for (In in : {In::file, In::pipe}) {
             SCOPED_TRACE(std::string(c.name) + (in == In::file ? " (file)" : " (pipe)"));
-            expect_result(run({}, in, c.input), c.expected, "", 0);
+            const Result result = run({}, in, c.input);
+            expect_result(result, c.expected, "", 0);
+            EXPECT_EQ(first_difference(c.input, result.out), "");
         }
     }
 }
@@ -268,7 +261,7 @@ TEST_F(CommandTest, WrongInvocationGetsTheUsageScreenAndReadsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_result(run(c.args, c.in, c.input), "", usage_screen, 1);
+        expect_result(run(c.args, c.in, c.input), "", usage_screen(), 1);
     }
 }
 
@@ -422,6 +415,51 @@ TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaitin
     }
 }
 
+// Starts gscour reading input and writing into a new pipe, whose reading end it stores in output.
+pid_t start_into_pipe(int input, int& output)
+{
+    int out_pipe[2];
+    if (pipe(out_pipe) != 0)
+        throw std::runtime_error("cannot make a pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input, 0);
+        dup2(out_pipe[1], 1);
+        for (int fd = 3; fd < 256; ++fd)
+            close(fd);
+        exec_program({});
+    }
+    close(out_pipe[1]);
+    output = out_pipe[0];
+    return child;
+}
+
+// A pipe may pause for good (a log followed as it grows): what it has delivered is written before gscour waits
+// for more.
+TEST_F(CommandTest, WhatAPipeHasDeliveredIsWrittenBeforeItsEnd)
+{
+    int in_pipe[2], output;
+    ASSERT_EQ(pipe(in_pipe), 0);
+    const pid_t child = start_into_pipe(in_pipe[0], output);
+    close(in_pipe[0]);
+    const std::string line = "Caf\x82\t\r\n";
+    ASSERT_EQ(write(in_pipe[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    const std::string expected = "Cafe" + eight_spaces + "\r\n";
+    std::string got;
+    pollfd ready{output, POLLIN, 0};
+    char buffer[64];
+    while (got.size() < expected.size() && poll(&ready, 1, 30000) == 1) {
+        const ssize_t n = read(output, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(hex(got), hex(expected)) << "the output of a line waited for the end of the input";
+    close(in_pipe[1]);
+    close(output);
+    EXPECT_EQ(wait_bounded(child), 0);
+}
+
 TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
 {
     expect_result(run({}, In::file, "ab\x82\t\n", Out::appended_to_input), "ab\x82\t\nabe" + eight_spaces + "\n", "", 0);
@@ -430,7 +468,7 @@ TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
 TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
 {
     expect_result(run({}, In::file, "12345Caf\x82\n", Out::file, 5), "Cafe\n", "", 0);
-    expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen, 1);
+    expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen(), 1);
 }
 
 // A sysfs file reports a size of a page but holds a few bytes: as with a file that shrinks while it is read,
@@ -477,19 +515,13 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
     write_file(in_path, input);
     for (bool from_pipe : {false, true}) {
         SCOPED_TRACE(from_pipe ? "input from a pipe" : "input from a file");
-        int in_pipe[2], out_pipe[2];
+        int in_pipe[2], output;
         ASSERT_EQ(pipe(in_pipe), 0);
-        ASSERT_EQ(pipe(out_pipe), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(from_pipe ? in_pipe[0] : open(in_path.c_str(), O_RDONLY), 0);
-            dup2(out_pipe[1], 1);
-            for (int fd = 3; fd < 256; ++fd)
-                close(fd);
-            exec_program({});
-        }
+        const int source = from_pipe ? in_pipe[0] : open(in_path.c_str(), O_RDONLY);
+        const pid_t child = start_into_pipe(source, output);
         close(in_pipe[0]);
-        close(out_pipe[1]);
+        if (!from_pipe)
+            close(source);
         std::thread feeder([&] {
             for (std::size_t sent = 0; from_pipe && sent < input.size();) {
                 const ssize_t n = write(in_pipe[1], input.data() + sent, std::min<std::size_t>(7919, input.size() - sent));
@@ -501,16 +533,16 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
         });
         std::string out;
         std::vector<char> buffer(1 << 16);
-        for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;)
+        for (ssize_t n; (n = read(output, buffer.data(), buffer.size())) > 0;)
             out.append(buffer.data(), static_cast<std::size_t>(n));
         feeder.join();
 #if defined(F_GETPIPE_SZ)
         // A privileged process may pass the system's limit; others may ask for up to it.
         if (geteuid() == 0 || std::stoi(read_file("/proc/sys/fs/pipe-max-size")) >= 1 << 20) {
-            EXPECT_GE(fcntl(out_pipe[0], F_GETPIPE_SZ), 1 << 20);
+            EXPECT_GE(fcntl(output, F_GETPIPE_SZ), 1 << 20);
         }
 #endif
-        close(out_pipe[0]);
+        close(output);
         EXPECT_EQ(wait_bounded(child), 0);
         EXPECT_TRUE(out == expected) << "output of " << out.size() << " bytes, expected " << expected.size();
     }

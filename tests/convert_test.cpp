@@ -16,7 +16,8 @@ TEST(Rules, EveryByteBecomesItsReplacement)
 {
     for (int value = 0; value < 256; ++value) {
         const auto byte = static_cast<unsigned char>(value);
-        EXPECT_EQ(hex(reference_replacement(byte)), hex(expected_replacement(byte))) << "byte " << value;
+        EXPECT_EQ(hex(reference_replacement(byte)), hex(expected_replacement(byte)))
+            << "byte " << hex_pairs({static_cast<char>(byte)});
     }
 }
 
@@ -89,7 +90,7 @@ TEST(Kernels, EveryByteBecomesItsReplacement)
 {
     const std::string input = every_byte_many_times();
     for (const convert_kernel* kernel : runnable_kernels())
-        EXPECT_EQ(hex(kernel_conversion(input, *kernel)), hex(expected_output(input))) << kernel->name;
+        EXPECT_EQ(first_difference(input, kernel_conversion(input, *kernel)), "") << kernel->name;
 }
 
 TEST(Kernels, ConvertBlockUsesOneOfThem)
@@ -97,11 +98,10 @@ TEST(Kernels, ConvertBlockUsesOneOfThem)
     const std::string input = every_byte_many_times();
     std::vector<unsigned char> out(input.size() * longest_replacement);
     const auto length = convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
-    EXPECT_EQ(hex(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))),
-              hex(expected_output(input)));
+    EXPECT_EQ(first_difference(input, std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))), "");
 }
 
-std::size_t first_difference(const std::string& a, const std::string& b)
+std::size_t offset_of_difference(const std::string& a, const std::string& b)
 {
     std::size_t at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at])
@@ -143,7 +143,7 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
                     for (const convert_kernel* kernel : all) {
                         const std::string actual = kernel_conversion(input, *kernel);
                         if (actual != expected) {
-                            const std::size_t from = first_difference(actual, expected) / 16 * 16;
+                            const std::size_t from = offset_of_difference(actual, expected) / 16 * 16;
                             ADD_FAILURE() << kernel->name << ": byte " << value << " at " << position << " of "
                                           << length << " amid " << hex(std::string(1, background.byte))
                                           << "\noutput from byte " << from << ":\nexpected "

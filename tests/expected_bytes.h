@@ -1,50 +1,76 @@
-// What each input byte must become, written out by hand from the code page 437 chart.
+// What each input byte must become, read from the fixture written out by hand from the code page 437 chart
+// (GSCOUR_REPLACEMENTS, its path, comes from the build).
 #ifndef GSCOUR_TESTS_EXPECTED_BYTES_H
 #define GSCOUR_TESTS_EXPECTED_BYTES_H
 
+#include "hex.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
-#define TAB8 "        "
+// Bytes as hex pairs with blanks between them, for messages.
+inline std::string hex_pairs(const std::string& bytes)
+{
+    const std::string text = hex(bytes);
+    return text.substr(0, text.empty() ? 0 : text.size() - 1);
+}
 
-// Controls 0x00-0x1F and extended bytes 0x80-0xFF; 0x20-0x7F stand for themselves.
-inline const char* const expected_control[32] = {
-    " ", " ", " ", " ", " ", " ",  " ", " ",  // 00-07
-    " ", TAB8, "\n", " ", " ", "\r", " ", " ",  // 08-0F  tab LF CR
-    " ", " ", " ", " ", " ", " ",  " ", " ",  // 10-17
-    " ", " ", " ", " ", " ", " ",  " ", " ",  // 18-1F  1A included
-};
+// The bytes that text spells as hex pairs; throws, naming where (the fixture's line), if it is anything else.
+inline std::string bytes_of_hex(const std::string& text, const std::string& what)
+{
+    if (text.empty() || text.size() % 2 != 0 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw std::runtime_error(what + ": \"" + text + "\" is not hex pairs");
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    return bytes;
+}
 
-inline const char* const expected_extended[128] = {
-    "C", "u",  "e",  "a", "a", "a", "a", "c",  // 80-87  Ç ü é â ä à å ç
-    "e", "e",  "e",  "i", "i", "i", "A", "A",  // 88-8F  ê ë è ï î ì Ä Å
-    "E", "ae", "AE", "o", "o", "o", "u", "u",  // 90-97  É æ Æ ô ö ò û ù
-    "y", "O",  "U",  " ", " ", " ", " ", " ",  // 98-9F  ÿ Ö Ü ¢ £ ¥ ₧ ƒ
-    "a", "i",  "o",  "u", "n", "N", "a", "o",  // A0-A7  á í ó ú ñ Ñ ª º
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // A8-AF  ¿ ⌐ ¬ ½ ¼ ¡ « »
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // B0-B7  shades and box drawing
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // B8-BF
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // C0-C7
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // C8-CF
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // D0-D7
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // D8-DF  blocks
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // E0-E7  α ß Γ π Σ σ µ τ
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // E8-EF  Φ Θ Ω δ ∞ φ ε ∩
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // F0-F7  ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈
-    " ", " ",  " ",  " ", " ", " ", " ", " ",  // F8-FF  ° ∙ · √ ⁿ ² ■ nbsp
-};
-
-#undef TAB8
+// The fixture's rows, indexed by byte: each row is a byte and the bytes it becomes, both in hex, and "#" starts a
+// comment. Throws unless every byte has exactly one row.
+inline std::array<std::string, 256> read_replacements(const std::string& path)
+{
+    std::ifstream rows(path);
+    if (!rows)
+        throw std::runtime_error("cannot read " + path);
+    std::array<std::string, 256> replacements;
+    std::array<bool, 256> seen{};
+    int number = 0;
+    for (std::string line; std::getline(rows, line);) {
+        const std::string where = path + ":" + std::to_string(++number);
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string byte_field, replacement_field, extra;
+        if (!(fields >> byte_field))
+            continue;
+        if (!(fields >> replacement_field) || fields >> extra)
+            throw std::runtime_error(where + ": a row is a byte and its replacement");
+        const std::string byte = bytes_of_hex(byte_field, where);
+        if (byte.size() != 1)
+            throw std::runtime_error(where + ": \"" + byte_field + "\" is not one byte");
+        const auto value = static_cast<unsigned char>(byte[0]);
+        if (seen[value])
+            throw std::runtime_error(where + ": a second row for byte " + byte_field);
+        seen[value] = true;
+        replacements[value] = bytes_of_hex(replacement_field, where);
+    }
+    for (int value = 0; value < 256; ++value) {
+        if (!seen[value])
+            throw std::runtime_error(path + ": no row for byte " + hex_pairs({static_cast<char>(value)}));
+    }
+    return replacements;
+}
 
 inline std::string expected_replacement(unsigned char byte)
 {
-    if (byte < 0x20)
-        return expected_control[byte];
-    if (byte >= 0x80)
-        return expected_extended[byte - 0x80];
-    return std::string(1, static_cast<char>(byte));
+    static const std::array<std::string, 256> replacements = read_replacements(GSCOUR_REPLACEMENTS);
+    return replacements[byte];
 }
 
-// All 256 byte values in order, and what they must become.
+// All 256 byte values in order.
 inline std::string all_bytes()
 {
     std::string bytes;
@@ -59,6 +85,24 @@ inline std::string expected_output(const std::string& input)
     for (char c : input)
         output += expected_replacement(static_cast<unsigned char>(c));
     return output;
+}
+
+// Empty where output is what input must become; otherwise names the first input byte that came out wrong.
+inline std::string first_difference(const std::string& input, const std::string& output)
+{
+    std::size_t at = 0;
+    for (std::size_t offset = 0; offset < input.size(); ++offset) {
+        const std::string wanted = expected_replacement(static_cast<unsigned char>(input[offset]));
+        const std::string got = output.substr(std::min(at, output.size()), wanted.size());
+        if (got != wanted) {
+            return "byte " + hex_pairs(input.substr(offset, 1)) + " at offset " + std::to_string(offset) +
+                   ": expected " + hex_pairs(wanted) + ", got " + (got.empty() ? "nothing" : hex_pairs(got));
+        }
+        at += wanted.size();
+    }
+    if (at != output.size())
+        return std::to_string(output.size() - at) + " bytes more than expected after the last input byte";
+    return "";
 }
 
 #endif

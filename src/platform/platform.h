@@ -8,21 +8,33 @@
 
 namespace platform {
 
+// Each platform gives the size of its input block, the size of its output block and the smallest piece of input
+// worth converting into what is left of a partly filled output block rather than writing that out first.
 #if defined(GSCOUR_DOS)
 using file_size = unsigned long;  // DOS file sizes are unsigned 32-bit
-// Input block for a program that must fit one 64 KiB segment with its output buffer and stack.
-inline constexpr size block_size = 2048;
+// Code, data, stack and PSP share one 64 KiB segment, and every DOS call costs time of its own, on a real PC's
+// disk as in DOSBox: one large read is converted in pieces into an output block that is written out only when
+// nearly full.
+inline constexpr size input_block_size = 20 * 1024;
+inline constexpr size output_block_size = 24 * 1024;
+inline constexpr size smallest_piece = 256;
 #elif defined(GSCOUR_WEB)
 using file_size = unsigned long long;
 // Input block: each is one FileReaderSync read of a slice of the picked file, which costs about a millisecond
 // whatever its size. 64 MiB of text took 1.2 s through the page with 128 KiB blocks, 0.58 s with 512 KiB,
 // 0.47 s with 1 MiB and 0.50 s with 2 MiB; the module's memory is nine times the block.
-inline constexpr size block_size = 1024 * 1024;
+inline constexpr size input_block_size = 1024 * 1024;
 #else
 using file_size = unsigned long long;
 // Input block: large enough that a read and a write per block cost little beside the conversion, small enough
 // that the output block, which must hold eight times as much, keeps the peak memory near a megabyte.
-inline constexpr size block_size = 128 * 1024;
+inline constexpr size input_block_size = 128 * 1024;
+#endif
+#if !defined(GSCOUR_DOS)
+// Each input block is converted whole, into an output block that takes a block of tabs (eight spaces each), and
+// written at once.
+inline constexpr size output_block_size = 8 * input_block_size;
+inline constexpr size smallest_piece = input_block_size;
 #endif
 
 enum class input_kind {

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Runs GSCOUR.COM under DOSBox, a DOS written by others, and checks it against expected bytes and the native build.
+"""Runs GSCOUR.COM under DOSBox, a DOS written by others, and checks it against the expected bytes.
 
 All cases run in one DOSBox session from one batch file. The test-only LAUNCH.COM captures handle 2 in a file,
 can read a few bytes of standard input first, and passes the exit status on; the batch file records each status
 through an ERRORLEVEL ladder. DOSBox runs headless and under a time bound, so a hang fails the test.
 
-Usage: dos_test.py GSCOUR.COM LAUNCH.COM native-gscour dosbox mkfs.fat
+The expected bytes and the usage screen come from the fixtures that ctest names in the environment.
+
+Usage: dos_test.py GSCOUR.COM LAUNCH.COM dosbox mkfs.fat
 """
 import os
 import shutil
@@ -13,38 +15,30 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import expected  # noqa: E402
+
 TIMEOUT = 60
 TAB8 = b" " * 8
 
-# What each byte must become, written out from the code page 437 chart: controls, then 0x80-0xFF.
-CONTROLS = [b" "] * 32
-CONTROLS[0x09], CONTROLS[0x0A], CONTROLS[0x0D] = TAB8, b"\n", b"\r"
-EXTENDED = [bytes([c]) for c in b"CueaaaaceeeiiiAAE"] + [b"ae", b"AE"] + [bytes([c]) for c in b"ooouuyOU"] \
-    + [b" "] * 5 + [bytes([c]) for c in b"aiounNao"] + [b" "] * 88
-
-
-def by_hand(data):
-    return b"".join(CONTROLS[b] if b < 0x20 else EXTENDED[b - 0x80] if b >= 0x80 else bytes([b]) for b in data)
-
-
 ALL_BYTES = bytes(range(256))
 SAMPLE = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "sample.txt"), "rb").read()
-BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))  # every byte value, across many 2 KiB blocks
+BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))  # every byte value, across many blocks
 
 # (name, arguments, input or None for the console, bytes to skip, output on the full floppy, expected status,
-#  expected standard output: bytes, "native" or None for not checked, expected standard error: bytes, "usage"
-#  or "failure")
+#  expected standard output: bytes, "rules" for what the fixture of replacements makes of the input, "sample" for
+#  the bundled sample's expected output, or None for not checked, expected standard error: bytes, "usage" or
+#  "failure")
 CASES = [
     ("road", "", b"Caf\x82\t\r\n", 0, False, 0, b"Cafe" + TAB8 + b"\r\n", b""),
     ("crlf", "", b"a\r\nb\nc\rd\n\r", 0, False, 0, b"a\r\nb\nc\rd\n\r", b""),
     ("eofmid", "", b"ab\x1acd\x1a", 0, False, 0, b"ab cd ", b""),
-    ("all", "", ALL_BYTES, 0, False, 0, by_hand(ALL_BYTES), b""),
-    ("allnat", "", ALL_BYTES * 3, 0, False, 0, "native", b""),
+    ("all", "", ALL_BYTES * 3, 0, False, 0, "rules", b""),
     ("7f", "", b"\x7f", 0, False, 0, b"\x7f", b""),
     ("longer", "", b"\t\t\x91\x92.", 0, False, 0, TAB8 * 2 + b"aeAE.", b""),
-    ("sample", "", SAMPLE, 0, False, 0, "native", b""),
-    ("big", "", BIG, 0, False, 0, "native", b""),
-    ("big2", "", BIG, 0, False, 0, by_hand(BIG), b""),
+    ("sample", "", SAMPLE, 0, False, 0, "sample", b""),
+    ("big", "", BIG, 0, False, 0, "rules", b""),
+    ("grows", "", b"\t\x91a" * 9000, 0, False, 0, (TAB8 + b"aea") * 9000, b""),  # far more out than in
     ("arg", "x", b"abc", 0, False, 1, b"", "usage"),
     ("quoted", '""', b"abc", 0, False, 1, b"", "usage"),
     ("empty", "", b"", 0, False, 1, b"", "usage"),
@@ -102,9 +96,8 @@ def run_dosbox(folder, dosbox, mkfs_fat):
 
 
 def main():
-    gscour_com, launch_com, native, dosbox, mkfs_fat = sys.argv[1:6]
-    usage = subprocess.run([native, "x"], stdin=subprocess.DEVNULL, capture_output=True).stderr
-    dos_usage = usage.replace(b"\n", b"\r\n")
+    gscour_com, launch_com, dosbox, mkfs_fat = sys.argv[1:5]
+    dos_usage = expected.usage_screen(b"\r\n")
     failures = []
     with tempfile.TemporaryDirectory(prefix="gscour-dos-") as folder:
         shutil.copy(gscour_com, os.path.join(folder, "GSCOUR.COM"))
@@ -129,18 +122,21 @@ def main():
             last = max((int(k) for k in statuses if k.isdigit()), default=-1)
             stuck = CASES[last + 1][0] if last + 1 < len(CASES) else "the end"
             failures.append(f"DOSBox did not finish the cases within {TIMEOUT} s (exit {code}): stuck at {stuck}")
-        for i, (name, _, data, _, _, status, out, err) in enumerate(CASES):
+        for i, (name, _, data, skip, _, status, out, err) in enumerate(CASES):
             if str(i) not in statuses:
                 continue
             problems = []
             if statuses[str(i)] != str(status):
                 problems.append(f"status {statuses[str(i)]}, expected {status}")
             actual_out, actual_err = read(f"O{i}.TXT"), read(f"E{i}.TXT")
-            if out == "native":
-                out = subprocess.run([native], input=data, capture_output=True).stdout
-            if out is not None and actual_out != out:
-                problems.append(f"standard output differs: {len(actual_out or b'')} bytes, expected {len(out)}"
-                                f"\n    got      {(actual_out or b'')[:64].hex(' ')}\n    expected {out[:64].hex(' ')}")
+            filtered = data[skip:] if status == 0 else None
+            if out == "rules":
+                out = expected.expected_output(filtered)
+            elif out == "sample":
+                out = expected.sample_expected()
+            difference = None if out is None else expected.output_difference(filtered, actual_out or b"", out)
+            if difference:
+                problems.append(f"standard output differs: {difference}")
             if err == "usage":
                 err = dos_usage
             if err == "failure":

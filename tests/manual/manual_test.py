@@ -6,6 +6,10 @@ the byte table's columns line up in both. Each recipe below is written as the ma
 finds it there and in the README word for word, runs it with bash in a scratch folder, and compares the files
 it leaves with bytes written out here. The cmd.exe recipes are tried under Wine by the Windows test.
 
+The byte tables of the manual page and of the README must give every byte the replacement that the fixture of
+replacements gives it; a byte that the manual's tables leave out must become one space, as its prose says of
+A8 to FF.
+
 Usage: manual_test.py gscour.1 GSCOUR_DIR README.md
 """
 import os
@@ -13,6 +17,9 @@ import re
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import expected  # noqa: E402
 
 WIDTH = 80
 DATE = 1_000_000_000  # the modification time every fixture starts with
@@ -174,6 +181,79 @@ def run_recipe(gscour_dir, recipe, before, after, status, dated):
     return problems
 
 
+# What a byte table's output column may say of every byte in its row, instead of one letter or two per byte;
+# None is the byte itself.
+OUTPUT_WORDS = {"unchanged": None, "eight spaces": b" " * 8, "one space": b" ", "one space each": b" ",
+                "space": b" "}
+BYTE_LIST = re.compile(r"^[0-9A-F]{2}(-[0-9A-F]{2})?([ ,]+[0-9A-F]{2}(-[0-9A-F]{2})?)*$")
+
+
+def listed_bytes(cell):
+    """The bytes a table's first column names, such as "00-08, 0B, 0C, 0E-1F", or None if it names none."""
+    if not BYTE_LIST.match(cell):
+        return None
+    named = []
+    for word in re.split(r"[ ,]+", cell):
+        first, _, last = word.partition("-")
+        named += range(int(first, 16), int(last or first, 16) + 1)
+    return named
+
+
+def replacements_given(rows, document, failures):
+    """Each byte's replacement as the rows of (bytes, output) cells of a document's byte table give it."""
+    given = {}
+    for byte_cell, output_cell in rows:
+        named = listed_bytes(byte_cell)
+        if output_cell in OUTPUT_WORDS:
+            outputs = [OUTPUT_WORDS[output_cell] or bytes([byte]) for byte in named]
+        else:
+            outputs = [word.encode() for word in output_cell.split()]
+            if len(outputs) != len(named):
+                failures.append(f"{document}: the row {byte_cell} names {len(named)} bytes and {len(outputs)} outputs")
+        for byte, output in zip(named, outputs):
+            if byte in given:
+                failures.append(f"{document}: byte {byte:02X} stands twice in the byte table")
+            given[byte] = output
+    return given
+
+
+def check_byte_table(rows, document, complete, failures):
+    """The table's rows against the fixture; where complete is False, a byte left out must become one space."""
+    given = replacements_given(rows, document, failures)
+    missing = []
+    for byte, wanted in enumerate(expected.replacements()):
+        if byte in given and given[byte] != wanted:
+            failures.append(f"{document}: the byte table gives byte {byte:02X} {given[byte]!r}, the fixture {wanted!r}")
+        elif byte not in given and (complete or wanted != b" "):
+            missing.append(f"{byte:02X}")
+    if missing:
+        failures.append(f"{document}: the byte table leaves out {' '.join(missing)}")
+
+
+def manual_byte_rows(page):
+    """The (bytes, output) cells of the manual's tbl tables whose rows are triples of bytes, character, output."""
+    rows = []
+    for table in re.findall(r"^\.TS\n(.*?)^\.TE$", open(page, encoding="utf-8").read(), re.M | re.S):
+        lines = table.splitlines()
+        data = lines[next(i for i, line in enumerate(lines) if line.endswith(".")) + 1:]
+        cells = [line.replace("\\-", "-").split(";") for line in data if not line.startswith(".")]
+        triples = [row[i:i + 3] for row in cells for i in range(0, len(row), 3)]
+        if triples and all(len(triple) == 3 and listed_bytes(triple[0]) for triple in triples):
+            rows += [(triple[0], triple[2]) for triple in triples]
+    return rows
+
+
+def readme_byte_rows(readme):
+    """The (bytes, output) cells of the table under the README's heading "The byte rules"."""
+    section = open(readme, encoding="utf-8").read().partition("\n## The byte rules\n")[2].partition("\n## ")[0]
+    rows = []
+    for line in section.splitlines():
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if line.startswith("|") and len(cells) == 3 and listed_bytes(cells[0]):
+            rows.append((cells[0], cells[2]))
+    return rows
+
+
 def check_readme_blocks(readme, failures):
     block = False
     for number, line in enumerate(open(readme, encoding="utf-8"), 1):
@@ -189,6 +269,8 @@ def main():
     failures = []
     manual = check_rendering(page, failures)
     check_for_users(manual, failures)
+    check_byte_table(manual_byte_rows(page), "the manual", False, failures)
+    check_byte_table(readme_byte_rows(readme), "README.md", True, failures)
     check_readme_blocks(readme, failures)
     readme_text = open(readme, encoding="utf-8").read()
     for name, recipe, before, after, status, dated in RECIPES:

@@ -81,14 +81,14 @@ def check_text(name, data, encoding, max_lines, failures):
 
 
 def check_byte_table(name, text, glyphs, failures):
-    """Every byte 80-A7 stands in the table once, with what the DOS test's table says it becomes, and where
+    """Every byte 80-A7 stands in the table once, with what the fixture of replacements says it becomes, and where
     glyphs is set, with its code page 437 character."""
     seen = {}
     for line in text.split("\r\n"):
         for cell in CELL.finditer(line):
             byte, glyph, becomes = int(cell.group(1), 16), cell.group(2), cell.group(3)
             seen[byte] = seen.get(byte, 0) + 1
-            expected = dos_test.EXTENDED[byte - 0x80]
+            expected = dos_test.expected.replacements()[byte]
             failures.check((b" " if becomes == "space" else becomes.encode()) == expected,
                            f"{name}: the table says {byte:02X} becomes {becomes}, not {expected!r}")
             if glyphs:

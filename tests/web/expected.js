@@ -1,72 +1,67 @@
-// What gscour must produce, written out by hand, for the tests of the WebAssembly module and the page.
+// What gscour must produce, from the fixtures written out by hand: each byte's replacement and the usage screen.
+// ctest gives their paths, and the build's version, in the environment.
 "use strict";
+const fs = require("node:fs");
 
-const tab8 = "        ";
-
-// The replacement of each control byte 0x00-0x1F and each extended byte 0x80-0xFF; 0x20-0x7F stand for themselves.
-const expected_control = [
-    " ", " ", " ", " ", " ", " ", " ", " ",  // 00-07
-    " ", tab8, "\n", " ", " ", "\r", " ", " ",  // 08-0F  tab LF CR
-    " ", " ", " ", " ", " ", " ", " ", " ",  // 10-17
-    " ", " ", " ", " ", " ", " ", " ", " ",  // 18-1F  1A included
-];
-
-const expected_extended = [
-    "C", "u", "e", "a", "a", "a", "a", "c",  // 80-87  Ç ü é â ä à å ç
-    "e", "e", "e", "i", "i", "i", "A", "A",  // 88-8F  ê ë è ï î ì Ä Å
-    "E", "ae", "AE", "o", "o", "o", "u", "u",  // 90-97  É æ Æ ô ö ò û ù
-    "y", "O", "U", " ", " ", " ", " ", " ",  // 98-9F  ÿ Ö Ü ¢ £ ¥ ₧ ƒ
-    "a", "i", "o", "u", "n", "N", "a", "o",  // A0-A7  á í ó ú ñ Ñ ª º
-    ...Array(88).fill(" "),  // A8-FF  ¿ ⌐ ½ « ░ ╔ α ≡ ° and the rest
-];
-
-// The output for the bytes 0x00-0xFF in order.
-const all_bytes_output = Buffer.from(
-    " ".repeat(9) + tab8 + "\n  \r" + " ".repeat(18) +
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f" +
-    "CueaaaaceeeiiiAAEaeAEooouuyOU     aiounNao" + " ".repeat(88), "latin1");
-
-// The output for any input, byte by byte from the tables above.
-function expected_output(input) {
-    const parts = [];
-    for (const byte of input) {
-        if (byte < 0x20)
-            parts.push(expected_control[byte]);
-        else if (byte >= 0x80)
-            parts.push(expected_extended[byte - 0x80]);
-        else
-            parts.push(String.fromCharCode(byte));
-    }
-    return Buffer.from(parts.join(""), "latin1");
+function setting(name) {
+    if (!process.env[name])
+        throw new Error(`${name} is not set: run the test through ctest`);
+    return process.env[name];
 }
 
-// The usage screen as the program writes it: line 8 holds code page 437 bytes. The version comes from the build.
-if (!process.env.GSCOUR_VERSION)
-    throw new Error("GSCOUR_VERSION is not set: run the test through ctest");
-const usage_screen = Buffer.from(
-    `   GlyphScourer ${process.env.GSCOUR_VERSION}\n` +
-    "  -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-\n" +
-    "     Filters accent marks, extended ASCII, and control characters from\n" +
-    "     foreign language text files to permit emailing and wordprocessing.\n" +
-    "\n" +
-    "         USAGE: gscour <infile >outfile  or  TYPE infile | gscour | ...\n" +
-    "\n" +
-    " \x83\x84\x85\x86\xA0\xA6\x8E\x8F\x82\x88\x89\x8A\x90\x8B\x8C\x8D\xA1" +
-    "\x93\x94\x95\xA2\xA7\x99\x81\x96\x97\xA3\x9A\x87\x80\xA4\xA5\x98" +
-    "\x2C\x91\x2C\x92=aaaaaaAAeeeeEiiiioooooOuuuuUcCnNy,ae,AE\n" +
-    "          CR and LF not affected. Tabs expanded to eight spaces.\n" +
-    "\n" +
-    " Many  foreign language translation programs  produce output files  containing\n" +
-    " diacritical  marks  above the  characters.  Foreign  text scanned  by Optical\n" +
-    " Character Recognition software contains diacritical  marks  plus graphics and\n" +
-    " control characters  as well.  GlyphScourer intelligently removes  diacritical\n" +
-    " marks  (leaving just the alphabet character)  and replaces all extended ASCII\n" +
-    " and control characters with spaces  (so text geometry is not disturbed).  The\n" +
-    " resulting file  can be sent through  virtually any email  system or  fed into\n" +
-    " any word processor without corruption.  GlyphScourer can save hours of work.\n", "latin1");
+const hex_byte = (byte) => byte.toString(16).toUpperCase().padStart(2, "0");
 
-// The usage screen as the page shows it, decoded from code page 437.
-const usage_screen_shown = usage_screen.toString("latin1").split("\n").map((line, i) =>
-    i === 7 ? " âäàåáªÄÅéêëèÉïîìíôöòóºÖüûùúÜçÇñÑÿ,æ,Æ=aaaaaaAAeeeeEiiiioooooOuuuuUcCnNy,ae,AE" : line).join("\n");
+// The fixture's rows, indexed by byte: each row is a byte and the bytes it becomes, both in hex; after "#" comes
+// the character that code page 437 gives the byte, which for 80-FF is the first character of the comment.
+function read_replacements(path) {
+    const replacements = new Array(256), characters = new Array(256);
+    fs.readFileSync(path, "utf8").split("\n").forEach((line, i) => {
+        const [fields, comment = ""] = line.split(/#(.*)/s);
+        const cells = fields.trim().split(/\s+/).filter((cell) => cell);
+        if (cells.length === 0)
+            return;
+        const byte = parseInt(cells[0], 16);
+        if (cells.length !== 2 || !/^[0-9A-F]{2}$/i.test(cells[0]) || !/^([0-9A-F]{2})+$/i.test(cells[1]))
+            throw new Error(`${path}:${i + 1}: a row is a byte and its replacement, in hex`);
+        if (replacements[byte])
+            throw new Error(`${path}:${i + 1}: a second row for byte ${cells[0]}`);
+        replacements[byte] = Buffer.from(cells[1], "hex");
+        characters[byte] = [...comment.trimStart()][0];
+    });
+    const missing = [...replacements.keys()].filter((byte) => !replacements[byte]);
+    if (missing.length > 0)
+        throw new Error(`${path}: no row for byte ${missing.map(hex_byte).join(" ")}`);
+    return { replacements, characters };
+}
 
-module.exports = { tab8, all_bytes_output, expected_output, usage_screen, usage_screen_shown };
+const { replacements, characters } = read_replacements(setting("GSCOUR_REPLACEMENTS"));
+
+function expected_output(input) {
+    return Buffer.concat([...input].map((byte) => replacements[byte]));
+}
+
+// Null where output is what input must become; otherwise names the first input byte that came out wrong.
+function first_difference(input, output) {
+    let at = 0;
+    for (const [offset, byte] of input.entries()) {
+        const wanted = replacements[byte];
+        const got = output.subarray(at, at + wanted.length);
+        if (!got.equals(wanted))
+            return `byte ${hex_byte(byte)} at offset ${offset}: expected ${wanted.toString("hex")}, ` +
+                   `got ${got.toString("hex") || "nothing"}`;
+        at += wanted.length;
+    }
+    return at === output.length ? null : `${output.length - at} bytes more than expected after the last input byte`;
+}
+
+// The usage screen as the program writes it, with the build's version in place of @VERSION@.
+const usage_fixture = fs.readFileSync(setting("GSCOUR_USAGE_SCREEN"), "latin1");
+if (!usage_fixture.includes("@VERSION@"))
+    throw new Error("the usage screen's fixture holds no @VERSION@");
+const usage_screen = Buffer.from(usage_fixture.replace("@VERSION@", setting("GSCOUR_VERSION")), "latin1");
+
+// The usage screen as the page shows it, each byte from 80 up decoded as code page 437's character.
+const usage_screen_shown = [...usage_screen].map((byte) =>
+    byte < 0x80 ? String.fromCharCode(byte) : characters[byte]).join("");
+
+module.exports = { expected_output, first_difference, usage_screen, usage_screen_shown };

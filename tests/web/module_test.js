@@ -1,11 +1,12 @@
-// The WebAssembly module of the page, run under Node through the page's own glue (run.js), held to the same
-// expectations as the native program: every byte, the usage screen, block edges, short input and failures.
+// The WebAssembly module of the page, run under Node through the page's own glue (run.js), held to the expected
+// bytes and the usage screen of the fixtures that ctest names in the environment, as every build is: every byte,
+// the usage screen, block edges, short input and failures.
 // Usage: node module_test.js gscour.wasm run.js sample.txt sample.expected
 "use strict";
 const assert = require("node:assert");
 const fs = require("node:fs");
 const test = require("node:test");
-const { tab8, all_bytes_output, expected_output, usage_screen } = require("./expected.js");
+const { first_difference, usage_screen } = require("./expected.js");
 
 const [wasm_path, run_path, sample_path, sample_expected_path] = process.argv.slice(2);
 const { run_gscour } = require(run_path);
@@ -43,14 +44,25 @@ function assert_bytes(actual, expected, what) {
                 `  expected ${expected.subarray(at, at + 32).toString("hex")}`);
 }
 
-function assert_filtered(data, expected, what) {
+// The output of data, which must be filtered with status 0 and nothing on standard error.
+function filtered(data, what) {
     const result = run(data);
     assert.strictEqual(result.status, 0, `${what}: status`);
     assert.strictEqual(result.stderr.length, 0, `${what}: standard error`);
-    assert_bytes(result.stdout, expected, what);
+    return result.stdout;
+}
+
+function assert_filtered(data, expected, what) {
+    assert_bytes(filtered(data, what), expected, what);
+}
+
+function assert_by_the_replacements(data, what) {
+    const difference = first_difference(data, filtered(data, what));
+    assert.ok(difference === null, `${what}: ${difference}`);
 }
 
 const latin1 = (text) => Buffer.from(text, "latin1");
+const tab8 = " ".repeat(8);
 
 test("each case of the byte rules", () => {
     const cases = [
@@ -66,7 +78,7 @@ test("each case of the byte rules", () => {
 });
 
 test("all 256 byte values", () => {
-    assert_filtered(Buffer.from([...Array(256).keys()]), all_bytes_output, "bytes 00-FF");
+    assert_by_the_replacements(Buffer.from([...Array(256).keys()]), "bytes 00-FF");
 });
 
 test("the bundled sample", () => {
@@ -121,7 +133,7 @@ test("blocks: replacements that lengthen, across every edge, in memory that does
                         data[at] = special;
             data[0] = special;
             data[size - 1] = special;
-            assert_filtered(data, expected_output(data), `${size} bytes with ${special.toString(16)} at the edges`);
+            assert_by_the_replacements(data, `${size} bytes with ${special.toString(16)} at the edges`);
         }
     }
 });

@@ -1,19 +1,19 @@
 // The page, opened from disk in headless Chromium at 360 px wide: several files picked at once and one dropped,
-// each download fetched with the keyboard and compared byte for byte with the native program's output, the usage screen
-// shown decoded for an empty file, and no request made beyond the page's own file.
-// Usage: node page_test.js gscour.html native-gscour sample.txt
+// each download fetched with the keyboard and compared byte for byte with the expected bytes, the usage screen
+// shown decoded for an empty file, and no request made beyond the page's own file. The expected bytes and the
+// usage screen come from the fixtures that ctest names in the environment.
+// Usage: node page_test.js gscour.html sample.txt
 "use strict";
 const assert = require("node:assert");
-const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
 const { pathToFileURL } = require("node:url");
 const { Browser, find_chromium, open_page, pick_files, wait_for_results } = require("./browser.js");
-const { all_bytes_output, usage_screen_shown } = require("./expected.js");
+const { expected_output, first_difference, usage_screen_shown } = require("./expected.js");
 
-const [page_path, native, sample_path] = process.argv.slice(2);
+const [page_path, sample_path] = process.argv.slice(2);
 
 // A few MiB of mostly text with every byte value mixed in, from a fixed seed.
 function large_input(size) {
@@ -29,12 +29,6 @@ function large_input(size) {
 
 function latin1(text) {
     return Buffer.from(text, "latin1");
-}
-
-function native_output(data) {
-    const done = spawnSync(native, [], { input: data, maxBuffer: 1 << 30 });
-    assert.strictEqual(done.status, 0, "the native program failed");
-    return done.stdout;
 }
 
 // Drops files on the page's drop zone, as a user's drag from a file manager would.
@@ -56,7 +50,7 @@ async function press(browser, session, key, key_code) {
     await browser.send("Input.dispatchKeyEvent", { type: "keyUp", ...base }, session);
 }
 
-test("the page converts several files at once, offline, like the native program", async () => {
+test("the page converts several files at once, offline", async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "gscour-page-"));
     const downloads = path.join(folder, "downloads");
     fs.mkdirSync(downloads);
@@ -115,13 +109,11 @@ test("the page converts several files at once, offline, like the native program"
             assert.strictEqual(begun.suggestedFilename, name, "the download's name");
             assert.strictEqual(done.guid, begun.guid, "one download at a time");
             const downloaded = fs.readFileSync(path.join(downloads, name));
-            const expected = native_output(data);
-            assert.ok(downloaded.equals(expected), `${name}: the download differs from the native program's output`);
-            const first_lines = expected.toString("latin1").split("\n").slice(0, 12).join("\n");
+            const difference = first_difference(data, downloaded);
+            assert.ok(difference === null, `${name}: the download differs from the expected bytes: ${difference}`);
+            const first_lines = expected_output(data).toString("latin1").split("\n").slice(0, 12).join("\n");
             assert.strictEqual(result.preview, first_lines, `${name}: the preview shows the first lines`);
         }
-        const all_bytes = fs.readFileSync(path.join(downloads, "all-bytes.bin"));
-        assert.ok(all_bytes.equals(all_bytes_output), "all 256 bytes as written out by hand");
 
         assert.ok(await evaluate("document.documentElement.scrollWidth <= window.innerWidth"),
                   "the page fits 360 px without scrolling sideways");

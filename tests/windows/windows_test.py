@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs gscour.exe under Wine and checks it against expected bytes and the native build.
+"""Runs gscour.exe under Wine and checks it against the expected bytes.
 
 Every Wine run is bounded by a timeout, so a hang fails the test with its case named. The Wine prefix lives in
 a scratch folder of the run, not in the user's home. Wine runs in the C locale, so that Windows' own reasons for
@@ -8,13 +8,18 @@ root directly, otherwise in a user namespace, which Debian lets any user make. W
 made (in a chroot, whose root is no mount point), that case is left out with a note, unless
 GSCOUR_REQUIRE_ALL_TESTS=ON, as in continuous integration, makes it a failure.
 
-Usage: windows_test.py gscour.exe native-gscour sample.txt
+The expected bytes and the usage screen come from the fixtures that ctest names in the environment.
+
+Usage: windows_test.py gscour.exe sample.txt
 """
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import expected  # noqa: E402
 
 TIMEOUT = 60
 TAB8 = b" " * 8
@@ -61,28 +66,24 @@ class Wine:
 
 
 def main():
-    exe, native, sample = sys.argv[1:4]
+    exe, sample = sys.argv[1:3]
     if shutil.which("wine") is None:
         print("windows test: wine is not installed (scripts/test installs it when run as root)")
         return 1
     with open(sample, "rb") as f:
         sample_bytes = f.read()
-    usage = subprocess.run([native, "x"], stdin=subprocess.DEVNULL, capture_output=True).stderr
-    windows_usage = usage.replace(b"\n", b"\r\n")
+    windows_usage = expected.usage_screen(b"\r\n")
 
-    def native_output(data):
-        return subprocess.run([native], input=data, capture_output=True).stdout
-
-    # (name, input, expected output: bytes, or None for the native build's output)
+    # (name, input, expected output)
     filtered = [
         ("road", b"Caf\x82\t\r\n", b"Cafe" + TAB8 + b"\r\n"),
         ("CR and LF", b"a\r\nb\nc\rd\n\r", b"a\r\nb\nc\rd\n\r"),
         ("1A in the middle and last", b"ab\x1acd\x1a", b"ab cd "),
         ("7F", b"\x7f", b"\x7f"),
         ("tabs and ae lengthen", b"\t\t\x91\x92.", TAB8 * 2 + b"aeAE."),
-        ("every byte", bytes(range(256)), None),
-        ("the sample", sample_bytes, None),
-        ("300 KiB", BIG, None),
+        ("every byte", bytes(range(256)), expected.expected_output(bytes(range(256)))),
+        ("the sample", sample_bytes, expected.sample_expected()),
+        ("300 KiB", BIG, expected.expected_output(BIG)),
     ]
     refused = [
         ("an argument", ["x"], b"abc"),
@@ -99,23 +100,23 @@ def main():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-p"], env=wine.env, check=False)
 
-        def check(name, done, out, err, status):
+        def check(name, done, out, err, status, filtered=None):
+            """filtered: the input, where the case filters it, so that a difference names its first wrong byte."""
             problems = []
             if done.returncode != status:
                 problems.append(f"status {done.returncode}, expected {status}")
-            if out is not None and done.stdout != out:
-                problems.append(f"output differs: {len(done.stdout)} bytes, expected {len(out)}"
-                                f"\n    got      {done.stdout[:64].hex(' ')}\n    expected {out[:64].hex(' ')}")
+            difference = None if out is None else expected.output_difference(filtered, done.stdout, out)
+            if difference:
+                problems.append(f"output differs: {difference}")
             if done.stderr != err:
                 problems.append(f"standard error differs: {done.stderr[:200]!r}")
             if problems:
                 failures.append(f"{name}: " + "; ".join(problems))
 
         try:
-            for name, data, expected in filtered:
-                expected = native_output(data) if expected is None else expected
-                check(f"{name} (file)", wine.run(stdin=data), expected, b"", 0)
-                check(f"{name} (pipe)", wine.run(stdin=("pipe", data)), expected, b"", 0)
+            for name, data, out in filtered:
+                check(f"{name} (file)", wine.run(stdin=data), out, b"", 0, data)
+                check(f"{name} (pipe)", wine.run(stdin=("pipe", data)), out, b"", 0, data)
             check("handed over partly read", wine.run(stdin=("offset", b"12345Caf\x82\r\n", 5)), b"Cafe\r\n", b"", 0)
             for name, args, data in refused:
                 check(name, wine.run(args, stdin=data), b"", windows_usage, 1)
