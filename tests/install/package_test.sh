@@ -2,16 +2,16 @@
 # Builds the Debian package and checks its contents and control fields. As root, and only where nothing of
 # gscour is on the machine already (no package, no file in its places, say from cmake --install), it also
 # installs the package, uses it and removes it again, leaving the machine as it was.
-# Usage: package_test.sh BUILD_DIR VERSION
+# Usage: package_test.sh BUILD_DIR VERSION ARCHITECTURE (the one the build's binary has)
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 architecture=$3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
 deb=$(ls "$out"/*.deb)
-[ "$(basename "$deb")" = "gscour_${version}_$(dpkg --print-architecture).deb" ] || fail "unexpected name $deb"
+[ "$(basename "$deb")" = "gscour_${version}_${architecture}.deb" ] || fail "unexpected name $deb"
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/gscour ./usr/share/man/man1/gscour.1.gz ./usr/share/doc/gscour/copyright \
@@ -37,7 +37,7 @@ gunzip -c "$doc/changelog.gz" >"$out/changelog"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = gscour ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is $(field Architecture)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 grep -q '^libc6 ' <<<"$(field Depends)" || fail "Depends is '$(field Depends)', not computed from the binary"
 [ -n "$(field Description)" ] || fail "no Description"

@@ -94,7 +94,9 @@ def main():
     ]
     failures = []
     with tempfile.TemporaryDirectory(prefix="gscour-windows-") as folder:
-        wine = Wine(exe, folder)
+        # Wine cannot start a program from some paths that POSIX allows (with "*" or "?" in a folder's name).
+        shutil.copy(exe, os.path.join(folder, "gscour.exe"))
+        wine = Wine(os.path.join(folder, "gscour.exe"), folder)
         # A new prefix takes seconds and prints its own messages; make it before the first case.
         subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
