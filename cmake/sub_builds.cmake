@@ -44,7 +44,12 @@ if(GSCOUR_DOS_BUILT)
 endif()
 
 # The offline page, build/web/gscour.html, where clang can target wasm32 and link with wasm-ld.
-gscour_sub_build(web wasm32 gscour.html)
+find_program(GSCOUR_WASM_CXX clang++)
+if(GSCOUR_WASM_CXX)
+  gscour_sub_build(web wasm32 gscour.html "-DCMAKE_CXX_COMPILER=${GSCOUR_WASM_CXX}")
+else()
+  message(STATUS "gscour.html skipped: clang++ is needed (Debian packages clang, lld)")
+endif()
 if(GSCOUR_WEB_BUILT)
   set(GSCOUR_WEB_MODULE "${PROJECT_BINARY_DIR}/web/gscour.wasm")
   set(GSCOUR_WEB_PAGE "${PROJECT_BINARY_DIR}/web/gscour.html")
