@@ -28,7 +28,13 @@ function(gscour_sub_build name toolchain outputs)
     set(GSCOUR_${upper}_BUILT OFF PARENT_SCOPE)
     return()
   endif()
-  add_custom_target(gscour_${name} ALL COMMAND "${CMAKE_COMMAND}" --build "${dir}" BYPRODUCTS ${GSCOUR_BUILT}
+  # With make, the sub-build's make shares the jobs of this one.
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    set(build_command $(MAKE) -C "${dir}")
+  else()
+    set(build_command "${CMAKE_COMMAND}" --build "${dir}")
+  endif()
+  add_custom_target(gscour_${name} ALL COMMAND ${build_command} BYPRODUCTS ${GSCOUR_BUILT}
                     COMMENT "Building ${outputs}" VERBATIM)
   set(GSCOUR_${upper}_BUILT ON PARENT_SCOPE)
 endfunction()
