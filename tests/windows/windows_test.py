@@ -94,7 +94,8 @@ def main():
     ]
     failures = []
     with tempfile.TemporaryDirectory(prefix="gscour-windows-") as folder:
-        # Wine cannot start a program from some paths that POSIX allows (with "*" or "?" in a folder's name).
+        # Wine can neither start a program nor work in a folder whose path holds "*" or "?", which POSIX allows.
+        os.chdir(folder)
         shutil.copy(exe, os.path.join(folder, "gscour.exe"))
         wine = Wine(os.path.join(folder, "gscour.exe"), folder)
         # A new prefix takes seconds and prints its own messages; make it before the first case.
