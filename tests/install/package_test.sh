@@ -2,15 +2,26 @@
 # Builds the Debian package and checks its contents and control fields. As root, and only where nothing of
 # gscour is on the machine already (no package, no file in its places, say from cmake --install), it also
 # installs the package, uses it and removes it again, leaving the machine as it was.
-# Usage: package_test.sh BUILD_DIR VERSION ARCHITECTURE (the one the build's binary has)
+# Usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
-build=$1 version=$2 architecture=$3
+build=$1 version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
 deb=$(ls "$out"/*.deb)
+# The package is labelled with the architecture of the program in it, which need not be the host's (-m32).
+dpkg-deb -x "$deb" "$out/tree"
+machine=$(readelf -h "$out/tree/usr/bin/gscour" | sed -n 's/^ *Machine: *//p')
+case $machine in
+"Advanced Micro Devices X86-64") architecture=amd64 ;;
+"Intel 80386") architecture=i386 ;;
+AArch64) architecture=arm64 ;;
+ARM) architecture=armhf ;;
+"IBM S/390") architecture=s390x ;;
+*) fail "no Debian architecture known here for a program for $machine" ;;
+esac
 [ "$(basename "$deb")" = "gscour_${version}_${architecture}.deb" ] || fail "unexpected name $deb"
 
 contents=$(dpkg-deb -c "$deb")
@@ -23,7 +34,6 @@ docs=$(awk '$1 !~ /^d/ && $6 ~ /^\.\/usr\/share\/doc\// {print $6}' <<<"$content
     fail "/usr/share/doc holds $docs, not just the changelog and the copyright file"
 
 # The copyright file is machine-readable and holds the licence; the changelog is Debian's, at this version.
-dpkg-deb -x "$deb" "$out/tree"
 doc=$out/tree/usr/share/doc/gscour
 head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in Debian's machine-readable format"
