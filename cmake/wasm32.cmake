@@ -8,5 +8,6 @@ if(NOT CMAKE_CXX_COMPILER)
   set(CMAKE_CXX_COMPILER clang++)
 endif()
 set(CMAKE_CXX_COMPILER_TARGET wasm32)
-# The checks of the compiler compile only: a module has no C library to link with.
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+# CMake's own check of the compiler would link a program with a C library, which a module has not; cmake/web.cmake
+# checks instead that the compiler and wasm-ld build a module.
+set(CMAKE_CXX_COMPILER_WORKS TRUE)

@@ -11,12 +11,10 @@ set(GSCOUR_WEB_LINK_FLAGS -nostdlib -Wl,--no-entry -Wl,--stack-first -Wl,-z,stac
 include(CheckCXXSourceCompiles)
 string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${GSCOUR_WEB_COMPILE_FLAGS}")
 set(CMAKE_REQUIRED_LINK_OPTIONS ${GSCOUR_WEB_LINK_FLAGS})
-set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
 check_cxx_source_compiles("extern \"C\" __attribute__((export_name(\"run\"))) int run() { return 2; }"
                           GSCOUR_CAN_BUILD_WEB)
 unset(CMAKE_REQUIRED_FLAGS)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 if(NOT GSCOUR_CAN_BUILD_WEB)
   gscour_not_built("${CMAKE_CXX_COMPILER} cannot build and link a wasm32 module (Debian packages clang, lld)")
   return()
