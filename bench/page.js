@@ -1,5 +1,6 @@
-// Times files through the page in headless Chromium: the seconds the page's worker took for each, as the page
-// reports them (median of several runs), the worker's JavaScript heap after the last run, and the peak resident
+// Times files through the page in headless Chromium: the seconds from the pick until the download is offered, as
+// the page reports them, against a bare read of the same file into a Blob by a worker of the same page (each the
+// median of several interleaved runs), the worker's JavaScript heap after the last run, and the peak resident
 // memory meanwhile of the largest renderer process (the page and its worker) and of the browser process, which
 // keeps each converted file until it is downloaded. Prints one JSON object per file.
 // Usage: node bench/page.js gscour.html runs file...
@@ -8,7 +9,71 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const { Browser, find_chromium, open_page, pick_files, wait_for_results } =
-    require(path.join(__dirname, "..", "tests", "web", "browser.js"));
+    require(path.join(__dirname, "..", "tools", "chromium.js"));
+
+// A worker that reads a File as a stream into a Blob, gathering the pieces as the page's worker does, and reports
+// the seconds from the page's request to the Blob.
+const bare_read = `new Promise((resolve, reject) => {
+    const source = \`onmessage = async ({ data: file }) => {
+        const reader = file.stream().getReader();
+        let output = new Blob([]);
+        let pieces = [];
+        let pending = 0;
+        for (let piece = await reader.read(); !piece.done; piece = await reader.read()) {
+            pieces.push(new Blob([piece.value]));
+            pending += piece.value.length;
+            if (pending >= 16 * 1024 * 1024) {
+                output = new Blob([output, ...pieces]);
+                pieces = [];
+                pending = 0;
+            }
+        }
+        postMessage(new Blob([output, ...pieces]).size);
+    };\`;
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+    const file = document.getElementById("bare-read").files[0];
+    const started = performance.now();
+    worker.onmessage = ({ data: size }) => {
+        worker.terminate();
+        if (size === file.size)
+            resolve((performance.now() - started) / 1000);
+        else
+            reject(new Error("the bare read got " + size + " bytes of " + file.size));
+    };
+    worker.postMessage(file);
+})`;
+
+async function give_bare_reader(browser, session, evaluate, file) {
+    await evaluate(`document.getElementById("bare-read") || document.body.appendChild(Object.assign(
+        document.createElement("input"), { type: "file", id: "bare-read", hidden: true }))`);
+    const { root } = await browser.send("DOM.getDocument", {}, session);
+    const { nodeId } = await browser.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#bare-read" },
+                                          session);
+    await browser.send("DOM.setFileInputFiles", { nodeId, files: [file] }, session);
+}
+
+// The page's own workers, the converter and the zipper, once both have started.
+async function own_workers(browser, workers) {
+    for (let tries = 0; workers.length < 2; ++tries) {
+        if (tries === 100)
+            throw new Error(`the page started ${workers.length} workers, not 2`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return workers.slice(0, 2);
+}
+
+// The one of them that converts, whose heap is reported.
+async function converting_worker(browser, page_workers) {
+    for (const worker of page_workers) {
+        const { result } = await browser.send("Runtime.evaluate",
+                                              { expression: `typeof run_gscour === "function"` }, worker);
+        if (result.value)
+            return worker;
+    }
+    throw new Error("no worker of the page converts");
+}
+
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // The resident memory in KiB of each of Chromium's processes, its browser process (pid) and every descendant,
 // keyed by pid, with the kind of process its command line gives (renderer, gpu-process, ...; browser for pid).
@@ -38,8 +103,12 @@ async function main() {
     const browser = new Browser(find_chromium());
     try {
         const { session, workers, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page)).href);
+        const page_workers = await own_workers(browser, workers);
+        const converter = await converting_worker(browser, page_workers);
         for (const file of files) {
             const seconds = [];
+            const bare_seconds = [];
+            await give_bare_reader(browser, session, evaluate, path.resolve(file));
             const peak_kib = { browser: 0, renderer: 0 };
             const sampler = setInterval(() => {
                 for (const { kind, kib } of chromium_rss_kib(browser.process.pid).values())
@@ -59,15 +128,18 @@ async function main() {
                 if (last === null)
                     throw new Error(`${file} was not converted`);
                 // The result is gone from the page; collect it, so that the next run starts with no output kept.
-                for (const target of [session, ...workers])
+                // Only the page and its own workers are asked: the bare readers have ended.
+                for (const target of [session, ...page_workers])
                     await browser.send("HeapProfiler.collectGarbage", {}, target);
-                if (run > 0)  // the first run warms the page cache and the compiler
+                const bare = await evaluate(bare_read);
+                if (run > 0) {  // the first run warms the page cache and the compiler
                     seconds.push(last);
+                    bare_seconds.push(bare);
+                }
             }
             clearInterval(sampler);
-            seconds.sort((a, b) => a - b);
-            const heap = await browser.send("Runtime.getHeapUsage", {}, workers[0]);
-            console.log(JSON.stringify({ file, seconds: seconds[Math.floor(seconds.length / 2)],
+            const heap = await browser.send("Runtime.getHeapUsage", {}, converter);
+            console.log(JSON.stringify({ file, seconds: median(seconds), bare_read_seconds: median(bare_seconds),
                                          worker_heap_kib: Math.round(heap.usedSize / 1024),
                                          renderer_peak_kib: peak_kib.renderer, browser_peak_kib: peak_kib.browser }));
         }

@@ -39,8 +39,9 @@ function(gscour_sub_build name toolchain outputs)
   set(GSCOUR_${upper}_BUILT ON PARENT_SCOPE)
 endfunction()
 
-# GSCOUR.COM, from the same compiler as this build, where it can make 16-bit x86 code; the test launcher with it.
-gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}" "-DBUILD_TESTING=${BUILD_TESTING}"
+# GSCOUR.COM, from the same compiler as this build, where it can make 16-bit x86 code; with tests, the test
+# launcher with it (and with gscour.exe, its own).
+gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}" "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}"
                  "-DGSCOUR_COM_DIRECTORY=${PROJECT_BINARY_DIR}")
 if(GSCOUR_DOS_BUILT)
   set(GSCOUR_DOS_COM "${PROJECT_BINARY_DIR}/gscour.com")
@@ -80,6 +81,7 @@ if(GSCOUR_BUILD_WINDOWS)
   if(NOT GSCOUR_MINGW_CXX)
     message(FATAL_ERROR "GSCOUR_WINDOWS needs x86_64-w64-mingw32-g++ (Debian package g++-mingw-w64-x86-64)")
   endif()
-  gscour_sub_build(windows mingw-w64 gscour.exe -DCMAKE_BUILD_TYPE=Release)
+  gscour_sub_build(windows mingw-w64 gscour.exe -DCMAKE_BUILD_TYPE=Release "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}")
   set(GSCOUR_WINDOWS_EXE "${PROJECT_BINARY_DIR}/windows/gscour.exe")
+  set(GSCOUR_WINDOWS_LAUNCHER "${PROJECT_BINARY_DIR}/windows/tests/windows/launch.exe")
 endif()

@@ -479,6 +479,68 @@ TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
     expect_result(run({}, In::file, "ab\x82\t\n", Out::appended_to_input), "ab\x82\t\nabe" + eight_spaces + "\n", "", 0);
 }
 
+// One file as both standard input and standard output, handed over as a caller's shell or program can.
+struct OwnFileCase {
+    const char* name;
+    off_t input_position;
+    int output_flags;
+    off_t output_position;  // -1: the end of the file
+    bool one_descriptor;    // standard input is standard output's descriptor, sharing its offset
+    bool refused;
+};
+
+// Runs gscour with standard input and output on one file holding input, as c says; out is the file afterwards.
+Result run_on_own_file(const OwnFileCase& c, const std::string& input)
+{
+    const std::string path = scratch_folder() + "/own", err_path = scratch_folder() + "/err";
+    write_file(path, input);
+    write_file(err_path, "");
+    const pid_t child = fork();
+    if (child == 0) {
+        const int output = open(path.c_str(), c.output_flags);
+        lseek(output, c.output_position < 0 ? 0 : c.output_position, c.output_position < 0 ? SEEK_END : SEEK_SET);
+        const int input_fd = c.one_descriptor ? output : open(path.c_str(), O_RDONLY);
+        if (!c.one_descriptor)
+            lseek(input_fd, c.input_position, SEEK_SET);
+        dup2(input_fd, 0);
+        dup2(output, 1);
+        dup2(open(err_path.c_str(), O_WRONLY), 2);
+        for (int fd = 3; fd < 256; ++fd)
+            close(fd);
+        exec_program({});
+    }
+    const int status = wait_bounded(child);
+    return {read_file(path), read_file(err_path), status};
+}
+
+// Output into its own input's file before the end where reading stops would overwrite what is not yet read, as
+// a tab's eight spaces overtake the reading: that is refused before anything is read, and the file stays as it
+// was. Output from the end on, or appended, adds the filtered text after the input.
+TEST_F(CommandTest, OutputThatWouldOverwriteItsOwnInputIsRefused)
+{
+    std::string input, filtered;
+    for (int line = 0; line < 30000; ++line) {  // 180,000 bytes: more than one read takes
+        input += "a\tb\tc\n";
+        filtered += "a" + eight_spaces + "b" + eight_spaces + "c\n";
+    }
+    const OwnFileCase cases[] = {
+        {"<f 1<>f", 0, O_RDWR, 0, false, true},
+        {"<f 1<>f, output in the middle", 0, O_RDWR, 90000, false, true},
+        {"<f 1<>f, input read past the output's position", 60, O_RDWR, 0, false, true},
+        {"<>f >&0", 0, O_RDWR, 0, true, true},
+        {"one descriptor for reading and appending", 0, O_RDWR | O_APPEND, 0, true, true},
+        {"<f 1<>f, output at the end", 0, O_RDWR, -1, false, false},
+        {"<f >>f", 0, O_WRONLY | O_APPEND, 0, false, false},
+    };
+    for (const OwnFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused)
+            expect_result(run_on_own_file(c, input), input, "gscour: input file is output file\n", 2);
+        else
+            expect_result(run_on_own_file(c, input), input + filtered, "", 0);
+    }
+}
+
 TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
 {
     expect_result(run({}, In::file, "12345Caf\x82\n", Out::file, 5), "Cafe\n", "", 0);

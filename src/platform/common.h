@@ -1,4 +1,4 @@
-// What every platform file does alike: the one failure line.
+// What every platform file does alike: the one failure line, and the line for a file that is both input and output.
 // Freestanding, like the driver, so that the DOS build can use it.
 #ifndef GSCOUR_PLATFORM_COMMON_H
 #define GSCOUR_PLATFORM_COMMON_H
@@ -18,6 +18,9 @@ size failure_line(char (&line)[Capacity], const char* what, const char* reason)
             line[length++] = *part;
     return length;
 }
+
+// The line that refuses a run whose output would overwrite input not yet read.
+inline constexpr char same_file_line[] = "gscour: input file is output file\n";
 
 }  // namespace platform
 

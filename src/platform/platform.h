@@ -47,6 +47,7 @@ enum class input_kind {
 void set_binary_mode();
 
 // Returns what standard input is; for a file, stores the bytes from its current position to its end in remaining.
+// Where standard output would overwrite bytes of that file not yet read, it ends the process before any is read.
 input_kind query_input(file_size& remaining);
 
 // Reads up to capacity bytes of standard input into buffer and returns how many; 0 only at the end of input.
@@ -58,7 +59,8 @@ void write_output(const unsigned char* bytes, size count);
 // Writes count bytes of text to standard error at once, in the platform's text mode.
 void write_error(const char* text, size count);
 
-// Ends the process with status; a failure to close standard output after filtering ends it with status 2 instead.
+// Ends the process with status, 1 after the usage screen; a failure to close standard output after filtering ends
+// it with status 2 instead.
 [[noreturn]] void exit_process(int status);
 
 }  // namespace platform

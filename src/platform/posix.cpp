@@ -64,6 +64,35 @@ void enlarge_output_pipe()
 #endif
 }
 
+// Whether descriptor was opened for appending.
+bool appends(int descriptor)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    return flags >= 0 && (flags & O_APPEND) != 0;
+}
+
+// Whether standard output goes into standard input's regular file, whose status is input, before its end, where
+// reading stops: the output, up to eight bytes for each byte read, would overtake the reading even from behind.
+// Appended output lands past the end, unless standard input shares its open file (one opened for reading and
+// appending, on both descriptors), and with it the offset that each append moves to the end.
+bool output_overwrites_input(const struct stat& input)
+{
+    struct stat output;
+    if (fstat(STDOUT_FILENO, &output) != 0 || output.st_dev != input.st_dev || output.st_ino != input.st_ino)
+        return false;
+    if (appends(STDOUT_FILENO))
+        return appends(STDIN_FILENO);
+    const off_t position = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    return position >= 0 && position < input.st_size;
+}
+
+// Tells the user that the output would overwrite its own input, and ends the process before anything is read.
+[[noreturn]] void refuse_same_file()
+{
+    platform::write_error(platform::same_file_line, sizeof platform::same_file_line - 1);
+    _exit(2);
+}
+
 bool output_started = false;
 
 }  // namespace
@@ -87,6 +116,8 @@ input_kind query_input(file_size& remaining)
     if (position < 0)
         fail("standard input", errno);
     remaining = status.st_size > position ? static_cast<file_size>(status.st_size - position) : 0;
+    if (remaining > 0 && output_overwrites_input(status))
+        refuse_same_file();
     return input_kind::file;
 }
 

@@ -58,6 +58,59 @@ void write_all(const unsigned char* bytes, size count)
     }
 }
 
+// Whether handle is a directory, which cannot be read as a file is.
+bool is_directory(HANDLE handle)
+{
+    FILE_BASIC_INFO info;
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info))
+        fail("standard input", GetLastError());
+    return (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Whether standard output goes into input's file before its end, length, where reading stops: the output, up to
+// eight bytes for each byte read, would overtake the reading even from behind. Where Windows cannot tell which
+// file a handle is (Wine's handles for POSIX descriptors), nothing is refused.
+bool output_overwrites_input(HANDLE input, LONGLONG length)
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION in, out;
+    if (GetFileType(output) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &in) ||
+        !GetFileInformationByHandle(output, &out))
+        return false;
+    if (in.dwVolumeSerialNumber != out.dwVolumeSerialNumber || in.nFileIndexHigh != out.nFileIndexHigh ||
+        in.nFileIndexLow != out.nFileIndexLow)
+        return false;
+    LARGE_INTEGER position;
+    return SetFilePointerEx(output, LARGE_INTEGER{}, &position, FILE_CURRENT) && position.QuadPart < length;
+}
+
+// Tells the user that the output would overwrite its own input, and ends the process before anything is read.
+[[noreturn]] void refuse_same_file()
+{
+    platform::write_error(platform::same_file_line, sizeof platform::same_file_line - 1);
+    _exit(2);
+}
+
+// Said after the usage screen when gscour.exe was double-clicked.
+constexpr char double_click_line[] = "Run this filter from a command prompt, or open gscour.html. Press a key.\n";
+
+// Explorer starts a console program on a console of its own, whose window closes when the program ends, before
+// anyone could read the usage screen. Alone on a console with a window and the keyboard on standard input,
+// gscour.exe says where it belongs and keeps the window open until a key is pressed.
+void hold_own_console()
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD processes[2], mode;
+    if (GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr || !GetConsoleMode(input, &mode))
+        return;
+    platform::write_error(double_click_line, sizeof double_click_line - 1);
+    INPUT_RECORD record;
+    DWORD count = 0;
+    while (ReadConsoleInputW(input, &record, 1, &count))
+        if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
+            return;
+}
+
 }  // namespace
 
 namespace platform {
@@ -76,13 +129,16 @@ input_kind query_input(file_size& remaining)
         return input_kind::device;
     if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)
         fail("standard input", GetLastError());
-    if (type != FILE_TYPE_DISK)
+    // A directory is read like a pipe, so that the read fails with Windows' reason, as on POSIX.
+    if (type != FILE_TYPE_DISK || is_directory(handle))
         return input_kind::stream;
     // Standard input may be handed over partly read; only the rest is ours.
     LARGE_INTEGER position, length;
     if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) || !GetFileSizeEx(handle, &length))
         fail("standard input", GetLastError());
     remaining = length.QuadPart > position.QuadPart ? static_cast<file_size>(length.QuadPart - position.QuadPart) : 0;
+    if (remaining > 0 && output_overwrites_input(handle, length.QuadPart))
+        refuse_same_file();
     return input_kind::file;
 }
 
@@ -108,6 +164,8 @@ void write_error(const char* text, size count)
 
 void exit_process(int status)
 {
+    if (status == 1)
+        hold_own_console();
     // A file system may report a failed write only when the file is closed.
     if (status == 0 && !CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE)))
         fail("write error", GetLastError());

@@ -10,13 +10,16 @@ GSCOUR_REQUIRE_ALL_TESTS=ON, as in continuous integration, makes it a failure.
 
 The expected bytes and the usage screen come from the fixtures that ctest names in the environment.
 
-Usage: windows_test.py gscour.exe sample.txt
+Usage: windows_test.py gscour.exe sample.txt launch.exe
 """
 import os
+import re
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import expected  # noqa: E402
@@ -25,6 +28,8 @@ TIMEOUT = 60
 TAB8 = b" " * 8
 BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))
 READER_GONE = 141  # the status a POSIX shell reports for a program that SIGPIPE ended
+SAME_FILE = b"gscour: input file is output file\r\n"
+DOUBLE_CLICK_LINE = b"Run this filter from a command prompt, or open gscour.html. Press a key."
 
 
 class Wine:
@@ -37,11 +42,13 @@ class Wine:
 
     def run(self, args=(), stdin=None, stdout=subprocess.PIPE, launcher=()):
         """Runs gscour.exe, started through launcher if given; stdin is bytes (a file), ("pipe", bytes),
-        ("offset", bytes, n), a path, or None."""
+        ("offset", bytes, n), a path, an open descriptor, or None."""
         command = ["timeout", "-k", "5", str(TIMEOUT), *launcher, "wine", self.exe, *args]
         path = os.path.join(self.folder, "input")
         if isinstance(stdin, tuple) and stdin[0] == "pipe":
             done = subprocess.run(command, input=stdin[1], stdout=stdout, stderr=subprocess.PIPE, env=self.env)
+        elif isinstance(stdin, int):
+            done = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=self.env)
         else:
             if isinstance(stdin, bytes) or (isinstance(stdin, tuple) and stdin[0] == "offset"):
                 with open(path, "wb") as f:
@@ -56,6 +63,43 @@ class Wine:
             raise TimeoutError(f"gscour.exe did not finish within {TIMEOUT} s")
         return done
 
+    def launch(self, launcher, name, position):
+        """Runs gscour.exe, copied into the scratch folder, through launch.exe with standard input and output both
+        on the file name there, the output at position."""
+        done = subprocess.run(["timeout", "-k", "5", str(TIMEOUT), "wine", launcher, name, position, "gscour.exe"],
+                              cwd=self.folder, stdin=subprocess.DEVNULL, capture_output=True, env=self.env)
+        if done.returncode in (124, 137):
+            raise TimeoutError(f"launch.exe {name} {position} did not finish within {TIMEOUT} s")
+        return done
+
+    def on_console(self, command):
+        """Runs command under Wine on a terminal of its own, which Wine makes the console, and sends a key once
+        DOUBLE_CLICK_LINE is drawn. Returns what the console drew, whether the program was still running 2 s after
+        that line, and its exit status."""
+        ours, theirs = os.openpty()
+        process = subprocess.Popen(["wine", *command], stdin=theirs, stdout=theirs, stderr=theirs, cwd=self.folder,
+                                   env=self.env, start_new_session=True)
+        os.close(theirs)
+        drawn, waited, deadline = b"", False, time.monotonic() + TIMEOUT
+        try:
+            while process.poll() is None:
+                if time.monotonic() > deadline:
+                    raise TimeoutError(f"wine {' '.join(command)} on a console did not finish within {TIMEOUT} s")
+                drawn += read_ready(ours)
+                if not waited and drawn_text(DOUBLE_CLICK_LINE) in drawn_text(drawn):
+                    try:
+                        process.wait(2)
+                    except subprocess.TimeoutExpired:
+                        waited = True
+                        os.write(ours, b"x")
+            drawn += read_ready(ours)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            os.close(ours)
+        return drawn, waited, process.returncode
+
     def run_cmd(self, line):
         """Runs a command line in cmd.exe in the scratch folder, where gscour.exe lies."""
         done = subprocess.run(["timeout", "-k", "5", str(TIMEOUT), "wine", "cmd", "/c", line], cwd=self.folder,
@@ -65,8 +109,83 @@ class Wine:
         return done
 
 
+def read_ready(descriptor):
+    """What can be read from descriptor within a tenth of a second; nothing once its other side has closed."""
+    got = b""
+    while select.select([descriptor], [], [], 0.1)[0]:
+        try:
+            piece = os.read(descriptor, 4096)
+        except OSError:  # a terminal whose other side has closed
+            break
+        if not piece:
+            break
+        got += piece
+    return got
+
+
+def drawn_text(raw):
+    """Text as Wine's console draws it on a terminal, compared without its escape sequences and white space, which
+    Wine's drawing changes."""
+    return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\s", b"", raw)
+
+
+def check_one_file_in_and_out(wine, launcher, check, failures):
+    """Standard output on standard input's file: refused before anything is read where the output would overwrite
+    input not yet read, the file left as it was; output from the end on, or appended, follows the input. Wine
+    tells which file a handle is only for handles opened by name, as launch.exe opens them."""
+    lines = b"a\tb\tc\r\n" * 30000  # more than one read takes
+    filtered = (b"a" + TAB8 + b"b" + TAB8 + b"c\r\n") * 30000
+    path = os.path.join(wine.folder, "own.txt")
+
+    def run_on_own_file(name, run, err, status, after):
+        with open(path, "wb") as f:
+            f.write(lines)
+        check(name, run(), None, err, status)
+        with open(path, "rb") as f:
+            if f.read() != after:
+                failures.append(f"{name}: the file is {os.path.getsize(path)} bytes, expected {len(after)}")
+
+    run_on_own_file("one file in and out, output at its start", lambda: wine.launch(launcher, "own.txt", "0"),
+                    SAME_FILE, 2, lines)
+    run_on_own_file("one file in and out, output at its end", lambda: wine.launch(launcher, "own.txt", "end"),
+                    b"", 0, lines + filtered)
+
+    def appended():
+        with open(path, "ab") as output:
+            return wine.run(stdin=path, stdout=output)
+    run_on_own_file("<f >>f", appended, b"", 0, lines + filtered)
+
+
+def check_unreadable_input(wine, check):
+    """Standard input that cannot be read is a failure in Windows' words (Wine's here), with status 2."""
+    path = os.path.join(wine.folder, "write-only.txt")
+    with open(path, "wb") as f:
+        f.write(b"abc\r\n")
+    for name, opened, flags, err in (
+            ("a directory", wine.folder, os.O_RDONLY | os.O_DIRECTORY, b"gscour: read error: Invalid function\r\n"),
+            ("a file open for writing only", path, os.O_WRONLY, b"gscour: read error: Invalid handle\r\n")):
+        descriptor = os.open(opened, flags)
+        try:
+            check(f"standard input {name}", wine.run(stdin=descriptor), b"", err, 2)
+        finally:
+            os.close(descriptor)
+
+
+def check_console(wine, windows_usage, failures):
+    """Alone on a console, as Explorer starts it when it is double-clicked, gscour.exe adds a line after the usage
+    screen and keeps the window open until a key is pressed; started from cmd.exe it ends at once, as always."""
+    last_line = windows_usage.splitlines()[-1]
+    drawn, waited, status = wine.on_console(["gscour.exe"])
+    if status != 1 or not waited or not drawn_text(drawn).endswith(drawn_text(last_line + DOUBLE_CLICK_LINE)):
+        failures.append(f"alone on a console: status {status}, waited for a key: {waited}, drew {drawn[-300:]!r}")
+    drawn, waited, status = wine.on_console(["cmd", "/c", "gscour.exe"])
+    if status != 1 or waited or not drawn_text(drawn).endswith(drawn_text(last_line)):
+        failures.append(f"from cmd.exe on a console: status {status}, waited for a key: {waited}, "
+                        f"drew {drawn[-300:]!r}")
+
+
 def main():
-    exe, sample = sys.argv[1:3]
+    exe, sample, launcher = sys.argv[1:4]
     if shutil.which("wine") is None:
         print("windows test: wine is not installed (scripts/test installs it when run as root)")
         return 1
@@ -97,6 +216,7 @@ def main():
         # Wine can neither start a program nor work in a folder whose path holds "*" or "?", which POSIX allows.
         os.chdir(folder)
         shutil.copy(exe, os.path.join(folder, "gscour.exe"))
+        launcher = shutil.copy(launcher, os.path.join(folder, "launch.exe"))
         wine = Wine(os.path.join(folder, "gscour.exe"), folder)
         # A new prefix takes seconds and prints its own messages; make it before the first case.
         subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, check=False,
@@ -124,7 +244,6 @@ def main():
             for name, args, data in refused:
                 check(name, wine.run(args, stdin=data), b"", windows_usage, 1)
             # The manual's recipes for cmd.exe, whose redirections and pipes pass the bytes as they are.
-            shutil.copy(exe, os.path.join(folder, "gscour.exe"))
             with open(os.path.join(folder, "letter.txt"), "wb") as f:
                 f.write(b"Caf\x82\t\x91\r\n")
             for line in ("gscour <letter.txt >letter.asc", "type letter.txt | gscour >letter.asc"):
@@ -135,6 +254,9 @@ def main():
                 written = open(result, "rb").read() if os.path.exists(result) else b""
                 if done.returncode != 0 or written != b"Cafe" + TAB8 + b"ae\r\n":
                     failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}")
+            check_one_file_in_and_out(wine, launcher, check, failures)
+            check_unreadable_input(wine, check)
+            check_console(wine, windows_usage, failures)
             with open("/dev/full", "wb") as full:
                 check("a full device", wine.run(stdin=b"Caf\x82\r\n", stdout=full), None,
                       b"gscour: write error: Disk full\r\n", 2)

@@ -110,8 +110,9 @@ class Browser {
 }
 
 // Opens a page target at url, width CSS pixels wide, with every request of it and of its workers recorded in
-// requests; returns its session, its workers' sessions and a function that evaluates an expression in it.
-async function open_page(browser, url, { width = 1024, height = 800, requests = [] } = {}) {
+// requests, and worker_start (an expression) evaluated in each worker before its script runs; returns its session,
+// its workers' sessions and a function that evaluates an expression in it.
+async function open_page(browser, url, { width = 1024, height = 800, requests = [], worker_start = "" } = {}) {
     const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
     const workers = [];
@@ -122,6 +123,8 @@ async function open_page(browser, url, { width = 1024, height = 800, requests = 
         if (method === "Target.attachedToTarget") {
             workers.push(params.sessionId);
             browser.send("Network.enable", {}, params.sessionId)
+                .then(() => worker_start && browser.send("Runtime.evaluate", { expression: worker_start },
+                                                         params.sessionId))
                 .then(() => browser.send("Runtime.runIfWaitingForDebugger", {}, params.sessionId))
                 .catch(() => {});
         }
