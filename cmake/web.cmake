@@ -22,9 +22,10 @@ endif()
 
 # The page's "Download all" zips with fflate, pinned with its checksum in src/platform/web/package-lock.json and
 # installed by npm into the build folder, again whenever the lock file changes. Sets result to its browser build,
-# or to nothing where npm is missing or fails.
-function(gscour_install_zip_library result)
+# or to nothing where npm is missing or fails, and then failure to why.
+function(gscour_install_zip_library result failure)
   set(${result} "" PARENT_SCOPE)
+  set(${failure} "npm is needed (Debian package npm)" PARENT_SCOPE)
   find_program(GSCOUR_NPM npm DOC "npm, which installs the page's zip library")
   set(dir "${PROJECT_BINARY_DIR}/npm")
   set(library "${dir}/node_modules/fflate/umd/index.js")
@@ -46,15 +47,17 @@ function(gscour_install_zip_library result)
   configure_file("${PROJECT_SOURCE_DIR}/src/platform/web/package.json" "${dir}/package.json" COPYONLY)
   configure_file("${lock}" "${dir}/package-lock.json" COPYONLY)
   execute_process(COMMAND ${GSCOUR_NPM} ci --no-audit --no-fund --prefer-offline --loglevel=error
-                  WORKING_DIRECTORY "${dir}" RESULT_VARIABLE installed)
+                  WORKING_DIRECTORY "${dir}" RESULT_VARIABLE installed ERROR_VARIABLE error)
+  string(REGEX MATCH "[^\n]+" error "${error}")
+  set(${failure} "npm ci failed in ${dir}: ${error}" PARENT_SCOPE)
   if(installed EQUAL 0 AND EXISTS "${library}")
     file(WRITE "${dir}/installed-lock" "${wanted}")
     set(${result} "${library}" PARENT_SCOPE)
   endif()
 endfunction()
-gscour_install_zip_library(zip_library)
+gscour_install_zip_library(zip_library failure)
 if(NOT zip_library)
-  gscour_not_built("its zip library could not be installed with npm (Debian package npm)")
+  gscour_not_built("its zip library could not be installed: ${failure}")
   return()
 endif()
 
