@@ -70,13 +70,12 @@ else()
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE host_architecture
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
-if(NOT refusal AND CPACK_DEBIAN_PACKAGE_ARCHITECTURE AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE STREQUAL host_architecture)
+set(arch ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+if(NOT refusal AND arch AND NOT arch STREQUAL host_architecture)
   # dpkg-shlibdeps finds the target's libraries only as Debian packages of its architecture, not in a cross
   # compiler's own folder or in the host's 32-bit one (libc6-i386).
-  execute_process(COMMAND dpkg-query -W -f=\${Status} libc6:${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}
-                  OUTPUT_VARIABLE status ERROR_QUIET)
+  execute_process(COMMAND dpkg-query -W -f=\${Status} libc6:${arch} OUTPUT_VARIABLE status ERROR_QUIET)
   if(NOT status MATCHES "ok installed")
-    set(arch ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
     set(refusal "dpkg-shlibdeps needs libc6:${arch} (after dpkg --add-architecture ${arch}) to compute Depends")
   endif()
 endif()

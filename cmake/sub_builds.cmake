@@ -41,8 +41,8 @@ endfunction()
 
 # GSCOUR.COM, from the same compiler as this build, where it can make 16-bit x86 code; with tests, the test
 # launcher with it (and with gscour.exe, its own).
-gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}" "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}"
-                 "-DGSCOUR_COM_DIRECTORY=${PROJECT_BINARY_DIR}")
+gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+                 "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}" "-DGSCOUR_COM_DIRECTORY=${PROJECT_BINARY_DIR}")
 if(GSCOUR_DOS_BUILT)
   set(GSCOUR_DOS_COM "${PROJECT_BINARY_DIR}/gscour.com")
   set(GSCOUR_DOS_LAUNCHER "${PROJECT_BINARY_DIR}/dos/tests/launch.com")
