@@ -8,8 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "Windows build test: $*" >&2; exit 1; }
 
-# The sources without git's history or any build folder.
-tar -C "$source" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$work" -xf -
+# The sources without git's history or any build folder, copied while other tests may write beside them.
+find "$source" -mindepth 1 -maxdepth 1 ! -name .git ! -name 'build*' -exec cp -R {} "$work" \;
 commands=$("$source/scripts/readme-block" Windows "$source/README.md")
 [ -n "$commands" ] || fail "the README's Windows section has no sh block"
 (cd "$work" && bash -euo pipefail -c "$commands") >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "the commands failed"; }
