@@ -6,7 +6,7 @@
 # gscour_sub_build(NAME TOOLCHAIN OUTPUTS CMAKE-ARGUMENTS...) configures build folder NAME with
 # cmake/TOOLCHAIN.cmake and the arguments, and adds target gscour_NAME that builds it. The sub-build says in
 # built.cmake what it made (GSCOUR_BUILT: the OUTPUTS that it could make), or why not (GSCOUR_NOT_BUILT); this
-# sets GSCOUR_<NAME>_BUILT to ON or OFF.
+# sets GSCOUR_<NAME>_BUILT to ON or OFF, and GSCOUR_<NAME>_NOT_BUILT to the reason.
 function(gscour_sub_build name toolchain outputs)
   set(dir "${PROJECT_BINARY_DIR}/${name}")
   string(TOUPPER "${name}" upper)
@@ -26,6 +26,7 @@ function(gscour_sub_build name toolchain outputs)
   if(DEFINED GSCOUR_NOT_BUILT)
     message(STATUS "${outputs} skipped: ${GSCOUR_NOT_BUILT}")
     set(GSCOUR_${upper}_BUILT OFF PARENT_SCOPE)
+    set(GSCOUR_${upper}_NOT_BUILT "${GSCOUR_NOT_BUILT}" PARENT_SCOPE)
     return()
   endif()
   # With make, the sub-build's make shares the jobs of this one.
@@ -55,7 +56,8 @@ find_program(GSCOUR_WASM_CXX clang++)
 if(GSCOUR_WASM_CXX)
   gscour_sub_build(web wasm32 gscour.html "-DCMAKE_CXX_COMPILER=${GSCOUR_WASM_CXX}")
 else()
-  message(STATUS "gscour.html skipped: clang++ is needed (Debian packages clang, lld)")
+  set(GSCOUR_WEB_NOT_BUILT "clang++ is needed (Debian packages clang, lld)")
+  message(STATUS "gscour.html skipped: ${GSCOUR_WEB_NOT_BUILT}")
 endif()
 if(GSCOUR_WEB_BUILT)
   set(GSCOUR_WEB_MODULE "${PROJECT_BINARY_DIR}/web/gscour.wasm")

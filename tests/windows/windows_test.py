@@ -38,6 +38,10 @@ class Wine:
         self.env = {**os.environ, "WINEPREFIX": os.path.join(folder, "prefix"), "WINEDEBUG": "-all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml=", "LC_ALL": "C"}
         self.env.pop("DISPLAY", None)
+        # Wine 10 writes a complaint onto the console where the session has no runtime folder (a bare root's).
+        if not os.environ.get("XDG_RUNTIME_DIR"):
+            self.env["XDG_RUNTIME_DIR"] = os.path.join(folder, "runtime")
+            os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.folder = folder
 
     def run(self, args=(), stdin=None, stdout=subprocess.PIPE, launcher=()):
