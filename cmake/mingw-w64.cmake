@@ -8,3 +8,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The headers declare the calls of the Windows versions up to _WIN32_WINNT: MinGW-w64 from 9 on (Debian 12) takes
+# Windows 10 by default, older ones (Debian 11's) Windows XP, which lacks calls that src/platform/windows.cpp makes.
+set(CMAKE_CXX_FLAGS_INIT -D_WIN32_WINNT=0x0A00)

@@ -36,26 +36,46 @@ set(CPACK_GSCOUR_DATADIR ${CMAKE_INSTALL_DATADIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_tree.cmake)
 
 # The package is labelled with the architecture the compiler builds for, which in a cross build is not the host's.
+# CMake reads the libraries' folder (i386-linux-gnu) off the compiler run with the build's flags, so that
+# CXXFLAGS=-m32 counts; -dumpmachine names the compiler's default target alone.
 find_program(GSCOUR_DPKG_ARCHITECTURE dpkg-architecture)
 if(GSCOUR_DPKG_ARCHITECTURE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(triplet ${CMAKE_LIBRARY_ARCHITECTURE})
+  else()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
   execute_process(COMMAND ${GSCOUR_DPKG_ARCHITECTURE} -t ${triplet} -qDEB_HOST_ARCH
                   OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(architecture)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})
   endif()
 endif()
+# Debian's own files are put in place by CPACK_PRE_BUILD_SCRIPTS, which CMake has from 3.19: an older one makes
+# no package (Debian 11's CMake is 3.18).
+if(CMAKE_VERSION VERSION_LESS 3.19)
+  set(GSCOUR_PACKAGE_POSSIBLE OFF)
+  set(GSCOUR_PACKAGE_IMPOSSIBLE "the Debian package needs CMake 3.19 or later, this is ${CMAKE_VERSION}")
+  set(GSCOUR_CAN_PACKAGE OFF)
+  message(STATUS "No Debian package from this build: ${GSCOUR_PACKAGE_IMPOSSIBLE}")
+  return()
+endif()
+set(GSCOUR_PACKAGE_POSSIBLE ON)
+
 # Where the package cannot be made right, cpack refuses with the reason instead of making a wrong one.
 set(refusal "")
 if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
   set(refusal "dpkg-architecture (Debian package dpkg-dev) cannot name the architecture of ${CMAKE_CXX_COMPILER}")
-elseif(CMAKE_CROSSCOMPILING)
+else()
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE host_architecture
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+set(arch ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+if(NOT refusal AND arch AND NOT arch STREQUAL host_architecture)
   # dpkg-shlibdeps finds the target's libraries only as Debian packages of its architecture, not in a cross
-  # compiler's own folder.
-  execute_process(COMMAND dpkg-query -W -f=\${Status} libc6:${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}
-                  OUTPUT_VARIABLE status ERROR_QUIET)
+  # compiler's own folder or in the host's 32-bit one (libc6-i386).
+  execute_process(COMMAND dpkg-query -W -f=\${Status} libc6:${arch} OUTPUT_VARIABLE status ERROR_QUIET)
   if(NOT status MATCHES "ok installed")
-    set(arch ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
     set(refusal "dpkg-shlibdeps needs libc6:${arch} (after dpkg --add-architecture ${arch}) to compute Depends")
   endif()
 endif()

@@ -1,111 +1,82 @@
 # gscour.html: the same driver and conversion, built freestanding as a WebAssembly module with the web
-# platform layer and inlined into one page that works offline, wherever clang can target wasm32 and wasm-ld
-# links. The module gets flags of its own: the native build's flags are for another machine.
-find_program(GSCOUR_WASM_CLANG NAMES clang clang-14 DOC "clang for the WebAssembly module")
-find_program(GSCOUR_WASM_LD NAMES wasm-ld wasm-ld-14 DOC "The WebAssembly linker")
+# platform layer (cmake/wasm32.cmake) and inlined into one page that works offline.
 
-set(GSCOUR_WEB_DIR ${PROJECT_BINARY_DIR}/web)
-set(GSCOUR_WEB_PAGE ${GSCOUR_WEB_DIR}/gscour.html)
-set(GSCOUR_WEB_COMPILE_FLAGS --target=wasm32 -std=c++17 -O2 -ffreestanding -nostdlib -fno-exceptions -fno-rtti
-    -fno-threadsafe-statics -mbulk-memory ${GSCOUR_WARNINGS})
-if(CMAKE_COMPILE_WARNING_AS_ERROR)
-  list(APPEND GSCOUR_WEB_COMPILE_FLAGS -Werror)
-endif()
+set(GSCOUR_WEB_COMPILE_FLAGS -O2 -ffreestanding -nostdlib -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -mbulk-memory ${GSCOUR_WARNINGS})
 # The module's memory holds its static buffers and, first, a 64 KiB stack, so that an overflow traps instead of
 # overwriting data. Nothing allocates, so no file makes it grow.
-set(GSCOUR_WEB_LINK_FLAGS --no-entry --stack-first -z stack-size=65536 --strip-all)
+set(GSCOUR_WEB_LINK_FLAGS -nostdlib -Wl,--no-entry -Wl,--stack-first -Wl,-z,stack-size=65536 -Wl,--strip-all)
 
 # Builds and links a small module the way the real one is built, to see that the tools can.
-function(gscour_check_web result)
-  set(${result} OFF PARENT_SCOPE)
-  if(NOT GSCOUR_WASM_CLANG OR NOT GSCOUR_WASM_LD)
-    return()
-  endif()
-  set(dir ${PROJECT_BINARY_DIR}/CMakeFiles/gscour_check_web)
-  file(WRITE ${dir}/check.cpp "extern \"C\" __attribute__((export_name(\"run\"))) int run() { return 2; }\n")
-  execute_process(COMMAND ${GSCOUR_WASM_CLANG} --target=wasm32 -ffreestanding -nostdlib -mbulk-memory -c check.cpp
-                  -o check.o WORKING_DIRECTORY ${dir} RESULT_VARIABLE compiled OUTPUT_QUIET ERROR_QUIET)
-  if(compiled EQUAL 0)
-    execute_process(COMMAND ${GSCOUR_WASM_LD} --no-entry check.o -o check.wasm
-                    WORKING_DIRECTORY ${dir} RESULT_VARIABLE linked OUTPUT_QUIET ERROR_QUIET)
-    if(linked EQUAL 0)
-      set(${result} ON PARENT_SCOPE)
-    endif()
-  endif()
-endfunction()
+include(CheckCXXSourceCompiles)
+string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${GSCOUR_WEB_COMPILE_FLAGS}")
+set(CMAKE_REQUIRED_LINK_OPTIONS ${GSCOUR_WEB_LINK_FLAGS})
+check_cxx_source_compiles("extern \"C\" __attribute__((export_name(\"run\"))) int run() { return 2; }"
+                          GSCOUR_CAN_BUILD_WEB)
+unset(CMAKE_REQUIRED_FLAGS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(NOT GSCOUR_CAN_BUILD_WEB)
+  gscour_not_built("${CMAKE_CXX_COMPILER} cannot build and link a wasm32 module (Debian packages clang, lld)")
+  return()
+endif()
 
 # The page's "Download all" zips with fflate, pinned with its checksum in src/platform/web/package-lock.json and
 # installed by npm into the build folder, again whenever the lock file changes. Sets result to its browser build,
-# or to nothing where npm is missing or fails.
-function(gscour_install_zip_library result)
+# or to nothing where npm is missing or fails, and then failure to why.
+function(gscour_install_zip_library result failure)
   set(${result} "" PARENT_SCOPE)
+  set(${failure} "npm is needed (Debian package npm)" PARENT_SCOPE)
   find_program(GSCOUR_NPM npm DOC "npm, which installs the page's zip library")
-  set(dir ${PROJECT_BINARY_DIR}/npm)
-  set(library ${dir}/node_modules/fflate/umd/index.js)
-  set(lock ${PROJECT_SOURCE_DIR}/src/platform/web/package-lock.json)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lock})
-  file(SHA256 ${lock} wanted)
+  set(dir "${PROJECT_BINARY_DIR}/npm")
+  set(library "${dir}/node_modules/fflate/umd/index.js")
+  set(lock "${PROJECT_SOURCE_DIR}/src/platform/web/package-lock.json")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${lock}")
+  file(SHA256 "${lock}" wanted)
   set(installed_from "")
-  if(EXISTS ${dir}/installed-lock)
-    file(READ ${dir}/installed-lock installed_from)
+  if(EXISTS "${dir}/installed-lock")
+    file(READ "${dir}/installed-lock" installed_from)
   endif()
-  if(EXISTS ${library} AND installed_from STREQUAL wanted)
-    set(${result} ${library} PARENT_SCOPE)
+  if(EXISTS "${library}" AND installed_from STREQUAL wanted)
+    set(${result} "${library}" PARENT_SCOPE)
     return()
   endif()
   if(NOT GSCOUR_NPM)
     return()
   endif()
-  file(MAKE_DIRECTORY ${dir})
-  configure_file(${PROJECT_SOURCE_DIR}/src/platform/web/package.json ${dir}/package.json COPYONLY)
-  configure_file(${lock} ${dir}/package-lock.json COPYONLY)
+  file(MAKE_DIRECTORY "${dir}")
+  configure_file("${PROJECT_SOURCE_DIR}/src/platform/web/package.json" "${dir}/package.json" COPYONLY)
+  configure_file("${lock}" "${dir}/package-lock.json" COPYONLY)
   execute_process(COMMAND ${GSCOUR_NPM} ci --no-audit --no-fund --prefer-offline --loglevel=error
-                  WORKING_DIRECTORY ${dir} RESULT_VARIABLE installed)
-  if(installed EQUAL 0 AND EXISTS ${library})
-    file(WRITE ${dir}/installed-lock ${wanted})
-    set(${result} ${library} PARENT_SCOPE)
+                  WORKING_DIRECTORY "${dir}" RESULT_VARIABLE installed ERROR_VARIABLE error)
+  string(REGEX MATCH "[^\n]+" error "${error}")
+  set(${failure} "npm ci failed in ${dir}: ${error}" PARENT_SCOPE)
+  if(installed EQUAL 0 AND EXISTS "${library}")
+    file(WRITE "${dir}/installed-lock" "${wanted}")
+    set(${result} "${library}" PARENT_SCOPE)
   endif()
 endfunction()
-
-if(NOT WIN32)
-  gscour_check_web(GSCOUR_CAN_BUILD_WEB)
+gscour_install_zip_library(zip_library failure)
+if(NOT zip_library)
+  gscour_not_built("its zip library could not be installed: ${failure}")
+  return()
 endif()
 
-if(GSCOUR_CAN_BUILD_WEB)
-  file(MAKE_DIRECTORY ${GSCOUR_WEB_DIR})
-  file(GLOB GSCOUR_WEB_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/platform/*.h)
-  set(objects)
-  foreach(source ${GSCOUR_CORE_SOURCES} ${PROJECT_SOURCE_DIR}/src/platform/web.cpp)
-    get_filename_component(name ${source} NAME_WE)
-    set(object ${GSCOUR_WEB_DIR}/${name}.o)
-    add_custom_command(OUTPUT ${object}
-      COMMAND ${GSCOUR_WASM_CLANG} ${GSCOUR_WEB_COMPILE_FLAGS} -DGSCOUR_WEB -DGSCOUR_VERSION="${PROJECT_VERSION}"
-              -I${PROJECT_SOURCE_DIR}/src -c ${source} -o ${object}
-      DEPENDS ${source} ${GSCOUR_WEB_HEADERS}
-      COMMENT "Compiling ${name}.cpp for WebAssembly" VERBATIM)
-    list(APPEND objects ${object})
-  endforeach()
-  add_custom_command(OUTPUT ${GSCOUR_WEB_DIR}/gscour.wasm
-    COMMAND ${GSCOUR_WASM_LD} ${GSCOUR_WEB_LINK_FLAGS} ${objects} -o ${GSCOUR_WEB_DIR}/gscour.wasm
-    DEPENDS ${objects} COMMENT "Linking gscour.wasm" VERBATIM)
+add_executable(gscour_module ${GSCOUR_CORE_SOURCES} "${PROJECT_SOURCE_DIR}/src/platform/web.cpp")
+set_target_properties(gscour_module PROPERTIES OUTPUT_NAME gscour SUFFIX .wasm)
+target_include_directories(gscour_module PRIVATE "${PROJECT_SOURCE_DIR}/src")
+target_compile_definitions(gscour_module PRIVATE GSCOUR_WEB GSCOUR_VERSION="${PROJECT_VERSION}")
+target_compile_options(gscour_module PRIVATE ${GSCOUR_WEB_COMPILE_FLAGS})
+target_link_options(gscour_module PRIVATE ${GSCOUR_WEB_LINK_FLAGS})
 
-  set(web ${PROJECT_SOURCE_DIR}/src/platform/web)
-  gscour_install_zip_library(zip_library)
-endif()
-if(GSCOUR_CAN_BUILD_WEB AND zip_library)
-  add_custom_command(OUTPUT ${GSCOUR_WEB_PAGE}
-    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web}/page.html -DMODULE=${GSCOUR_WEB_DIR}/gscour.wasm
-            -DRUN_SCRIPT=${web}/run.js -DWORKER_SCRIPT=${web}/worker.js -DPAGE_SCRIPT=${web}/page.js
-            -DSTYLE=${web}/page.css -DZIP_LIBRARY=${zip_library} -DZIP_WORKER_SCRIPT=${web}/zip_worker.js
-            -DVERSION=${PROJECT_VERSION} -DOUTPUT=${GSCOUR_WEB_PAGE} -P ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
-    DEPENDS ${GSCOUR_WEB_DIR}/gscour.wasm ${web}/page.html ${web}/page.css ${web}/run.js ${web}/worker.js
-            ${web}/page.js ${web}/zip_worker.js ${zip_library} ${PROJECT_SOURCE_DIR}/cmake/web_page.cmake
-    COMMENT "Making gscour.html" VERBATIM)
-  add_custom_target(gscour_web ALL DEPENDS ${GSCOUR_WEB_PAGE})
-  install(FILES ${GSCOUR_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/gscour)
-elseif(GSCOUR_CAN_BUILD_WEB)
-  message(STATUS "gscour.html skipped: its zip library could not be installed with npm (Debian package npm)")
-elseif(NOT WIN32)
-  message(STATUS "gscour.html skipped: needs clang that targets wasm32 and wasm-ld (found: "
-                 "${GSCOUR_WASM_CLANG}, ${GSCOUR_WASM_LD})")
-endif()
+set(web "${PROJECT_SOURCE_DIR}/src/platform/web")
+set(page "${PROJECT_BINARY_DIR}/gscour.html")
+add_custom_command(OUTPUT "${page}"
+  COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${web}/page.html" "-DMODULE=$<TARGET_FILE:gscour_module>"
+          "-DRUN_SCRIPT=${web}/run.js" "-DWORKER_SCRIPT=${web}/worker.js" "-DPAGE_SCRIPT=${web}/page.js"
+          "-DSTYLE=${web}/page.css" "-DZIP_LIBRARY=${zip_library}" "-DZIP_WORKER_SCRIPT=${web}/zip_worker.js"
+          "-DVERSION=${PROJECT_VERSION}" "-DOUTPUT=${page}" -P "${PROJECT_SOURCE_DIR}/cmake/web_page.cmake"
+  DEPENDS gscour_module "${web}/page.html" "${web}/page.css" "${web}/run.js" "${web}/worker.js" "${web}/page.js"
+          "${web}/zip_worker.js" "${zip_library}" "${PROJECT_SOURCE_DIR}/cmake/web_page.cmake"
+  COMMENT "Making gscour.html" VERBATIM)
+add_custom_target(gscour_page ALL DEPENDS "${page}")
+gscour_built("${PROJECT_BINARY_DIR}/gscour.wasm" "${page}")

@@ -2,13 +2,13 @@
 # after the zip library) and the page's script put in place, and a Content Security Policy that lets run only that
 # style and that script, named by their SHA-256 digests. Run with cmake -P and TEMPLATE, MODULE, STYLE, RUN_SCRIPT,
 # WORKER_SCRIPT, ZIP_LIBRARY, ZIP_WORKER_SCRIPT, PAGE_SCRIPT, VERSION, OUTPUT.
-file(READ ${MODULE} GSCOUR_MODULE_HEX HEX)
-file(READ ${STYLE} GSCOUR_STYLE)
-file(READ ${RUN_SCRIPT} run_script)
-file(READ ${WORKER_SCRIPT} worker_script)
-file(READ ${ZIP_LIBRARY} zip_library)
-file(READ ${ZIP_WORKER_SCRIPT} zip_worker_script)
-file(READ ${PAGE_SCRIPT} GSCOUR_PAGE_SCRIPT)
+file(READ "${MODULE}" GSCOUR_MODULE_HEX HEX)
+file(READ "${STYLE}" GSCOUR_STYLE)
+file(READ "${RUN_SCRIPT}" run_script)
+file(READ "${WORKER_SCRIPT}" worker_script)
+file(READ "${ZIP_LIBRARY}" zip_library)
+file(READ "${ZIP_WORKER_SCRIPT}" zip_worker_script)
+file(READ "${PAGE_SCRIPT}" GSCOUR_PAGE_SCRIPT)
 set(GSCOUR_WORKER_SCRIPT "${run_script}\n${worker_script}")
 set(GSCOUR_ZIP_WORKER_SCRIPT "${zip_library}\n${zip_worker_script}")
 set(GSCOUR_VERSION ${VERSION})
@@ -60,4 +60,4 @@ endfunction()
 
 policy_hash("${GSCOUR_PAGE_SCRIPT}" GSCOUR_SCRIPT_HASH)
 policy_hash("${GSCOUR_STYLE}" GSCOUR_STYLE_HASH)
-configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)

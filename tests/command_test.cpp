@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -106,6 +105,17 @@ int wait_bounded(pid_t child, rusage* usage = nullptr)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Opens a new pseudo-terminal through the POSIX calls: its controlling side and the side a program reads from.
+bool open_terminal(int& controlling, int& program_side)
+{
+    controlling = posix_openpt(O_RDWR | O_NOCTTY);
+    if (controlling < 0 || grantpt(controlling) != 0 || unlockpt(controlling) != 0)
+        return false;
+    const char* name = ptsname(controlling);
+    program_side = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+    return program_side >= 0;
+}
+
 // Runs gscour with args, its standard input and output set up as in and out say; for In::named, input is a path.
 Result run(const std::vector<std::string>& args, In in, const std::string& input = "", Out out = Out::file,
            off_t offset = 0)
@@ -124,7 +134,7 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         EXPECT_EQ(pipe(out_pipe), 0);
     }
     if (in == In::terminal) {
-        EXPECT_EQ(openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr), 0);
+        EXPECT_TRUE(open_terminal(terminal, terminal_side));
     }
 
     const pid_t child = fork();
@@ -298,6 +308,9 @@ TEST_F(CommandTest, ABrokenPipeEndsTheRunQuietly)
     EXPECT_EQ(result.err, "");
 }
 
+// Linux alone shows a process's descriptor flags (in /proc) and has files whose size is more than they hold (in
+// /sys): the tests that read them are registered on Linux only.
+#if defined(__linux__)
 enum class SlowPeer { writer_on_input, reader_on_output };
 
 struct PeerRun {
@@ -414,6 +427,7 @@ TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaitin
             << "gscour used " << run.cpu_seconds << " s of CPU in " << run.wall_seconds << " s: it busy-waits";
     }
 }
+#endif
 
 // Starts gscour reading input and writing into a new pipe, whose reading end it stores in output.
 pid_t start_into_pipe(int input, int& output)
@@ -533,6 +547,7 @@ TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
     expect_result(run({}, In::file, "12345", Out::file, 5), "", usage_screen(), 1);
 }
 
+#if defined(__linux__)
 // A sysfs file reports a size of a page but holds a few bytes: as with a file that shrinks while it is read,
 // the output ends where the input really ends, with nothing made up for the missing bytes.
 TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
@@ -544,6 +559,7 @@ TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
     ASSERT_LT(content.size(), static_cast<std::size_t>(status.st_size));
     expect_result(run({}, In::named, path), content, "", 0);
 }
+#endif
 
 // About 2.5 MB of text of every kind, from plain to box drawing with tabs, in pieces whose ends fall anywhere.
 std::string mixed_text()

@@ -11,7 +11,18 @@ fail() { echo "package test: $*" >&2; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
 deb=$(ls "$out"/*.deb)
-[ "$(basename "$deb")" = "gscour_${version}_$(dpkg --print-architecture).deb" ] || fail "unexpected name $deb"
+# The package is labelled with the architecture of the program in it, which need not be the host's (-m32).
+dpkg-deb -x "$deb" "$out/tree"
+machine=$(readelf -h "$out/tree/usr/bin/gscour" | sed -n 's/^ *Machine: *//p')
+case $machine in
+"Advanced Micro Devices X86-64") architecture=amd64 ;;
+"Intel 80386") architecture=i386 ;;
+AArch64) architecture=arm64 ;;
+ARM) architecture=armhf ;;
+"IBM S/390") architecture=s390x ;;
+*) fail "no Debian architecture known here for a program for $machine" ;;
+esac
+[ "$(basename "$deb")" = "gscour_${version}_${architecture}.deb" ] || fail "unexpected name $deb"
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/gscour ./usr/share/man/man1/gscour.1.gz ./usr/share/doc/gscour/copyright \
@@ -23,7 +34,6 @@ docs=$(awk '$1 !~ /^d/ && $6 ~ /^\.\/usr\/share\/doc\// {print $6}' <<<"$content
     fail "/usr/share/doc holds $docs, not just the changelog and the copyright file"
 
 # The copyright file is machine-readable and holds the licence; the changelog is Debian's, at this version.
-dpkg-deb -x "$deb" "$out/tree"
 doc=$out/tree/usr/share/doc/gscour
 head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in Debian's machine-readable format"
@@ -37,7 +47,7 @@ gunzip -c "$doc/changelog.gz" >"$out/changelog"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = gscour ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is $(field Architecture)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 grep -q '^libc6 ' <<<"$(field Depends)" || fail "Depends is '$(field Depends)', not computed from the binary"
 [ -n "$(field Description)" ] || fail "no Description"

@@ -38,6 +38,10 @@ class Wine:
         self.env = {**os.environ, "WINEPREFIX": os.path.join(folder, "prefix"), "WINEDEBUG": "-all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml=", "LC_ALL": "C"}
         self.env.pop("DISPLAY", None)
+        # Wine 10 writes a complaint onto the console where the session has no runtime folder (a bare root's).
+        if not os.environ.get("XDG_RUNTIME_DIR"):
+            self.env["XDG_RUNTIME_DIR"] = os.path.join(folder, "runtime")
+            os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.folder = folder
 
     def run(self, args=(), stdin=None, stdout=subprocess.PIPE, launcher=()):
@@ -213,7 +217,11 @@ def main():
     ]
     failures = []
     with tempfile.TemporaryDirectory(prefix="gscour-windows-") as folder:
-        wine = Wine(exe, folder)
+        # Wine can neither start a program nor work in a folder whose path holds "*" or "?", which POSIX allows.
+        os.chdir(folder)
+        shutil.copy(exe, os.path.join(folder, "gscour.exe"))
+        launcher = shutil.copy(launcher, os.path.join(folder, "launch.exe"))
+        wine = Wine(os.path.join(folder, "gscour.exe"), folder)
         # A new prefix takes seconds and prints its own messages; make it before the first case.
         subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -240,7 +248,6 @@ def main():
             for name, args, data in refused:
                 check(name, wine.run(args, stdin=data), b"", windows_usage, 1)
             # The manual's recipes for cmd.exe, whose redirections and pipes pass the bytes as they are.
-            shutil.copy(exe, os.path.join(folder, "gscour.exe"))
             with open(os.path.join(folder, "letter.txt"), "wb") as f:
                 f.write(b"Caf\x82\t\x91\r\n")
             for line in ("gscour <letter.txt >letter.asc", "type letter.txt | gscour >letter.asc"):

@@ -1,0 +1,89 @@
+# GSCOUR.COM, gscour.exe and the page's module, each built from this source tree in a build folder of its own
+# with its toolchain file, configured with this one and built with it. The flags of this build and of its
+# environment (CXXFLAGS, LDFLAGS, a distribution's or a sanitizer's) are for this machine's program, so none of
+# them reaches a sub-build.
+#
+# gscour_sub_build(NAME TOOLCHAIN OUTPUTS CMAKE-ARGUMENTS...) configures build folder NAME with
+# cmake/TOOLCHAIN.cmake and the arguments, and adds target gscour_NAME that builds it. The sub-build says in
+# built.cmake what it made (GSCOUR_BUILT: the OUTPUTS that it could make), or why not (GSCOUR_NOT_BUILT); this
+# sets GSCOUR_<NAME>_BUILT to ON or OFF, and GSCOUR_<NAME>_NOT_BUILT to the reason.
+function(gscour_sub_build name toolchain outputs)
+  set(dir "${PROJECT_BINARY_DIR}/${name}")
+  string(TOUPPER "${name}" upper)
+  file(REMOVE "${dir}/built.cmake")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env --unset=CXXFLAGS --unset=CFLAGS --unset=CPPFLAGS --unset=LDFLAGS
+            --unset=CXX --unset=CC
+            "${CMAKE_COMMAND}" -S "${PROJECT_SOURCE_DIR}" -B "${dir}" -G "${CMAKE_GENERATOR}"
+            "-DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}"
+            "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}.cmake"
+            "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}" ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0 OR NOT EXISTS "${dir}/built.cmake")
+    message(FATAL_ERROR "The ${name} build (${dir}) failed to configure:\n${output}")
+  endif()
+  include("${dir}/built.cmake")
+  if(DEFINED GSCOUR_NOT_BUILT)
+    message(STATUS "${outputs} skipped: ${GSCOUR_NOT_BUILT}")
+    set(GSCOUR_${upper}_BUILT OFF PARENT_SCOPE)
+    set(GSCOUR_${upper}_NOT_BUILT "${GSCOUR_NOT_BUILT}" PARENT_SCOPE)
+    return()
+  endif()
+  # With make, the sub-build's make shares the jobs of this one.
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    set(build_command $(MAKE) -C "${dir}")
+  else()
+    set(build_command "${CMAKE_COMMAND}" --build "${dir}")
+  endif()
+  add_custom_target(gscour_${name} ALL COMMAND ${build_command} BYPRODUCTS ${GSCOUR_BUILT}
+                    COMMENT "Building ${outputs}" VERBATIM)
+  set(GSCOUR_${upper}_BUILT ON PARENT_SCOPE)
+endfunction()
+
+# GSCOUR.COM, from the same compiler as this build, where it can make 16-bit x86 code; with tests, the test
+# launcher with it (and with gscour.exe, its own).
+gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+                 "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}" "-DGSCOUR_COM_DIRECTORY=${PROJECT_BINARY_DIR}")
+if(GSCOUR_DOS_BUILT)
+  set(GSCOUR_DOS_COM "${PROJECT_BINARY_DIR}/gscour.com")
+  set(GSCOUR_DOS_LAUNCHER "${PROJECT_BINARY_DIR}/dos/tests/launch.com")
+  # bench/dos builds the copy loop that it times GSCOUR.COM against, build/bench/dcopy.com, through this build.
+  add_custom_target(copy_com COMMAND "${CMAKE_COMMAND}" --build "${PROJECT_BINARY_DIR}/dos" --target copy_com VERBATIM)
+endif()
+
+# The offline page, build/web/gscour.html, where clang can target wasm32 and link with wasm-ld.
+find_program(GSCOUR_WASM_CXX clang++)
+if(GSCOUR_WASM_CXX)
+  gscour_sub_build(web wasm32 gscour.html "-DCMAKE_CXX_COMPILER=${GSCOUR_WASM_CXX}")
+else()
+  set(GSCOUR_WEB_NOT_BUILT "clang++ is needed (Debian packages clang, lld)")
+  message(STATUS "gscour.html skipped: ${GSCOUR_WEB_NOT_BUILT}")
+endif()
+if(GSCOUR_WEB_BUILT)
+  set(GSCOUR_WEB_MODULE "${PROJECT_BINARY_DIR}/web/gscour.wasm")
+  set(GSCOUR_WEB_PAGE "${PROJECT_BINARY_DIR}/web/gscour.html")
+endif()
+
+# gscour.exe beside a native build. AUTO decides at every configure, so that a build folder made before
+# MinGW-w64 was installed takes it up.
+set(GSCOUR_WINDOWS AUTO CACHE STRING
+    "Also cross-build gscour.exe with MinGW-w64 (Debian package g++-mingw-w64-x86-64): ON, OFF or AUTO")
+set_property(CACHE GSCOUR_WINDOWS PROPERTY STRINGS AUTO ON OFF)
+find_program(GSCOUR_MINGW_CXX x86_64-w64-mingw32-g++)
+if(GSCOUR_WINDOWS STREQUAL "AUTO")
+  if(GSCOUR_MINGW_CXX AND NOT CMAKE_CROSSCOMPILING)
+    set(GSCOUR_BUILD_WINDOWS ON)
+  else()
+    set(GSCOUR_BUILD_WINDOWS OFF)
+  endif()
+else()
+  set(GSCOUR_BUILD_WINDOWS ${GSCOUR_WINDOWS})
+endif()
+if(GSCOUR_BUILD_WINDOWS)
+  if(NOT GSCOUR_MINGW_CXX)
+    message(FATAL_ERROR "GSCOUR_WINDOWS needs x86_64-w64-mingw32-g++ (Debian package g++-mingw-w64-x86-64)")
+  endif()
+  gscour_sub_build(windows mingw-w64 gscour.exe -DCMAKE_BUILD_TYPE=Release "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}")
+  set(GSCOUR_WINDOWS_EXE "${PROJECT_BINARY_DIR}/windows/gscour.exe")
+  set(GSCOUR_WINDOWS_LAUNCHER "${PROJECT_BINARY_DIR}/windows/tests/windows/launch.exe")
+endif()
