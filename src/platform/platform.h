@@ -15,7 +15,7 @@ using file_size = unsigned long;  // DOS file sizes are unsigned 32-bit
 // Code, data, stack and PSP share one 64 KiB segment, and every DOS call costs time of its own, on a real PC's
 // disk as in DOSBox: one large read is converted in pieces into an output block that is written out only when
 // nearly full.
-inline constexpr size input_block_size = 20 * 1024;
+inline constexpr size input_block_size = 16 * 1024;
 inline constexpr size output_block_size = 24 * 1024;
 inline constexpr size smallest_piece = 256;
 #elif defined(GSCOUR_WEB)

@@ -104,6 +104,12 @@ class Wine:
             os.close(ours)
         return drawn, waited, process.returncode
 
+    def version(self):
+        """Wine's major version, as wine --version tells it ("wine-8.0 (Debian 8.0~repack-4)")."""
+        done = subprocess.run(["wine", "--version"], capture_output=True, text=True, env=self.env)
+        found = re.match(r"wine-(\d+)", done.stdout.strip())
+        return int(found.group(1)) if found else 0
+
     def run_cmd(self, line):
         """Runs a command line in cmd.exe in the scratch folder, where gscour.exe lies."""
         done = subprocess.run(["timeout", "-k", "5", str(TIMEOUT), "wine", "cmd", "/c", line], cwd=self.folder,
@@ -160,19 +166,22 @@ def check_one_file_in_and_out(wine, launcher, check, failures):
     run_on_own_file("<f >>f", appended, b"", 0, lines + filtered)
 
 
-def check_unreadable_input(wine, check):
-    """Standard input that cannot be read is a failure in Windows' words (Wine's here), with status 2."""
+def check_unreadable_input(wine, failures):
+    """Standard input that cannot be read is a read error in Windows' words (Wine's here, which differ between its
+    versions), with status 2, and nothing written."""
     path = os.path.join(wine.folder, "write-only.txt")
     with open(path, "wb") as f:
         f.write(b"abc\r\n")
-    for name, opened, flags, err in (
-            ("a directory", wine.folder, os.O_RDONLY | os.O_DIRECTORY, b"gscour: read error: Invalid function\r\n"),
-            ("a file open for writing only", path, os.O_WRONLY, b"gscour: read error: Invalid handle\r\n")):
+    for name, opened, flags in (("a directory", wine.folder, os.O_RDONLY | os.O_DIRECTORY),
+                                ("a file open for writing only", path, os.O_WRONLY)):
         descriptor = os.open(opened, flags)
         try:
-            check(f"standard input {name}", wine.run(stdin=descriptor), b"", err, 2)
+            done = wine.run(stdin=descriptor)
         finally:
             os.close(descriptor)
+        if done.returncode != 2 or done.stdout or not re.fullmatch(rb"gscour: read error: [^\r\n]+\r\n", done.stderr):
+            failures.append(f"standard input {name}: status {done.returncode}, wrote {done.stdout[:40]!r}, "
+                            f"told {done.stderr[:200]!r}")
 
 
 def check_console(wine, windows_usage, failures):
@@ -259,8 +268,11 @@ def main():
                 if done.returncode != 0 or written != b"Cafe" + TAB8 + b"ae\r\n":
                     failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}")
             check_one_file_in_and_out(wine, launcher, check, failures)
-            check_unreadable_input(wine, check)
-            check_console(wine, windows_usage, failures)
+            check_unreadable_input(wine, failures)
+            if wine.version() >= 6:
+                check_console(wine, windows_usage, failures)
+            else:
+                print(f"windows test: the console cases left out: they need Wine 6 or later, not {wine.version()}")
             with open("/dev/full", "wb") as full:
                 check("a full device", wine.run(stdin=b"Caf\x82\r\n", stdout=full), None,
                       b"gscour: write error: Disk full\r\n", 2)
