@@ -111,7 +111,8 @@ constexpr bool byte_tests_agree_with_rules()
 {
     for (unsigned value = 0; value < 256; ++value) {
         const auto byte = static_cast<signed char>(value);
-        if ((unchanged_bytes(byte) != 0) != is_unchanged(value) || (lengthened_bytes(byte) != 0) != is_lengthened(value))
+        if ((unchanged_bytes(byte) != 0) != is_unchanged(value) ||
+            (lengthened_bytes(byte) != 0) != is_lengthened(value))
             return false;
     }
     return true;
@@ -274,8 +275,7 @@ GSCOUR_ALWAYS_INLINE bool convert_piece_by_lookups(const unsigned char*& in, con
     for (size g = 0; g < groups; ++g) {
         const unsigned char* const group = piece.converted + g * group_size;
         store_group(out, load_group<V>(group));
-        for (unsigned long long lengthening = piece.lengthening[g]; lengthening != 0;
-             lengthening &= lengthening - 1) {
+        for (unsigned long long lengthening = piece.lengthening[g]; lengthening != 0; lengthening &= lengthening - 1) {
             const auto at = static_cast<size>(__builtin_ctzll(lengthening));
             lengthen(in + g * group_size, at, load_group<V>(group + at + 1), out);
         }
@@ -289,7 +289,7 @@ GSCOUR_ALWAYS_INLINE bool convert_piece_by_lookups(const unsigned char*& in, con
 // of the group along. Advances in and out past the group; tells whether the group held a lengthening byte.
 template <class V>
 GSCOUR_ALWAYS_INLINE bool convert_group_by_lookups(const unsigned char*& in, unsigned char*& out,
-                                             const lookup_vectors<V>& tables)
+                                                   const lookup_vectors<V>& tables)
 {
     constexpr size vectors = group_size / sizeof(V);
     V entries[vectors], any_entry;

@@ -27,8 +27,8 @@ inline bool runs_anywhere() { return true; }
 // GSCOUR_VECTOR_KERNELS, set by the build where the compiler targets x86-64, lists the vector kernels, fastest
 // first, each as GSCOUR_VECTOR_KERNEL(name): src/convert_vector.cpp compiled for that instruction set.
 #if defined(GSCOUR_VECTOR_KERNELS)
-#define GSCOUR_VECTOR_KERNEL(name)                                                                                    \
-    size convert_groups_##name(const unsigned char* in, size count, unsigned char*& out);                          \
+#define GSCOUR_VECTOR_KERNEL(name)                                                                                     \
+    size convert_groups_##name(const unsigned char* in, size count, unsigned char*& out);                              \
     inline bool processor_has_##name() { return __builtin_cpu_supports(#name) != 0; }
 GSCOUR_VECTOR_KERNELS
 #undef GSCOUR_VECTOR_KERNEL

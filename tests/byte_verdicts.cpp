@@ -6,10 +6,7 @@
 
 namespace {
 
-void record(unsigned char (&verdicts)[256], unsigned char value, bool held)
-{
-    verdicts[value] |= held ? 1 : 2;
-}
+void record(unsigned char (&verdicts)[256], unsigned char value, bool held) { verdicts[value] |= held ? 1 : 2; }
 
 template <class V>
 void find(byte_verdicts& found)

@@ -87,8 +87,8 @@ std::string scratch_folder()
     _exit(127);
 }
 
-// Waits for the child, giving up after a bound so that a program waiting for input fails the test instead of hanging it;
-// stores the resources the child used in usage, if given.
+// Waits for the child, giving up after a bound so that a program waiting for input fails the test instead of hanging
+// it; stores the resources the child used in usage, if given.
 int wait_bounded(pid_t child, rusage* usage = nullptr)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -141,9 +141,15 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
     if (child == 0) {
         int stdin_fd = -1;
         switch (in) {
-        case In::file: stdin_fd = open(in_path.c_str(), O_RDONLY); lseek(stdin_fd, offset, SEEK_SET); break;
+        case In::file:
+            stdin_fd = open(in_path.c_str(), O_RDONLY);
+            lseek(stdin_fd, offset, SEEK_SET);
+            break;
         case In::pipe:
-        case In::empty_pipe: stdin_fd = in_pipe[0]; close(in_pipe[1]); break;
+        case In::empty_pipe:
+            stdin_fd = in_pipe[0];
+            close(in_pipe[1]);
+            break;
         case In::dev_null: stdin_fd = open("/dev/null", O_RDONLY); break;
         case In::terminal: stdin_fd = terminal_side; break;
         case In::directory: stdin_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY); break;
@@ -155,13 +161,22 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         case Out::file: stdout_fd = open(out_path.c_str(), O_WRONLY); break;
         case Out::dev_full: stdout_fd = open("/dev/full", O_WRONLY); break;
         case Out::broken_pipe:
-        case Out::broken_pipe_sigpipe_ignored: stdout_fd = out_pipe[1]; close(out_pipe[0]); break;
+        case Out::broken_pipe_sigpipe_ignored:
+            stdout_fd = out_pipe[1];
+            close(out_pipe[0]);
+            break;
         case Out::appended_to_input: stdout_fd = open(in_path.c_str(), O_WRONLY | O_APPEND); break;
         case Out::closed: break;
         }
         const int stderr_fd = open(err_path.c_str(), O_WRONLY);
-        if (stdin_fd >= 0) dup2(stdin_fd, 0); else close(0);
-        if (stdout_fd >= 0) dup2(stdout_fd, 1); else close(1);
+        if (stdin_fd >= 0)
+            dup2(stdin_fd, 0);
+        else
+            close(0);
+        if (stdout_fd >= 0)
+            dup2(stdout_fd, 1);
+        else
+            close(1);
         dup2(stderr_fd, 2);
         for (int fd = 3; fd < 256; ++fd)
             close(fd);
@@ -233,7 +248,10 @@ TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
     const Case cases[] = {
         {"one file's road", "Caf\x82\t\r\n", "Cafe" + eight_spaces + "\r\n"},
         {"CR and LF untouched", "a\r\nb\nc\rd\n\n\r\r", "a\r\nb\nc\rd\n\n\r\r"},
-        {"1A in the middle and last", "ab\x1A" "cd\x1A", "ab cd "},
+        {"1A in the middle and last",
+         "ab\x1A"
+         "cd\x1A",
+         "ab cd "},
         {"7F passes", "\x7F", "\x7F"},
         {"one byte", "\x92", "AE"},
         {"tabs and ae lengthen the output", "\t\t\x91\x92.", eight_spaces + eight_spaces + "aeAE."},
@@ -476,7 +494,8 @@ TEST_F(CommandTest, WhatAPipeHasDeliveredIsWrittenBeforeItsEnd)
 
 TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
 {
-    expect_result(run({}, In::file, "ab\x82\t\n", Out::appended_to_input), "ab\x82\t\nabe" + eight_spaces + "\n", "", 0);
+    expect_result(run({}, In::file, "ab\x82\t\n", Out::appended_to_input), "ab\x82\t\nabe" + eight_spaces + "\n", "",
+                  0);
 }
 
 // One file as both standard input and standard output, handed over as a caller's shell or program can.
@@ -602,7 +621,8 @@ TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
             close(source);
         std::thread feeder([&] {
             for (std::size_t sent = 0; from_pipe && sent < input.size();) {
-                const ssize_t n = write(in_pipe[1], input.data() + sent, std::min<std::size_t>(7919, input.size() - sent));
+                const ssize_t n =
+                    write(in_pipe[1], input.data() + sent, std::min<std::size_t>(7919, input.size() - sent));
                 if (n <= 0)
                     break;
                 sent += static_cast<std::size_t>(n);

@@ -139,16 +139,17 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
                     after += around;
                 for (int value = 0; value < 256; ++value) {
                     input[position] = static_cast<char>(value);
-                    const std::string expected = before + reference_replacement(static_cast<unsigned char>(value)) + after;
+                    const std::string expected =
+                        before + reference_replacement(static_cast<unsigned char>(value)) + after;
                     for (const convert_kernel* kernel : all) {
                         const std::string actual = kernel_conversion(input, *kernel);
                         if (actual != expected) {
                             const std::size_t from = offset_of_difference(actual, expected) / 16 * 16;
-                            ADD_FAILURE() << kernel->name << ": byte " << value << " at " << position << " of "
-                                          << length << " amid " << hex(std::string(1, background.byte))
-                                          << "\noutput from byte " << from << ":\nexpected "
-                                          << hex(expected.substr(from, 64)) << "\nactual   "
-                                          << hex(actual.substr(from, 64));
+                            ADD_FAILURE()
+                                << kernel->name << ": byte " << value << " at " << position << " of " << length
+                                << " amid " << hex(std::string(1, background.byte)) << "\noutput from byte " << from
+                                << ":\nexpected " << hex(expected.substr(from, 64)) << "\nactual   "
+                                << hex(actual.substr(from, 64));
                             return;
                         }
                     }
@@ -174,7 +175,8 @@ TEST(Kernels, EqualReferenceOnRandomInput)
                 c = static_cast<char>(special(random) ? any(random) : plain(random));
             const std::string expected = reference_conversion(input);
             for (const convert_kernel* kernel : runnable_kernels())
-                ASSERT_EQ(kernel_conversion(input, *kernel), expected) << kernel->name << ", share " << share << ", input " << hex(input);
+                ASSERT_EQ(kernel_conversion(input, *kernel), expected)
+                    << kernel->name << ", share " << share << ", input " << hex(input);
         }
     }
 }
@@ -187,11 +189,11 @@ std::string text_of(char kind, std::size_t length, std::mt19937& random)
     std::string text(length, ' ');
     for (char& c : text) {
         switch (kind) {
-        case 'p': c = static_cast<char>(plain(random)); break;                                          // plain
+        case 'p': c = static_cast<char>(plain(random)); break;  // plain
         case 'a': c = static_cast<char>(percent(random) == 0 ? 0x80 + percent(random) % 40 : plain(random)); break;
-        case 'b': c = box[static_cast<std::size_t>(any(random)) % box.size()]; break;                // box drawing
-        case 't': c = static_cast<char>(percent(random) < 20 ? '\t' : plain(random)); break;            // tabs
-        default: c = static_cast<char>(any(random)); break;                                            // anything
+        case 'b': c = box[static_cast<std::size_t>(any(random)) % box.size()]; break;         // box drawing
+        case 't': c = static_cast<char>(percent(random) < 20 ? '\t' : plain(random)); break;  // tabs
+        default: c = static_cast<char>(any(random)); break;                                   // anything
         }
     }
     return text;

@@ -164,10 +164,7 @@ void write_error(const char* text, size count)
     }
 }
 
-void exit_process(int status)
-{
-    end_process(status);
-}
+void exit_process(int status) { end_process(status); }
 
 }  // namespace platform
 
