@@ -238,10 +238,39 @@ GSCOUR_ALWAYS_INLINE V first_bytes(V v, V entry)
     return reinterpret_cast<lanes>(v) > 0x1F ? v : entry ^ ' ';
 }
 
+// Writes the group at in to to one for one, through the lookups; returns the mask of its lengthening bytes.
+template <class V>
+GSCOUR_ALWAYS_INLINE unsigned long long replace_one_for_one(const unsigned char* in, unsigned char* to,
+                                                            const lookup_vectors<V>& tables)
+{
+    unsigned long long lengthening = 0;
+    GSCOUR_UNROLL(4)
+    for (size k = 0; k < group_size; k += sizeof(V)) {
+        const V v = load<V>(in + k);
+        const V entry = look_up(v, tables);
+        store(to + k, first_bytes(v, entry));
+        lengthening |= top_bits(entry) << k;
+    }
+    return lengthening;
+}
+
+// Gives each lengthening byte of the group at in its whole replacement; rest(at) is where the group's bytes one
+// for one stand from the one after at on. Advances out past the group.
+template <class V, class Rest>
+GSCOUR_ALWAYS_INLINE void lengthen_group(const unsigned char* in, unsigned long long lengthening, unsigned char*& out,
+                                         Rest rest)
+{
+    for (; lengthening != 0; lengthening &= lengthening - 1) {
+        const auto at = static_cast<size>(__builtin_ctzll(lengthening));
+        lengthen(in, at, load_group<V>(rest(at)), out);
+    }
+    out += group_size;
+}
+
 // Where lengthening bytes are common, groups are converted a piece at a time: first one for one into a buffer,
 // with a mask of the lengthening bytes of each group, then moved to the output with room for each lengthening
 // byte's whole replacement. By then the buffer's stores are done, so reading a group's rest from it at any offset
-// does not wait for them, as reading it back at once does.
+// does not wait for them, as reading it back from the output at once does.
 constexpr size piece_groups = 16;
 
 struct piece_buffer {
@@ -256,30 +285,17 @@ GSCOUR_ALWAYS_INLINE bool convert_piece_by_lookups(const unsigned char*& in, con
                                                    unsigned char*& out, piece_buffer& piece,
                                                    const lookup_vectors<V>& tables)
 {
-    constexpr size vectors = group_size / sizeof(V);
     const size left = (static_cast<size>(last - in) + group_size - 1) / group_size;
     const size groups = left < piece_groups ? left : piece_groups;
     unsigned long long any = 0;
     for (size g = 0; g < groups; ++g) {
-        unsigned long long lengthening = 0;
-        GSCOUR_UNROLL(4)
-        for (size k = 0; k < vectors; ++k) {
-            const V v = load<V>(in + g * group_size + k * sizeof(V));
-            const V entry = look_up(v, tables);
-            store(piece.converted + g * group_size + k * sizeof(V), first_bytes(v, entry));
-            lengthening |= top_bits(entry) << (k * sizeof(V));
-        }
-        piece.lengthening[g] = lengthening;
-        any |= lengthening;
+        piece.lengthening[g] = replace_one_for_one(in + g * group_size, piece.converted + g * group_size, tables);
+        any |= piece.lengthening[g];
     }
     for (size g = 0; g < groups; ++g) {
         const unsigned char* const group = piece.converted + g * group_size;
         store_group(out, load_group<V>(group));
-        for (unsigned long long lengthening = piece.lengthening[g]; lengthening != 0; lengthening &= lengthening - 1) {
-            const auto at = static_cast<size>(__builtin_ctzll(lengthening));
-            lengthen(in + g * group_size, at, load_group<V>(group + at + 1), out);
-        }
-        out += group_size;
+        lengthen_group<V>(in + g * group_size, piece.lengthening[g], out, [group](size at) { return group + at + 1; });
     }
     in += groups * group_size;
     return any != 0;
@@ -291,34 +307,10 @@ template <class V>
 GSCOUR_ALWAYS_INLINE bool convert_group_by_lookups(const unsigned char*& in, unsigned char*& out,
                                                    const lookup_vectors<V>& tables)
 {
-    constexpr size vectors = group_size / sizeof(V);
-    V entries[vectors], any_entry;
-    held_group<V> converted[2];  // the group's bytes one for one, then zeros, for a rest to be read from anywhere
-    GSCOUR_UNROLL(4)
-    for (size k = 0; k < vectors; ++k) {
-        const V v = load<V>(in + k * sizeof(V));
-        entries[k] = look_up(v, tables);
-        converted[0].v[k] = first_bytes(v, entries[k]);
-        store(out + k * sizeof(V), converted[0].v[k]);
-        any_entry = k == 0 ? entries[0] : any_entry | entries[k];
-    }
-    const bool lengthened = top_bits(any_entry) != 0;
-    if (lengthened) {
-        unsigned long long lengthening = 0;
-        for (size k = 0; k < vectors; ++k) {
-            lengthening |= top_bits(entries[k]) << (k * sizeof(V));
-            converted[1].v[k] = V{};
-        }
-        const auto* held = reinterpret_cast<const unsigned char*>(converted);
-        do {
-            const auto at = static_cast<size>(__builtin_ctzll(lengthening));
-            lengthen(in, at, load_group<V>(held + at + 1), out);
-            lengthening &= lengthening - 1;
-        } while (lengthening != 0);
-    }
+    const unsigned long long lengthening = replace_one_for_one(in, out, tables);
+    lengthen_group<V>(in, lengthening, out, [&out](size at) { return out + at + 1; });
     in += group_size;
-    out += group_size;
-    return lengthened;
+    return lengthening != 0;
 }
 
 #else
