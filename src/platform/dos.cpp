@@ -48,12 +48,19 @@ bool write_handle(unsigned short handle, const void* p, size count, unsigned sho
     return r.ax == count;
 }
 
-[[noreturn]] void end_process(int status)
+// Gives a device on standard output back the mode it had.
+void restore_output_device()
 {
     if (output_device_raw) {
         registers r{0x4401, output_handle, 0, output_device_info};
         dos::call(r);
+        output_device_raw = false;
     }
+}
+
+[[noreturn]] void end_process(int status)
+{
+    restore_output_device();
     registers r{static_cast<unsigned short>(0x4C00 | (status & 0xFF)), 0, 0, 0};
     dos::call(r);
     __builtin_unreachable();
@@ -164,7 +171,17 @@ void write_error(const char* text, size count)
     }
 }
 
-void exit_process(int status) { end_process(status); }
+void exit_process(int status)
+{
+    // DOS writes a file's directory entry when it is closed, and may fail there.
+    if (status == 0) {
+        restore_output_device();
+        registers r{0x3E00, output_handle, 0, 0};
+        if (!dos::call(r))
+            fail("write error", error_text(r.ax));
+    }
+    end_process(status);
+}
 
 }  // namespace platform
 
