@@ -93,7 +93,7 @@ TEST(Kernels, EveryByteBecomesItsReplacement)
         EXPECT_EQ(first_difference(input, kernel_conversion(input, *kernel)), "") << kernel->name;
 }
 
-TEST(Kernels, ConvertBlockUsesOneOfThem)
+TEST(Kernels, ConvertBlockGivesEveryReplacement)
 {
     const std::string input = every_byte_many_times();
     std::vector<unsigned char> out(input.size() * longest_replacement);

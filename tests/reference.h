@@ -1,4 +1,5 @@
-// The reference that every kernel is held to: the byte rules applied one byte at a time.
+// The reference that every kernel is held to: the byte rules applied one byte at a time. The rules themselves
+// are held to the hand-written fixture of replacements (Rules.EveryByteBecomesItsReplacement).
 #ifndef GSCOUR_TESTS_REFERENCE_H
 #define GSCOUR_TESTS_REFERENCE_H
 
