@@ -615,8 +615,8 @@ TEST_F(CommandTest, AFileOfTheSameInodeNumberOnAnotherFileSystemIsAnotherFile)
         write_file(in_path, "Caf\x82\t\n");
         write_file(own_out, "0123456789012345");
         struct stat in, out;
-        if (why.empty() && (stat(in_path.c_str(), &in) != 0 || stat(own_out.c_str(), &out) != 0 ||
-                            in.st_ino != out.st_ino))
+        if (why.empty() &&
+            (stat(in_path.c_str(), &in) != 0 || stat(own_out.c_str(), &out) != 0 || in.st_ino != out.st_ino))
             why = "the two files were given different inode numbers";
         if (!why.empty()) {
             write_file(report, why);
