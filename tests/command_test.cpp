@@ -27,7 +27,7 @@ namespace {
 const std::string eight_spaces(8, ' ');
 
 enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
-enum class Out { file, dev_full, closed, broken_pipe, broken_pipe_sigpipe_ignored, appended_to_input };
+enum class Out { file, dev_full, closed, broken_pipe, broken_pipe_sigpipe_ignored, appended_to_input, close_fails };
 
 struct Result {
     std::string out;
@@ -73,10 +73,22 @@ std::string scratch_folder()
     return folder;
 }
 
+const char* const program_command[] = {GSCOUR_PROGRAM_COMMAND};
+
+// Has the program load library before its own; under an emulator, the emulated program does.
+void preload(const char* library)
+{
+    const bool emulated = sizeof program_command / sizeof program_command[0] > 1;
+    setenv(emulated ? "QEMU_SET_ENV" : "LD_PRELOAD",
+           (emulated ? "LD_PRELOAD=" + std::string(library) : library).c_str(), 1);
+    // AddressSanitizer's runtime, in a build with it, would otherwise refuse to come after the library.
+    const char* const options = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":verify_asan_link_order=0").c_str(), 1);
+}
+
 // Replaces the process with gscour and args; in a cross build the program runs under its emulator.
 [[noreturn]] void exec_program(const std::vector<std::string>& args)
 {
-    static const char* const program_command[] = {GSCOUR_PROGRAM_COMMAND};
     std::vector<char*> argv;
     for (const char* word : program_command)
         argv.push_back(const_cast<char*>(word));
@@ -159,6 +171,10 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         int stdout_fd = -1;
         switch (out) {
         case Out::file: stdout_fd = open(out_path.c_str(), O_WRONLY); break;
+        case Out::close_fails:
+            stdout_fd = open(out_path.c_str(), O_WRONLY);
+            preload(GSCOUR_CLOSE_FAILS);
+            break;
         case Out::dev_full: stdout_fd = open("/dev/full", O_WRONLY); break;
         case Out::broken_pipe:
         case Out::broken_pipe_sigpipe_ignored:
@@ -305,6 +321,8 @@ TEST_F(CommandTest, FailuresAreReportedWithStatus2)
         {"a full device", In::file, Out::dev_full, "gscour: write error: No space left on device\n"},
         {"a full device behind a pipe", In::pipe, Out::dev_full, "gscour: write error: No space left on device\n"},
         {"closed standard output", In::file, Out::closed, "gscour: write error: Bad file descriptor\n"},
+        // A network file system may report a write that failed only when the file is closed.
+        {"a file whose close fails", In::file, Out::close_fails, "gscour: write error: Input/output error\n"},
         {"closed standard input", In::closed, Out::file, "gscour: standard input: Bad file descriptor\n"},
         {"a directory as input", In::directory, Out::file, "gscour: read error: Is a directory\n"},
         // The output did not reach its reader; with SIGPIPE ignored, that is a write error like any other.
