@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -461,6 +462,88 @@ TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaitin
         // 40 ms under qemu-user).
         EXPECT_LT(run.cpu_seconds, run.wall_seconds / 2)
             << "gscour used " << run.cpu_seconds << " s of CPU in " << run.wall_seconds << " s: it busy-waits";
+    }
+}
+
+// The state that Linux shows for process: R running, S waiting in a call, T stopped, Z ended; 0 if it is gone.
+char process_state(pid_t process)
+{
+    const std::string stat = read_file("/proc/" + std::to_string(process) + "/stat");
+    const std::size_t end_of_name = stat.rfind(')');
+    return end_of_name == std::string::npos || end_of_name + 2 >= stat.size() ? 0 : stat[end_of_name + 2];
+}
+
+// The program that process runs, or "" if it has ended.
+std::string program_of(pid_t process)
+{
+    char path[4096];
+    const ssize_t length = readlink(("/proc/" + std::to_string(process) + "/exe").c_str(), path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
+}
+
+// Waits up to 30 s for process, a child that runs gscour once it is started, to be in one of states; false if it
+// was not.
+bool wait_for_state(pid_t process, const std::string& states)
+{
+    const std::string ours = program_of(getpid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (states.find(process_state(process)) == std::string::npos || program_of(process) == ours) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A socket whose reads or writes have a timeout, as a caller's server may hand over, gets its waiting call ended
+// with EINTR by Linux when the process is stopped and continued (job control), though gscour catches no signal:
+// the call is tried again. gscour is stopped twice while it waits, so that at least once no byte had passed yet.
+TEST_F(CommandTest, AReadOrWriteInterruptedByAStopIsTriedAgain)
+{
+    std::string edges_expected;
+    const std::string edges = with_specials_at_edges(edges_expected);
+    for (bool on_input : {true, false}) {
+        SCOPED_TRACE(on_input ? "a socket on standard input" : "a socket on standard output");
+        std::string input = "Caf\x82\t\r\n", expected = "Cafe" + eight_spaces + "\r\n";
+        for (int i = 0; !on_input && i < 7; ++i) {  // far more than the socket holds
+            input += edges;
+            expected += edges_expected;
+        }
+        const std::string in_path = scratch_folder() + "/in", out_path = scratch_folder() + "/out";
+        write_file(in_path, input);
+        write_file(out_path, "");
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        const timeval timeout{60, 0};
+        ASSERT_EQ(setsockopt(ends[1], SOL_SOCKET, on_input ? SO_RCVTIMEO : SO_SNDTIMEO, &timeout, sizeof timeout), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(on_input ? ends[1] : open(in_path.c_str(), O_RDONLY), 0);
+            dup2(on_input ? open(out_path.c_str(), O_WRONLY) : ends[1], 1);
+            for (int fd = 3; fd < 256; ++fd)
+                close(fd);
+            exec_program({});
+        }
+        close(ends[1]);
+        for (int stop = 0; stop < 2 && wait_for_state(child, "S"); ++stop) {
+            kill(child, SIGSTOP);
+            EXPECT_TRUE(wait_for_state(child, "T"));
+            kill(child, SIGCONT);
+            EXPECT_TRUE(wait_for_state(child, "RSZ"));
+        }
+        std::string out;
+        if (on_input) {
+            EXPECT_EQ(write(ends[0], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+            shutdown(ends[0], SHUT_WR);
+        } else {
+            char buffer[65536];
+            for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+                out.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(ends[0]);
+        EXPECT_EQ(wait_bounded(child), 0);
+        const std::string got = on_input ? read_file(out_path) : out;
+        EXPECT_TRUE(got == expected) << "output of " << got.size() << " bytes, expected " << expected.size();
     }
 }
 #endif
