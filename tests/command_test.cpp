@@ -255,32 +255,15 @@ std::string with_specials_at_edges(std::string& expected)
 
 TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
 {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string expected;
-    };
-    std::string edges_expected;
-    const std::string edges_input = with_specials_at_edges(edges_expected);
-    const Case cases[] = {
-        {"one file's road", "Caf\x82\t\r\n", "Cafe" + eight_spaces + "\r\n"},
-        {"CR and LF untouched", "a\r\nb\nc\rd\n\n\r\r", "a\r\nb\nc\rd\n\n\r\r"},
-        {"1A in the middle and last",
-         "ab\x1A"
-         "cd\x1A",
-         "ab cd "},
-        {"7F passes", "\x7F", "\x7F"},
-        {"one byte", "\x92", "AE"},
-        {"tabs and ae lengthen the output", "\t\t\x91\x92.", eight_spaces + eight_spaces + "aeAE."},
-        {"every byte", all_bytes(), expected_output(all_bytes())},
-        {"specials at buffer edges", edges_input, edges_expected},
-        {"the bundled sample", read_file(GSCOUR_SAMPLE), expected_output(read_file(GSCOUR_SAMPLE))},
-    };
-    for (const Case& c : cases) {
+    std::vector<named_case> cases = read_cases(GSCOUR_CASES, GSCOUR_SAMPLE);
+    named_case edges{"specials at buffer edges", "", ""};
+    edges.input = with_specials_at_edges(edges.output);
+    cases.push_back(edges);
+    for (const named_case& c : cases) {
         for (In in : {In::file, In::pipe}) {
-            SCOPED_TRACE(std::string(c.name) + (in == In::file ? " (file)" : " (pipe)"));
+            SCOPED_TRACE(c.name + (in == In::file ? " (file)" : " (pipe)"));
             const Result result = run({}, in, c.input);
-            expect_result(result, c.expected, "", 0);
+            expect_result(result, c.output, "", 0);
             EXPECT_EQ(first_difference(c.input, result.out), "");
         }
     }
