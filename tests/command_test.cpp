@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -752,16 +753,19 @@ TEST(Large, AFileOver4GiBIsFilteredWhole)
         exec_program({});
     }
     close(out_pipe[1]);
+    // The output is checked as it comes, keeping only its last bytes, and a read of spaces alone (nearly all of
+    // them) by one comparison, so that reading it costs less than making it.
     unsigned long long total = 0, stray = 0;
     std::string last;
     std::vector<char> buffer(1 << 20);
+    const std::vector<char> spaces(buffer.size(), ' ');
     for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;) {
-        for (ssize_t i = 0; i < n; ++i)
-            stray += buffer[static_cast<std::size_t>(i)] != ' ';
-        total += static_cast<unsigned long long>(n);
-        last.append(buffer.data(), static_cast<std::size_t>(n));
-        if (last.size() > 64)
-            last.erase(0, last.size() - 64);
+        const auto got = static_cast<std::size_t>(n);
+        if (std::memcmp(buffer.data(), spaces.data(), got) != 0)
+            stray += got - static_cast<std::size_t>(std::count(buffer.begin(), buffer.begin() + n, ' '));
+        total += got;
+        last.append(buffer.data() + got - std::min<std::size_t>(got, 64), std::min<std::size_t>(got, 64));
+        last.erase(0, last.size() - std::min<std::size_t>(last.size(), 64));
     }
     close(out_pipe[0]);
     unlink(path.c_str());
