@@ -111,7 +111,7 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
         std::size_t from;  // the first position tried
     };
     // Up to 127 bytes only the word kernel and the table take part; from 128 on, one or more vector groups. After
-    // 1 KiB of lengthening bytes the lookup kernels move their groups through a buffer, a piece at a time.
+    // 1 KiB of lengthening bytes the lookup kernels move their groups through a buffer, a batch at a time.
     const Background backgrounds[] = {
         {'x', {1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 192, 193, 257}, 0},
         {'\xCD', {9, 128, 257}, 0},
@@ -270,15 +270,15 @@ std::string text_of(char kind, std::size_t length, std::mt19937& random)
     return text;
 }
 
-// Long inputs of pieces of every kind and of any length, so that groups and blocks of each kind begin anywhere.
+// Long inputs of stretches of every kind and of any length, so that groups and blocks of each kind begin anywhere.
 TEST(Kernels, EqualReferenceOnMixedInput)
 {
     std::mt19937 random(437);
-    std::uniform_int_distribution<std::size_t> piece(1, 48 * 1024), kind(0, 4);
+    std::uniform_int_distribution<std::size_t> stretch(1, 48 * 1024), kind(0, 4);
     for (int round = 0; round < 12; ++round) {
         std::string input;
         while (input.size() < 128 * 1024)
-            input += text_of("pabtr"[kind(random)], piece(random), random);
+            input += text_of("pabtr"[kind(random)], stretch(random), random);
         const std::string expected = reference_conversion(input);
         for (const convert_kernel* kernel : runnable_kernels())
             ASSERT_EQ(kernel_conversion(input, *kernel), expected) << kernel->name << ", round " << round;
