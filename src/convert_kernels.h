@@ -15,8 +15,10 @@ struct convert_kernel {
     kernel_function convert;
 };
 
-// The vector kernels work on groups of 64 bytes and read up to a group past the one they convert: a replacement
-// longer than one byte moves the rest of its group along.
+// The vector kernels work on groups of 64 bytes and stop a lookahead short of the end of their input: a
+// replacement longer than one byte moves the rest of its group along with whole-group stores, which write into the
+// output's room for the bytes after the group, and the patching kernel (SSE2) reads that rest from the input, up to
+// a group past the one it converts.
 inline constexpr size group_size = 64;
 inline constexpr size group_lookahead = 64;
 

@@ -8,6 +8,7 @@ build=$1 version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
+source "$(dirname "$0")/../expected.sh"
 
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
 deb=$(ls "$out"/*.deb)
@@ -62,8 +63,9 @@ installed_already() {
 if [ "$(id -u)" -eq 0 ] && ! installed_already; then
     trap 'dpkg -r gscour >/dev/null 2>&1 || true; rm -rf "$out"' EXIT
     dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
-    printf 'Caf\202\t\r\n' | /usr/bin/gscour >"$out/road.out" || fail "/usr/bin/gscour failed"
-    printf 'Cafe        \r\n' | cmp - "$out/road.out" || fail "/usr/bin/gscour filtered the road fixture wrongly"
+    case_bytes "the road of one file" in | /usr/bin/gscour >"$out/road.out" || fail "/usr/bin/gscour failed"
+    case_bytes "the road of one file" out | cmp - "$out/road.out" ||
+        fail "/usr/bin/gscour filtered the road fixture wrongly"
     page=$(MANPATH=/usr/share/man man -w gscour) || fail "man finds no gscour page in /usr/share/man"
     [ "$page" = /usr/share/man/man1/gscour.1.gz ] || fail "man -w gscour gives '$page'"
     dpkg -r gscour >/dev/null || fail "dpkg -r failed"

@@ -10,7 +10,7 @@ GSCOUR_REQUIRE_ALL_TESTS=ON, as in continuous integration, makes it a failure.
 
 The expected bytes and the usage screen come from the fixtures that ctest names in the environment.
 
-Usage: windows_test.py gscour.exe sample.txt launch.exe
+Usage: windows_test.py gscour.exe launch.exe
 """
 import os
 import re
@@ -214,25 +214,14 @@ def check_console(wine, windows_usage, failures):
 
 
 def main():
-    exe, sample, launcher = sys.argv[1:4]
+    exe, launcher = sys.argv[1:3]
     if shutil.which("wine") is None:
         print("windows test: wine is not installed (scripts/test installs it when run as root)")
         return 1
-    with open(sample, "rb") as f:
-        sample_bytes = f.read()
     windows_usage = expected.usage_screen(b"\r\n")
 
     # (name, input, expected output)
-    filtered = [
-        ("road", b"Caf\x82\t\r\n", b"Cafe" + TAB8 + b"\r\n"),
-        ("CR and LF", b"a\r\nb\nc\rd\n\r", b"a\r\nb\nc\rd\n\r"),
-        ("1A in the middle and last", b"ab\x1acd\x1a", b"ab cd "),
-        ("7F", b"\x7f", b"\x7f"),
-        ("tabs and ae lengthen", b"\t\t\x91\x92.", TAB8 * 2 + b"aeAE."),
-        ("every byte", bytes(range(256)), expected.expected_output(bytes(range(256)))),
-        ("the sample", sample_bytes, expected.sample_expected()),
-        ("300 KiB", BIG, expected.expected_output(BIG)),
-    ]
+    filtered = [*expected.cases(), ("300 KiB", BIG, expected.expected_output(BIG))]
     refused = [
         ("an argument", ["x"], b"abc"),
         ("an empty argument", [""], b"abc"),
