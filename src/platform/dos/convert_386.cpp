@@ -84,11 +84,24 @@ size convert_dwords_386(const unsigned char* in, size count, unsigned char*& out
     auto* const last = const_cast<unsigned char*>(in + whole - 1);
     const unsigned char kept = *last;
     *last = sentinel;
-    const auto end = static_cast<unsigned short>(reinterpret_cast<unsigned long>(last));
+    const auto stop = static_cast<unsigned short>(reinterpret_cast<unsigned long>(last + 1));
     const unsigned char* source = in;
     unsigned char* target = out;
     // %si and %di walk the input and the output; %bx holds xlat's table. Every pointer's low 16 bits are its offset
     // in the one segment, so 16-bit addressing serves and leaves the high halves zero.
+#define GSCOUR_LOOK_UP_DWORD                                                                                          \
+    "    xlatb\n"                                                                                                      \
+    "    rorl $8, %%eax\n"                                                                                             \
+    "    xlatb\n"                                                                                                      \
+    "    rorl $8, %%eax\n"                                                                                             \
+    "    xlatb\n"                                                                                                      \
+    "    rorl $8, %%eax\n"                                                                                             \
+    "    xlatb\n"                                                                                                      \
+    "    rorl $8, %%eax\n"                                                                                             \
+    "    testl %[high], %%eax\n"                                                                                       \
+    "    jnz 3f\n"                                                                                                     \
+    "    stosl\n"                                                                                                      \
+    "    addw $4, %%si\n"
     asm volatile(
         "    jmp 2f\n"
         "1:  movsl\n"  // a clean dword
@@ -98,45 +111,36 @@ size convert_dwords_386(const unsigned char* in, size count, unsigned char*& out
         "    orl %%eax, %%edx\n"
         "    testl %[high], %%edx\n"
         "    jz 1b\n"
-        "    xlatb\n"  // each of its bytes looked up in turn
-        "    rorl $8, %%eax\n"
-        "    xlatb\n"
-        "    rorl $8, %%eax\n"
-        "    xlatb\n"
-        "    rorl $8, %%eax\n"
-        "    xlatb\n"
-        "    rorl $8, %%eax\n"
-        "    testl %[high], %%eax\n"
-        "    jnz 3f\n"
-        "    stosl\n"
-        "    addw $4, %%si\n"
+        // Any other is looked up, and the next one too, with no test first: converted bytes come in runs.
+        GSCOUR_LOOK_UP_DWORD
+        "    movl (%%si), %%eax\n"
+        GSCOUR_LOOK_UP_DWORD
         "    jmp 2b\n"
-        "3:  leaw 4(%%si), %%cx\n"  // a dword with a byte that lengthens, or the sentinel: byte by byte
-        "4:  cmpw %[end], %%si\n"
-        "    je 6f\n"
-        "    lodsb\n"
+        "3:  movw $4, %%cx\n"  // a dword with a byte that lengthens, or the sentinel: byte by byte
+        "4:  lodsb\n"
         "    xlatb\n"
         "    testb %%al, %%al\n"
         "    js 5f\n"
         "    stosb\n"
-        "    cmpw %%cx, %%si\n"
-        "    jb 4b\n"
+        "    loop 4b\n"
         "    jmp 2b\n"
-        "5:  movzbl -1(%%si), %%edx\n"  // the whole replacement from the table, then the output moves on its length
+        "5:  cmpw %[stop], %%si\n"
+        "    je 6f\n"
+        "    movzbl -1(%%si), %%edx\n"  // the whole replacement from the table, then the output moves on its length
         "    movl %c[bytes](,%%edx,8), %%eax\n"
         "    movl %%eax, (%%di)\n"
         "    movl %c[bytes]+4(,%%edx,8), %%eax\n"
         "    movl %%eax, 4(%%di)\n"
         "    movzbw %c[length](%%edx), %%ax\n"
         "    addw %%ax, %%di\n"
-        "    cmpw %%cx, %%si\n"
-        "    jb 4b\n"
+        "    loop 4b\n"
         "    jmp 2b\n"
         "6:\n"
         : "+S"(source), "+D"(target)
-        : "b"(lookup.bytes), [end] "m"(end), [offset] "i"(printable_offset), [high] "i"(high_bits),
+        : "b"(lookup.bytes), [stop] "m"(stop), [offset] "i"(printable_offset), [high] "i"(high_bits),
           [bytes] "i"(replacements.bytes), [length] "i"(replacements.length)
         : "eax", "ecx", "edx", "cc", "memory");
+#undef GSCOUR_LOOK_UP_DWORD
     *last = kept;
     out = replace_each(last, 1, target);
     return whole;
