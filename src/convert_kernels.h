@@ -22,9 +22,14 @@ struct convert_kernel {
 inline constexpr size group_size = 64;
 inline constexpr size group_lookahead = 64;
 
+inline bool runs_anywhere() { return true; }
+#if defined(GSCOUR_DOS)
+// GSCOUR.COM's kernel, written for the 386 (src/platform/dos/convert_386.cpp): four bytes at a time.
+size convert_dwords_386(const unsigned char* in, size count, unsigned char*& out);
+#else
 // The portable kernel: one machine word at a time.
 size convert_words(const unsigned char* in, size count, unsigned char*& out);
-inline bool runs_anywhere() { return true; }
+#endif
 
 // GSCOUR_VECTOR_KERNELS, set by the build where the compiler targets x86-64, lists the vector kernels, fastest
 // first, each as GSCOUR_VECTOR_KERNEL(name): src/convert_vector.cpp compiled for that instruction set.
@@ -43,7 +48,11 @@ inline constexpr convert_kernel convert_kernels[] = {
     GSCOUR_VECTOR_KERNELS
 #undef GSCOUR_VECTOR_KERNEL
 #endif
+#if defined(GSCOUR_DOS)
+    {"386", runs_anywhere, convert_dwords_386},
+#else
     {"word", runs_anywhere, convert_words},
+#endif
 };
 
 // convert_block done by kernel, which this processor must run.
