@@ -52,7 +52,7 @@ inline cpuid_registers cpuid(unsigned leaf, unsigned subleaf)
 
 // The processor's features, and the system's saving of the opmask and the full vector registers in XCR0 (SSE,
 // AVX, opmask, the upper halves of ZMM0-15 and ZMM16-31), which xgetbv reads where OSXSAVE says it may.
-inline bool processor_runs_avx512()
+inline bool avx512_supported()
 {
     if (cpuid(0, 0).eax < 7)
         return false;
@@ -70,6 +70,11 @@ inline bool processor_runs_avx512()
     return (extended.ebx & (avx512f | avx512bw)) == (avx512f | avx512bw) &&
            (extended.ecx & (avx512vbmi | avx512vbmi2)) == (avx512vbmi | avx512vbmi2);
 }
+
+// Asked once, at start-up: in a virtual machine cpuid traps to the host, which on every block costs more time
+// than the kernel saves.
+inline const bool avx512_runs_here = avx512_supported();
+inline bool processor_runs_avx512() { return avx512_runs_here; }
 #endif
 
 // Every kernel, fastest first; convert_block uses the first that this processor runs.
