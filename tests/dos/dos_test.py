@@ -65,10 +65,11 @@ def runs(length, seed):
     return bytes(data[:length])
 
 
-CASES += [(f"length{n}", "", lengthened_at(n, [-1]), 0, False, 0, "rules", b"") for n in range(1, 10)]
-CASES += [(f"read{d:+d}", "", lengthened_at(READ + d, [*range(READ - 5, READ + min(d, 5)), -2, -1]), 0, False, 0,
+EDGE_CASES = [(f"length{n}", "", lengthened_at(n, [-1]), 0, False, 0, "rules", b"") for n in range(1, 10)]
+EDGE_CASES += [(f"read{d:+d}", "", lengthened_at(READ + d, [*range(READ - 5, READ + min(d, 5)), -2, -1]), 0, False, 0,
            "rules", b"") for d in (-1, 0, 1, 2, 3, 5, READ)]
-CASES += [(f"runs{seed}", "", runs(length, seed), 0, False, 0, "rules", b"") for seed, length in ((1, 70001), (2, 99999))]
+EDGE_CASES += [(f"runs{seed}", "", runs(length, seed), 0, False, 0, "rules", b"")
+               for seed, length in ((1, 70001), (2, 99999))]
 
 
 def batch(cases):
@@ -121,7 +122,7 @@ def run_dosbox(folder, dosbox, mkfs_fat):
 def main():
     gscour_com, launch_com, dosbox, mkfs_fat = sys.argv[1:5]
     dos_usage = expected.usage_screen(b"\r\n")
-    all_cases = cases()
+    all_cases = cases() + EDGE_CASES
     failures = []
     with tempfile.TemporaryDirectory(prefix="gscour-dos-") as folder:
         shutil.copy(gscour_com, os.path.join(folder, "GSCOUR.COM"))
