@@ -43,8 +43,13 @@ endfunction()
 
 # GSCOUR.COM, from the same compiler as this build, where it can make 16-bit x86 code; with tests, the test
 # launcher with it (and with gscour.exe, its own).
-gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
-                 "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}" "-DGSCOUR_COM_DIRECTORY=${PROJECT_BINARY_DIR}")
+# The release's static Linux programs come without them, so their builds turn them off.
+option(GSCOUR_DOS "Also build GSCOUR.COM, where the compiler can make 16-bit x86 code" ON)
+option(GSCOUR_PAGE "Also build the offline page, where clang and wasm-ld can make its module" ON)
+if(GSCOUR_DOS)
+  gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+                   "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}" "-DGSCOUR_COM_DIRECTORY=${PROJECT_BINARY_DIR}")
+endif()
 if(GSCOUR_DOS_BUILT)
   set(GSCOUR_DOS_COM "${PROJECT_BINARY_DIR}/gscour.com")
   set(GSCOUR_DOS_LAUNCHER "${PROJECT_BINARY_DIR}/dos/tests/launch.com")
@@ -54,7 +59,9 @@ endif()
 
 # The offline page, build/web/gscour.html, where clang can target wasm32 and link with wasm-ld.
 find_program(GSCOUR_WASM_CXX clang++)
-if(GSCOUR_WASM_CXX)
+if(NOT GSCOUR_PAGE)
+  set(GSCOUR_WEB_NOT_BUILT "GSCOUR_PAGE is OFF")
+elseif(GSCOUR_WASM_CXX)
   gscour_sub_build(web wasm32 gscour.html "-DCMAKE_CXX_COMPILER=${GSCOUR_WASM_CXX}")
 else()
   set(GSCOUR_WEB_NOT_BUILT "clang++ is needed (Debian packages clang, lld)")
