@@ -138,12 +138,17 @@ def check_deb(deb, version, sample, expected, scratch, failures):
                    f"dpkg --root -r did not remove the package: {done.stderr.decode()}")
 
 
+def copy_root(root, copy):
+    """A copy of a Debian root, its device nodes made as nodes (a copy of /dev/zero's contents would never end)."""
+    run(["cp", "-a", root, copy], check=True)
+    return copy
+
+
 def check_deb_on_oldest_debian(deb, release, sample, expected, scratch, failures):
     """As root: the package installed with its dependencies checked, into a copy of the oldest Debian root that the
     release links with, and its program run there, on that Debian's C library."""
-    root = os.path.join(scratch, "oldest")
-    shutil.copytree(release.oldest_debian_root(run(["dpkg", "--print-architecture"]).stdout.decode().strip()), root,
-                    symlinks=True)
+    root = copy_root(release.oldest_debian_root(run(["dpkg", "--print-architecture"]).stdout.decode().strip()),
+                     os.path.join(scratch, "oldest"))
     done = run(["dpkg", f"--root={root}", "-i", deb],
                env={**os.environ, "PATH": os.environ["PATH"] + ":/usr/sbin:/sbin"})
     if failures.check(done.returncode == 0, f"the package does not install on Debian {release.OLDEST_DEBIAN}: "
@@ -176,8 +181,7 @@ def check_static(path, architecture, release, sample, expected, scratch, failure
     failures.check(done.returncode == 0 and done.stdout == expected,
                    f"{top}/gscour filtered the sample wrongly (status {done.returncode})")
     if architecture == "x86-64" and os.geteuid() == 0:
-        root = os.path.join(scratch, "oldest")
-        shutil.copytree(release.oldest_debian_root("amd64"), root, symlinks=True)
+        root = copy_root(release.oldest_debian_root("amd64"), os.path.join(scratch, "oldest"))
         shutil.copy(os.path.join(scratch, top, "gscour"), os.path.join(root, "gscour"))
         with open(sample, "rb") as f:
             done = run(["chroot", root, "/gscour"], stdin=f)
