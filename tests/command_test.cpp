@@ -6,8 +6,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -586,11 +589,12 @@ TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
 // One file as both standard input and standard output, handed over as a caller's shell or program can.
 struct OwnFileCase {
     const char* name;
+    int input_flags;
     off_t input_position;
     int output_flags;
     off_t output_position;  // -1: the end of the file
     bool one_descriptor;    // standard input is standard output's descriptor, sharing its offset
-    bool refused;
+    std::string after;      // the file afterwards, where the run is not refused
 };
 
 // Runs gscour with standard input and output on one file holding input, as c says; out is the file afterwards.
@@ -603,7 +607,7 @@ Result run_on_own_file(const OwnFileCase& c, const std::string& input)
     if (child == 0) {
         const int output = open(path.c_str(), c.output_flags);
         lseek(output, c.output_position < 0 ? 0 : c.output_position, c.output_position < 0 ? SEEK_END : SEEK_SET);
-        const int input_fd = c.one_descriptor ? output : open(path.c_str(), O_RDONLY);
+        const int input_fd = c.one_descriptor ? output : open(path.c_str(), c.input_flags);
         if (!c.one_descriptor)
             lseek(input_fd, c.input_position, SEEK_SET);
         dup2(input_fd, 0);
@@ -617,9 +621,10 @@ Result run_on_own_file(const OwnFileCase& c, const std::string& input)
     return {read_file(path), read_file(err_path), status};
 }
 
-// Output into its own input's file before the end where reading stops would overwrite what is not yet read, as
-// a tab's eight spaces overtake the reading: that is refused before anything is read, and the file stays as it
-// was. Output from the end on, or appended, adds the filtered text after the input.
+// Output into its own input's file is refused before anything is read, and the file stays as it was, where and
+// only where a write could land on input not yet read: up to eight bytes per byte read (a tab's eight spaces)
+// overtake the reading from behind. Output from the end on, far enough behind, or appended through an open file
+// of its own, is filtered.
 TEST_F(CommandTest, OutputThatWouldOverwriteItsOwnInputIsRefused)
 {
     std::string input, filtered;
@@ -627,23 +632,98 @@ TEST_F(CommandTest, OutputThatWouldOverwriteItsOwnInputIsRefused)
         input += "a\tb\tc\n";
         filtered += "a" + eight_spaces + "b" + eight_spaces + "c\n";
     }
+    // The last 10 bytes, "b\tc\na\tb\tc\n", filtered into 31 over the start of the file.
+    const std::string last_ten = "b" + eight_spaces + "c\na" + eight_spaces + "b" + eight_spaces + "c\n";
+    const std::string refused;
     const OwnFileCase cases[] = {
-        {"<f 1<>f", 0, O_RDWR, 0, false, true},
-        {"<f 1<>f, output in the middle", 0, O_RDWR, 90000, false, true},
-        {"<f 1<>f, input read past the output's position", 60, O_RDWR, 0, false, true},
-        {"<>f >&0", 0, O_RDWR, 0, true, true},
-        {"one descriptor for reading and appending", 0, O_RDWR | O_APPEND, 0, true, true},
-        {"<f 1<>f, output at the end", 0, O_RDWR, -1, false, false},
-        {"<f >>f", 0, O_WRONLY | O_APPEND, 0, false, false},
+        {"<f 1<>f", O_RDONLY, 0, O_RDWR, 0, false, refused},
+        {"<f 1<>f, output in the middle", O_RDONLY, 0, O_RDWR, 90000, false, refused},
+        {"<f 1<>f, output on the last byte", O_RDONLY, 0, O_RDWR, 179999, false, refused},
+        {"<f 1<>f, input read past the output's position", O_RDONLY, 60, O_RDWR, 0, false, refused},
+        {"<>f >&0", O_RDONLY, 0, O_RDWR, 0, true, refused},
+        {"one descriptor for reading and appending", O_RDONLY, 0, O_RDWR | O_APPEND, 0, true, refused},
+        {"<f 1<>f, output at the end", O_RDONLY, 0, O_RDWR, -1, false, input + filtered},
+        {"<f 1<>f, output a byte past the end", O_RDONLY, 0, O_RDWR, 180001, false, input + '\0' + filtered},
+        {"<f 1<>f, 10 bytes left, output at the start", O_RDONLY, 179990, O_RDWR, 0, false,
+         last_ten + input.substr(last_ten.size())},
+        {"<f >>f", O_RDONLY, 0, O_WRONLY | O_APPEND, 0, false, input + filtered},
+        {"each side opened for reading and appending", O_RDWR | O_APPEND, 0, O_RDWR | O_APPEND, 0, false,
+         input + filtered},
     };
     for (const OwnFileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.refused)
+        if (c.after.empty())
             expect_result(run_on_own_file(c, input), input, "gscour: input file is output file\n", 2);
         else
-            expect_result(run_on_own_file(c, input), input + filtered, "", 0);
+            expect_result(run_on_own_file(c, input), c.after, "", 0);
     }
 }
+
+#if defined(__linux__)
+// Enters a mount namespace of the process's own: as root directly, otherwise in a user namespace where the user
+// is root. Returns why not, where it cannot.
+std::string enter_mount_namespace()
+{
+    const uid_t user = getuid();
+    const gid_t group = getgid();
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("no mount namespace: ") + strerror(errno);
+        write_file("/proc/self/setgroups", "deny");
+        write_file("/proc/self/uid_map", "0 " + std::to_string(user) + " 1");
+        write_file("/proc/self/gid_map", "0 " + std::to_string(group) + " 1");
+    }
+    // Mounts made here stay here.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("no private mounts: ") + strerror(errno);
+    return "";
+}
+
+// A file on another file system is another file, even with the same inode number, as the first file of two fresh
+// tmpfs mounts has: gscour filters one into the other from its start.
+TEST_F(CommandTest, AFileOfTheSameInodeNumberOnAnotherFileSystemIsAnotherFile)
+{
+    const std::string folder = scratch_folder() + "/two-file-systems";
+    const std::string report = folder + "/report", out_path = folder + "/out", err_path = folder + "/err";
+    for (const std::string& made : {folder, folder + "/a", folder + "/b"})
+        ASSERT_TRUE(mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) << made;
+    write_file(err_path, "");
+    constexpr int cannot = 77;
+    const pid_t child = fork();
+    if (child == 0) {
+        // The mounts end with this process, so it runs gscour and copies out what it wrote.
+        std::string why = enter_mount_namespace();
+        for (const char* side : {"/a", "/b"})
+            if (why.empty() && mount("gscour", (folder + side).c_str(), "tmpfs", 0, "size=64k") != 0)
+                why = std::string("no tmpfs: ") + strerror(errno);
+        const std::string in_path = folder + "/a/text", own_out = folder + "/b/text";
+        write_file(in_path, "Caf\x82\t\n");
+        write_file(own_out, "0123456789012345");
+        struct stat in, out;
+        if (why.empty() && (stat(in_path.c_str(), &in) != 0 || stat(own_out.c_str(), &out) != 0 ||
+                            in.st_ino != out.st_ino))
+            why = "the two files were given different inode numbers";
+        if (!why.empty()) {
+            write_file(report, why);
+            _exit(cannot);
+        }
+        const pid_t program = fork();
+        if (program == 0) {
+            dup2(open(in_path.c_str(), O_RDONLY), 0);
+            dup2(open(own_out.c_str(), O_RDWR), 1);
+            dup2(open(err_path.c_str(), O_WRONLY), 2);
+            exec_program({});
+        }
+        const int status = wait_bounded(program);
+        write_file(out_path, read_file(own_out));
+        _exit(status);
+    }
+    const int status = wait_bounded(child);
+    if (status == cannot)
+        GTEST_SKIP() << read_file(report);
+    expect_result({read_file(out_path), read_file(err_path), status}, "Cafe" + eight_spaces + "\n345", "", 0);
+}
+#endif
 
 TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
 {

@@ -10,6 +10,7 @@ The expected bytes and the usage screen come from the fixtures that ctest names 
 Usage: dos_test.py GSCOUR.COM LAUNCH.COM dosbox mkfs.fat
 """
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -38,6 +39,37 @@ def cases():
         ("offset", "", b"12345Caf\x82\r\n", 5, False, 0, b"Cafe\r\n", b""),
         ("full", "", BIG * 2, 0, True, 2, None, "failure"),
     ]
+
+# Inputs across the edges of what GSCOUR.COM converts at once: its 16 KiB reads, the pieces that fill its output
+# block, and its kernel's dwords, whose last whole one ends in the sentinel; bytes that lengthen sit on the edges.
+READ = 16 * 1024
+LENGTHENING = b"\t\x91\x92"
+
+
+def lengthened_at(length, offsets):
+    """length bytes of a phrase with an accent, with bytes that lengthen at offsets (from the end where negative)."""
+    phrase = b"Caf\x82 au lait, "
+    data = bytearray((phrase * (length // len(phrase) + 1))[:length])
+    for n, offset in enumerate(offsets):
+        data[offset] = LENGTHENING[n % len(LENGTHENING)]
+    return bytes(data)
+
+
+def runs(length, seed):
+    """Runs of letters of every length up to 23, each ended by a byte that the rules replace, so that every kind of
+    byte falls on every offset of a dword, a piece and a read."""
+    rng = random.Random(seed)
+    data = bytearray()
+    while len(data) < length:
+        data += b"x" * rng.randrange(24) + bytes([rng.choice(LENGTHENING + b"\x82\r\n\x1a\xcd\x00")])
+    return bytes(data[:length])
+
+
+EDGE_CASES = [(f"length{n}", "", lengthened_at(n, [-1]), 0, False, 0, "rules", b"") for n in range(1, 10)]
+EDGE_CASES += [(f"read{d:+d}", "", lengthened_at(READ + d, [*range(READ - 5, READ + min(d, 5)), -2, -1]), 0, False, 0,
+           "rules", b"") for d in (-1, 0, 1, 2, 3, 5, READ)]
+EDGE_CASES += [(f"runs{seed}", "", runs(length, seed), 0, False, 0, "rules", b"")
+               for seed, length in ((1, 70001), (2, 99999))]
 
 
 def batch(cases):
@@ -90,7 +122,7 @@ def run_dosbox(folder, dosbox, mkfs_fat):
 def main():
     gscour_com, launch_com, dosbox, mkfs_fat = sys.argv[1:5]
     dos_usage = expected.usage_screen(b"\r\n")
-    all_cases = cases()
+    all_cases = cases() + EDGE_CASES
     failures = []
     with tempfile.TemporaryDirectory(prefix="gscour-dos-") as folder:
         shutil.copy(gscour_com, os.path.join(folder, "GSCOUR.COM"))

@@ -140,30 +140,46 @@ def drawn_text(raw):
 
 
 def check_one_file_in_and_out(wine, launcher, check, failures):
-    """Standard output on standard input's file: refused before anything is read where the output would overwrite
-    input not yet read, the file left as it was; output from the end on, or appended, follows the input. Wine
-    tells which file a handle is only for handles opened by name, as launch.exe opens them."""
-    lines = b"a\tb\tc\r\n" * 30000  # more than one read takes
+    """Standard output on standard input's file: refused before anything is read, the file left as it was, where
+    and only where a write could land on input not yet read. launch.exe hands over handles opened by name; Wine
+    tells the file of handles it makes from POSIX descriptors by its id alone, and not that one appends."""
+    lines = b"a\tb\tc\r\n" * 30000  # 210,000 bytes: more than one read takes
     filtered = (b"a" + TAB8 + b"b" + TAB8 + b"c\r\n") * 30000
+    # The last 10 bytes, b"c\r\na\tb\tc\r\n", filtered into 24 over the start of the file.
+    last_ten = b"c\r\na" + TAB8 + b"b" + TAB8 + b"c\r\n"
     path = os.path.join(wine.folder, "own.txt")
 
-    def run_on_own_file(name, run, err, status, after):
+    def run_on_own_file(name, run, refused, after=None, content=lines):
         with open(path, "wb") as f:
-            f.write(lines)
-        check(name, run(), None, err, status)
+            f.write(content)
+        check(name, run(), None, SAME_FILE if refused else b"", 2 if refused else 0)
         with open(path, "rb") as f:
-            if f.read() != after:
-                failures.append(f"{name}: the file is {os.path.getsize(path)} bytes, expected {len(after)}")
+            if f.read() != (content if refused else after):
+                failures.append(f"{name}: the file is {os.path.getsize(path)} bytes, expected "
+                                f"{len(content if refused else after)}")
 
-    run_on_own_file("one file in and out, output at its start", lambda: wine.launch(launcher, "own.txt", "0"),
-                    SAME_FILE, 2, lines)
-    run_on_own_file("one file in and out, output at its end", lambda: wine.launch(launcher, "own.txt", "end"),
-                    b"", 0, lines + filtered)
+    def posix(input_position, output_flags):
+        """Runs gscour.exe on descriptors of the file opened here, as a POSIX shell hands them over."""
+        def run():
+            source = os.open(path, os.O_RDONLY)
+            target = os.open(path, output_flags)
+            try:
+                os.lseek(source, input_position, os.SEEK_END if input_position < 0 else os.SEEK_SET)
+                return wine.run(stdin=source, stdout=target)
+            finally:
+                os.close(source)
+                os.close(target)
+        return run
 
-    def appended():
-        with open(path, "ab") as output:
-            return wine.run(stdin=path, stdout=output)
-    run_on_own_file("<f >>f", appended, b"", 0, lines + filtered)
+    for output, refused, after in (("0", True, None), ("209999", True, None), ("end", False, lines + filtered),
+                                   ("210001", False, lines + b"\0" + filtered), ("append", False, lines + filtered),
+                                   ("read-append", True, None)):
+        run_on_own_file(f"launch.exe own.txt {output}", lambda: wine.launch(launcher, "own.txt", output), refused,
+                        after)
+    run_on_own_file("<f 1<>f of 600,000 bytes", posix(0, os.O_RDWR), True, content=(lines * 3)[:600000])
+    run_on_own_file("<f 1<>f, 10 bytes left, output at the start", posix(-10, os.O_RDWR), False,
+                    last_ten + lines[len(last_ten):])
+    run_on_own_file("<f >>f, whose appending Wine does not tell", posix(0, os.O_WRONLY | os.O_APPEND), True)
 
 
 def check_unreadable_input(wine, failures):
