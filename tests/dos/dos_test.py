@@ -76,7 +76,8 @@ def runs(length, seed):
 CASES += [(f"length{n}", "", lengthened_at(n, [-1]), 0, False, 0, "rules", b"") for n in range(1, 10)]
 CASES += [(f"read{d:+d}", "", lengthened_at(READ + d, [*range(READ - 5, READ + min(d, 5)), -2, -1]), 0, False, 0,
            "rules", b"") for d in (-1, 0, 1, 2, 3, 5, READ)]
-CASES += [(f"runs{seed}", "", runs(length, seed), 0, False, 0, "rules", b"") for seed, length in ((1, 70001), (2, 99999))]
+CASES += [(f"runs{seed}", "", runs(length, seed), 0, False, 0, "rules", b"")
+          for seed, length in ((1, 70001), (2, 99999))]
 
 
 def batch(cases):
