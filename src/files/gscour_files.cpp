@@ -761,10 +761,12 @@ void tell(const job& work)
 // ---- The ring of jobs: the walk fills it in order, the threads convert, and the jobs are finished and told in
 // the order of the walk.
 
-size threads = 0;  // 0: the walk converts each file itself
-size filled = 0;   // jobs given out, counted from the start
-size taken = 0;    // the next job a thread looks at
-size retired = 0;  // jobs finished and told
+size threads = 0;         // 0: the walk converts each file itself
+size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
+job* held = nullptr;      // the first file, until then
+size filled = 0;          // jobs given out, counted from the start
+size taken = 0;           // the next job a thread looks at
+size retired = 0;         // jobs finished and told
 bool walk_over = false;
 bool show_progress_line = false;
 
@@ -796,6 +798,8 @@ void retire_done(size keep_out)
             platform::unlock();
             if (!done)
                 return;
+        } else if (oldest.state != slot_state::done) {
+            return;  // the file held for the threads
         }
         retire(oldest);
         if (threads > 0)
@@ -833,8 +837,18 @@ void work_loop(size index)
 }
 
 // The next free job, in the order of the walk.
+// Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
+void convert_held()
+{
+    held->result = convert_file(*held, input_blocks[0], output_blocks[0]);
+    held->state = slot_state::done;
+    held = nullptr;
+}
+
 job& next_job()
 {
+    if (held != nullptr && filled - retired == slot_count)
+        convert_held();
     retire_done(slot_count - 1);
     job& work = slots[filled % slot_count];
     work.convert = false;
@@ -847,6 +861,20 @@ job& next_job()
 
 void hand_out(job& work)
 {
+    if (threads == 0 && work.convert && threads_wanted > 1) {
+        if (held == nullptr) {
+            held = &work;
+            work.state = slot_state::waiting;
+            ++filled;
+            return;
+        }
+        threads = platform::start_threads(threads_wanted, work_loop);
+        if (threads == 0) {
+            threads_wanted = 1;
+            convert_held();
+        }
+        held = nullptr;
+    }
     if (threads == 0) {
         if (work.convert)
             work.result = convert_file(work, input_blocks[0], output_blocks[0]);
@@ -1254,13 +1282,13 @@ int run_gscour_files(int argument_count, const path_char* const* arguments)
     if (chosen.output_given && !make_output_folder())
         return 2;
 
-    size wanted = chosen.jobs > 0 ? chosen.jobs : platform::usable_processors();
-    if (wanted > most_threads)
-        wanted = most_threads;
-    if (wanted > 1)
-        threads = platform::start_threads(wanted, work_loop);
+    threads_wanted = chosen.jobs > 0 ? chosen.jobs : platform::usable_processors();
+    if (threads_wanted > most_threads)
+        threads_wanted = most_threads;
     settings again;
     parse_arguments(argument_count, arguments, again, take_operand, operands);
+    if (held != nullptr)
+        convert_held();
     if (threads > 0) {
         platform::lock();
         walk_over = true;
