@@ -25,6 +25,9 @@ LETTER = b"Caf\x82\tcr\x8ame\r\n\x1a"
 LETTER_ASC = b"Cafe" + b" " * 8 + b"creme\r\n "
 FOLDER = {"A.TXT": b"Fran\x87ais\r\n", "B.TXT": b"\x92sop \xb3 \x91on\r\n", "EMPTY.TXT": b""}
 CLEAN = {"CLEAN/A.TXT": b"Francais\r\n", "CLEAN/B.TXT": b"AEsop   aeon\r\n", "CLEAN/EMPTY.TXT": b""}
+# Windows names have spaces.
+SPACED = {"My old letter.txt": b"\x91\tb\r\n"}
+SPACED_CLEAN = {"clean/My old letter.txt": b"ae" + b" " * 8 + b"b\r\n"}
 
 
 def lower(files):
@@ -53,7 +56,8 @@ FOR %%F IN (*.TXT) DO GSCOUR <%%F >CLEAN\\%%F""", FOLDER, CLEAN)
 WINDOWS_EXAMPLES = [
     ("one file and a pipe", "cmd", ["gscour <letter.txt >letter.asc", "type letter.txt | gscour >letter.asc"],
      {"letter.txt": LETTER}, {"letter.asc": LETTER_ASC}),
-    ("a folder", "cmd", ["md clean", "for %F in (*.txt) do gscour <%F >clean\\%F"], lower(FOLDER), lower(CLEAN)),
+    ("a folder", "cmd", ["md clean", 'for %F in (*.txt) do gscour <"%F" >"clean\\%F"'], {**lower(FOLDER), **SPACED},
+     {**lower(CLEAN), **SPACED_CLEAN}),
     ("from PowerShell", "cmd", ['cmd /c "gscour <letter.txt >letter.asc"'], {"letter.txt": LETTER},
      {"letter.asc": LETTER_ASC}),
     ("a failed file noted", "cmd",
@@ -63,7 +67,8 @@ WINDOWS_EXAMPLES = [
 WINDOWS_BATCH = ("cleanall.bat", """\
 @echo off
 if not exist clean md clean
-for %%F in (*.txt) do gscour <%%F >clean\\%%F""", lower(FOLDER), lower(CLEAN))
+for %%F in (*.txt) do gscour <"%%F" >"clean\\%%F\"""", {**lower(FOLDER), **SPACED},
+                 {**lower(CLEAN), **SPACED_CLEAN})
 
 
 def check_text(name, data, encoding, max_lines, failures):
