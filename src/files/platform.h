@@ -111,8 +111,8 @@ bool replace(const path_char* temporary, const path_char* target, error& failure
 // Removes the file at path: a temporary file after a failure.
 bool remove_file(const path_char* path, error& failure);
 
-// Makes the folder at path, whose parent exists, readable and writable by everyone the umask lets; a folder
-// already there is not a failure.
+// Makes the folder at path, whose parent exists, with the permissions that the umask lets; a folder already there
+// is not a failure, but anything else there (a file, a link even to a folder) fails with "File exists".
 bool make_folder(const path_char* path, error& failure);
 
 // Reads the names in the folder at path, "." and ".." left out, calling take(context, name, kind) once for each
