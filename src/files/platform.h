@@ -23,9 +23,9 @@ inline constexpr size path_capacity = 4096;
 
 using file_size = unsigned long long;
 
-// An open file: a descriptor on POSIX, a HANDLE on Windows; no_file for none.
-using file = long long;
-inline constexpr file no_file = -1;
+// An open file: a descriptor on POSIX, a HANDLE on Windows; no_handle for none.
+using handle = long long;
+inline constexpr handle no_handle = -1;
 
 // The system's code for a failure: errno on POSIX, GetLastError() on Windows.
 struct error {
@@ -71,37 +71,37 @@ bool resolve_link(const path_char* path, path_char* target, error& failure);
 // Opens the regular file at path for reading, following a link at its end only when follow_links, and stores
 // its status. It must never wait: a FIFO or device put there since the walk saw a file is opened without
 // blocking (O_NONBLOCK) and reported by the status's kind, and the driver closes it unread.
-bool open_input(const path_char* path, bool follow_links, file& opened, file_status& status, error& failure);
+bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure);
 
 // Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file); retries
 // interrupted reads.
-bool read_file(file from, unsigned char* buffer, size capacity, size& got, error& failure);
+bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
 
 // Creates a new, empty file for writing, readable and writable by its owner alone, with a name of its own that
 // no other file has, in the folder of beside (a path whose last part is a file name, which need not exist), and
 // stores its path in temporary (path_capacity units). Its name starts with ".gscour-files-", so that a user who
 // finds one left by a killed run knows whose it is.
-bool create_temporary(const path_char* beside, path_char* temporary, file& created, error& failure);
+bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure);
 
 // Writes all count bytes, completing short writes and retrying interrupted ones; a write that makes no progress
 // fails with the platform's "no space" error.
-bool write_file(file to, const unsigned char* bytes, size count, error& failure);
+bool write_file(handle to, const unsigned char* bytes, size count, error& failure);
 
-// Gives the file to (a temporary file) what it must keep of the open file from: its modification and access
+// Gives the handle to (a temporary file) what it must keep of the open handle from: its modification and access
 // times and its permission bits; with everything, also its owner and group where the process may set them (a
 // refusal is not a failure), its extended attributes and ACLs where the file system has them, and on Windows
 // whatever replace then keeps of the original (attributes, security descriptor). The times are set last, after
 // every write.
-bool copy_metadata(file from, file to, bool everything, error& failure);
+bool copy_metadata(handle from, handle to, bool everything, error& failure);
 
 // Waits until every byte written to the file is on the disk.
-bool flush_file(file to, error& failure);
+bool flush_file(handle to, error& failure);
 
 // The identity of an open file.
-bool identify(file of, file_identity& identity, error& failure);
+bool identify(handle of, file_identity& identity, error& failure);
 
 // Closes the file; a failure here (a write the file system reports late) is a failure of the writing.
-bool close_file(file which, error& failure);
+bool close_file(handle which, error& failure);
 
 // Puts the closed file at temporary in the place of target in one step, so that target names the old file or
 // the new one at every moment, even after a crash: rename on POSIX, ReplaceFileW (or MoveFileExW where target
@@ -126,15 +126,12 @@ bool list_folder(const path_char* path, name_taker take, void* context, error& f
 // into text; returns its length, at most capacity.
 size describe_error(const error& failure, char* text, size capacity);
 
-// The error that an output the driver refuses to write gets: "File exists" (EEXIST, ERROR_FILE_EXISTS).
-error already_exists();
-
 // How many processors this process may run on (sched_getaffinity, GetProcessAffinityMask), at least 1.
 size usable_processors();
 
-// Starts count threads, each calling work(index) with its own index from 0 to count - 1; false (with the
-// threads started so far still running) when one cannot be started.
-bool start_threads(size count, void (*work)(size index), error& failure);
+// Starts up to count threads, each calling work(index) with its own index from 0, and returns how many it
+// started: fewer (0 for none) when the system refuses one, the threads started still running.
+size start_threads(size count, void (*work)(size index));
 
 // Waits until every thread that start_threads started has returned.
 void join_threads();
