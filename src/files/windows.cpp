@@ -18,8 +18,8 @@ bool failed(platform::error& failure, DWORD code = GetLastError())
     return false;
 }
 
-HANDLE as_handle(platform::file which) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(which)); }
-platform::file as_file(HANDLE handle) { return static_cast<platform::file>(reinterpret_cast<INT_PTR>(handle)); }
+HANDLE as_handle(platform::handle which) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(which)); }
+platform::handle as_file(HANDLE opened) { return static_cast<platform::handle>(reinterpret_cast<INT_PTR>(opened)); }
 
 // WTF-8: UTF-8 that also carries a lone surrogate, which a Windows name may hold, so that no name is lost in
 // a message.
@@ -115,17 +115,17 @@ bool is_missing(DWORD error)
 unsigned long long as_number(LARGE_INTEGER value) { return static_cast<unsigned long long>(value.QuadPart); }
 
 // The status of an open handle.
-bool status_of(HANDLE handle, platform::file_status& status, platform::error& failure)
+bool status_of(HANDLE opened, platform::file_status& status, platform::error& failure)
 {
     BY_HANDLE_FILE_INFORMATION info;
     FILE_BASIC_INFO basic;
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
+    if (GetFileType(opened) != FILE_TYPE_DISK) {
         status = platform::file_status{};
         status.kind = platform::entry_kind::device;
         return true;
     }
-    if (!GetFileInformationByHandle(handle, &info) ||
-        !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+    if (!GetFileInformationByHandle(opened, &info) ||
+        !GetFileInformationByHandleEx(opened, FileBasicInfo, &basic, sizeof basic))
         return failed(failure);
     status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? platform::entry_kind::link
                   : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? platform::entry_kind::folder
@@ -149,9 +149,9 @@ HANDLE open_path(const wchar_t* path, DWORD access, DWORD share, bool follow_lin
         return INVALID_HANDLE_VALUE;
     }
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    const HANDLE handle = CreateFileW(full.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
-    error = handle == INVALID_HANDLE_VALUE ? missing_or(GetLastError(), path) : 0;
-    return handle;
+    const HANDLE opened = CreateFileW(full.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+    error = opened == INVALID_HANDLE_VALUE ? missing_or(GetLastError(), path) : 0;
+    return opened;
 }
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -181,15 +181,15 @@ SRWLOCK the_lock = SRWLOCK_INIT;
 CONDITION_VARIABLE the_signal = CONDITION_VARIABLE_INIT;
 
 // Whether handle is a console, which takes text as characters rather than bytes.
-bool is_console(HANDLE handle)
+bool is_console(HANDLE opened)
 {
     DWORD mode;
-    return GetConsoleMode(handle, &mode) != 0;
+    return GetConsoleMode(opened, &mode) != 0;
 }
 
 // Writes UTF-8 text to handle at once: as characters on a console; otherwise in the console's code page (the
 // OEM code page where there is none), with CR LF line ends, as cmd.exe's type shows a file.
-bool write_text(HANDLE handle, const char* text, size_t count, DWORD& error)
+bool write_text(HANDLE opened, const char* text, size_t count, DWORD& error)
 {
     std::wstring wide;
     for (const wchar_t c : widen(text, count)) {
@@ -198,8 +198,8 @@ bool write_text(HANDLE handle, const char* text, size_t count, DWORD& error)
         wide += c;
     }
     DWORD done = 0;
-    if (is_console(handle)) {
-        if (!WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr))
+    if (is_console(opened)) {
+        if (!WriteConsoleW(opened, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr))
             return error = GetLastError(), false;
         return true;
     }
@@ -210,7 +210,7 @@ bool write_text(HANDLE handle, const char* text, size_t count, DWORD& error)
     WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), &bytes[0], length, nullptr,
                         nullptr);
     for (const char* at = bytes.data(); at < bytes.data() + bytes.size(); at += done) {
-        if (!WriteFile(handle, at, static_cast<DWORD>(bytes.data() + bytes.size() - at), &done, nullptr))
+        if (!WriteFile(opened, at, static_cast<DWORD>(bytes.data() + bytes.size() - at), &done, nullptr))
             return error = GetLastError(), false;
         if (done == 0)
             return error = ERROR_DISK_FULL, false;
@@ -225,8 +225,8 @@ namespace platform {
 bool inspect(const path_char* path, bool follow_links, file_status& status, error& failure)
 {
     DWORD code = 0;
-    const HANDLE handle = open_path(path, FILE_READ_ATTRIBUTES, share_all, follow_links, code);
-    if (handle == INVALID_HANDLE_VALUE) {
+    const HANDLE opened = open_path(path, FILE_READ_ATTRIBUTES, share_all, follow_links, code);
+    if (opened == INVALID_HANDLE_VALUE) {
         status = file_status{};
         if (code == ERROR_BAD_DEVICE) {
             status.kind = entry_kind::device;
@@ -236,47 +236,47 @@ bool inspect(const path_char* path, bool follow_links, file_status& status, erro
             return true;
         return failed(failure, code);
     }
-    const bool known = status_of(handle, status, failure);
-    CloseHandle(handle);
+    const bool known = status_of(opened, status, failure);
+    CloseHandle(opened);
     return known;
 }
 
 bool resolve_link(const path_char* path, path_char* target, error& failure)
 {
     DWORD code = 0;
-    const HANDLE handle = open_path(path, FILE_READ_ATTRIBUTES, share_all, true, code);
-    if (handle == INVALID_HANDLE_VALUE)
+    const HANDLE opened = open_path(path, FILE_READ_ATTRIBUTES, share_all, true, code);
+    if (opened == INVALID_HANDLE_VALUE)
         return failed(failure, code);
     const DWORD length =
-        GetFinalPathNameByHandleW(handle, target, static_cast<DWORD>(path_capacity), FILE_NAME_NORMALIZED);
+        GetFinalPathNameByHandleW(opened, target, static_cast<DWORD>(path_capacity), FILE_NAME_NORMALIZED);
     const DWORD error = length == 0 ? GetLastError() : length >= path_capacity ? ERROR_FILENAME_EXCED_RANGE : 0;
-    CloseHandle(handle);
+    CloseHandle(opened);
     return error == 0 || failed(failure, error);
 }
 
-bool open_input(const path_char* path, bool follow_links, file& opened, file_status& status, error& failure)
+bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure)
 {
     DWORD code = 0;
-    const HANDLE handle = open_path(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, follow_links, code);
-    if (handle == INVALID_HANDLE_VALUE) {
+    const HANDLE input = open_path(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, follow_links, code);
+    if (input == INVALID_HANDLE_VALUE) {
         if (code == ERROR_BAD_DEVICE) {
             // A device name is reported as one and never opened.
             status = file_status{};
             status.kind = entry_kind::device;
-            opened = no_file;
+            opened = no_handle;
             return true;
         }
         return failed(failure, code);
     }
-    if (!status_of(handle, status, failure)) {
-        CloseHandle(handle);
+    if (!status_of(input, status, failure)) {
+        CloseHandle(input);
         return false;
     }
-    opened = as_file(handle);
+    opened = as_file(input);
     return true;
 }
 
-bool read_file(file from, unsigned char* buffer, size capacity, size& got, error& failure)
+bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure)
 {
     DWORD read = 0;
     if (!ReadFile(as_handle(from), buffer, capacity < 0x40000000 ? static_cast<DWORD>(capacity) : 0x40000000u, &read,
@@ -286,7 +286,7 @@ bool read_file(file from, unsigned char* buffer, size capacity, size& got, error
     return true;
 }
 
-bool create_temporary(const path_char* beside, path_char* temporary, file& created, error& failure)
+bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
 {
     static volatile LONG counter = 0;
     const std::wstring target = extended_path(beside);
@@ -299,11 +299,11 @@ bool create_temporary(const path_char* beside, path_char* temporary, file& creat
         if (name.size() >= path_capacity)
             return failed(failure, ERROR_FILENAME_EXCED_RANGE);
         // Its security descriptor is its folder's, as for any new file there; replace gives it the original's.
-        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
+        const HANDLE opened = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
+        if (opened != INVALID_HANDLE_VALUE) {
             std::copy(name.c_str(), name.c_str() + name.size() + 1, temporary);
-            created = as_file(handle);
+            created = as_file(opened);
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -311,7 +311,7 @@ bool create_temporary(const path_char* beside, path_char* temporary, file& creat
     }
 }
 
-bool write_file(file to, const unsigned char* bytes, size count, error& failure)
+bool write_file(handle to, const unsigned char* bytes, size count, error& failure)
 {
     while (count > 0) {
         DWORD written = 0;
@@ -329,7 +329,7 @@ bool write_file(file to, const unsigned char* bytes, size count, error& failure)
 // Windows keeps a file's permissions in its security descriptor, which ReplaceFileW carries over, and marks it
 // read-only by an attribute: a copy keeps that and the modification time; everything adds the other attributes
 // and the creation and access times.
-bool copy_metadata(file from, file to, bool everything, error& failure)
+bool copy_metadata(handle from, handle to, bool everything, error& failure)
 {
     FILE_BASIC_INFO original, kept{};
     if (!GetFileInformationByHandleEx(as_handle(from), FileBasicInfo, &original, sizeof original))
@@ -345,9 +345,9 @@ bool copy_metadata(file from, file to, bool everything, error& failure)
     return SetFileInformationByHandle(as_handle(to), FileBasicInfo, &kept, sizeof kept) || failed(failure);
 }
 
-bool flush_file(file to, error& failure) { return FlushFileBuffers(as_handle(to)) || failed(failure); }
+bool flush_file(handle to, error& failure) { return FlushFileBuffers(as_handle(to)) || failed(failure); }
 
-bool identify(file of, file_identity& identity, error& failure)
+bool identify(handle of, file_identity& identity, error& failure)
 {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(as_handle(of), &info))
@@ -357,7 +357,7 @@ bool identify(file of, file_identity& identity, error& failure)
     return true;
 }
 
-bool close_file(file which, error& failure) { return which == no_file || CloseHandle(as_handle(which)) || failed(failure); }
+bool close_file(handle which, error& failure) { return which == no_handle || CloseHandle(as_handle(which)) || failed(failure); }
 
 // ReplaceFileW keeps the target's attributes and security descriptor; a read-only target it cannot replace, so
 // that is made writable for the moment, and read-only again if the replacement fails.
@@ -450,8 +450,6 @@ size describe_error(const error& failure, char* text, size capacity)
     std::copy(said.data(), said.data() + count, text);
     return count;
 }
-
-error already_exists() { return error{ERROR_FILE_EXISTS}; }
 
 size usable_processors()
 {
