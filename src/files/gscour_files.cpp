@@ -126,8 +126,8 @@ void line::add_name(const path_char* name)
     const size count = path_length(name);
     for (size at = 0; at < count;) {
         // Where the backslash separates folders, no name holds one.
-        if (name[at] == '\\' && platform::separator != '\\') {
-            add("\\\\");
+        if (name[at] == '\\') {
+            add(platform::separator == '\\' ? "\\" : "\\\\");
             ++at;
             continue;
         }
