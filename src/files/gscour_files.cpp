@@ -470,7 +470,7 @@ const char* outcome_words(outcome what)
     case outcome::failed_flush: return "cannot flush to disk";
     case outcome::failed_replace: return "cannot replace";
     case outcome::failed_changed: return "changed while being converted; left as it is";
-    case outcome::failed_written_this_run: return "not written: another handle of this run has that name";
+    case outcome::failed_written_this_run: return "not written: another file of this run has that name";
     case outcome::failed_own_input: return "not written: the output would be the input";
     case outcome::failed_folder_without_r: return "is a folder (-r walks folders)";
     case outcome::failed_list: return "cannot read the folder";

@@ -87,7 +87,7 @@ bool create_temporary(const path_char* beside, path_char* temporary, handle& cre
 // fails with the platform's "no space" error.
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure);
 
-// Gives the handle to (a temporary file) what it must keep of the open handle from: its modification and access
+// Gives the file to (a temporary file) what it must keep of the open file from: its modification and access
 // times and its permission bits; with everything, also its owner and group where the process may set them (a
 // refusal is not a failure), its extended attributes and ACLs where the file system has them, and on Windows
 // whatever replace then keeps of the original (attributes, security descriptor). The times are set last, after
