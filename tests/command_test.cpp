@@ -12,12 +12,14 @@
 #include <string.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -30,7 +32,7 @@ namespace {
 const std::string eight_spaces(8, ' ');
 
 enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
-enum class Out { file, dev_full, closed, broken_pipe, broken_pipe_sigpipe_ignored, appended_to_input };
+enum class Out { file, dev_full, closed, broken_pipe, broken_pipe_sigpipe_ignored, appended_to_input, close_fails };
 
 struct Result {
     std::string out;
@@ -76,10 +78,22 @@ std::string scratch_folder()
     return folder;
 }
 
+const char* const program_command[] = {GSCOUR_PROGRAM_COMMAND};
+
+// Has the program load library before its own; under an emulator, the emulated program does.
+void preload(const char* library)
+{
+    const bool emulated = sizeof program_command / sizeof program_command[0] > 1;
+    setenv(emulated ? "QEMU_SET_ENV" : "LD_PRELOAD",
+           (emulated ? "LD_PRELOAD=" + std::string(library) : library).c_str(), 1);
+    // AddressSanitizer's runtime, in a build with it, would otherwise refuse to come after the library.
+    const char* const options = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":verify_asan_link_order=0").c_str(), 1);
+}
+
 // Replaces the process with gscour and args; in a cross build the program runs under its emulator.
 [[noreturn]] void exec_program(const std::vector<std::string>& args)
 {
-    static const char* const program_command[] = {GSCOUR_PROGRAM_COMMAND};
     std::vector<char*> argv;
     for (const char* word : program_command)
         argv.push_back(const_cast<char*>(word));
@@ -162,6 +176,10 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         int stdout_fd = -1;
         switch (out) {
         case Out::file: stdout_fd = open(out_path.c_str(), O_WRONLY); break;
+        case Out::close_fails:
+            stdout_fd = open(out_path.c_str(), O_WRONLY);
+            preload(GSCOUR_CLOSE_FAILS);
+            break;
         case Out::dev_full: stdout_fd = open("/dev/full", O_WRONLY); break;
         case Out::broken_pipe:
         case Out::broken_pipe_sigpipe_ignored:
@@ -241,32 +259,15 @@ std::string with_specials_at_edges(std::string& expected)
 
 TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
 {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string expected;
-    };
-    std::string edges_expected;
-    const std::string edges_input = with_specials_at_edges(edges_expected);
-    const Case cases[] = {
-        {"one file's road", "Caf\x82\t\r\n", "Cafe" + eight_spaces + "\r\n"},
-        {"CR and LF untouched", "a\r\nb\nc\rd\n\n\r\r", "a\r\nb\nc\rd\n\n\r\r"},
-        {"1A in the middle and last",
-         "ab\x1A"
-         "cd\x1A",
-         "ab cd "},
-        {"7F passes", "\x7F", "\x7F"},
-        {"one byte", "\x92", "AE"},
-        {"tabs and ae lengthen the output", "\t\t\x91\x92.", eight_spaces + eight_spaces + "aeAE."},
-        {"every byte", all_bytes(), expected_output(all_bytes())},
-        {"specials at buffer edges", edges_input, edges_expected},
-        {"the bundled sample", read_file(GSCOUR_SAMPLE), expected_output(read_file(GSCOUR_SAMPLE))},
-    };
-    for (const Case& c : cases) {
+    std::vector<named_case> cases = read_cases(GSCOUR_CASES, GSCOUR_SAMPLE);
+    named_case edges{"specials at buffer edges", "", ""};
+    edges.input = with_specials_at_edges(edges.output);
+    cases.push_back(edges);
+    for (const named_case& c : cases) {
         for (In in : {In::file, In::pipe}) {
-            SCOPED_TRACE(std::string(c.name) + (in == In::file ? " (file)" : " (pipe)"));
+            SCOPED_TRACE(c.name + (in == In::file ? " (file)" : " (pipe)"));
             const Result result = run({}, in, c.input);
-            expect_result(result, c.expected, "", 0);
+            expect_result(result, c.output, "", 0);
             EXPECT_EQ(first_difference(c.input, result.out), "");
         }
     }
@@ -308,6 +309,8 @@ TEST_F(CommandTest, FailuresAreReportedWithStatus2)
         {"a full device", In::file, Out::dev_full, "gscour: write error: No space left on device\n"},
         {"a full device behind a pipe", In::pipe, Out::dev_full, "gscour: write error: No space left on device\n"},
         {"closed standard output", In::file, Out::closed, "gscour: write error: Bad file descriptor\n"},
+        // A network file system may report a write that failed only when the file is closed.
+        {"a file whose close fails", In::file, Out::close_fails, "gscour: write error: Input/output error\n"},
         {"closed standard input", In::closed, Out::file, "gscour: standard input: Bad file descriptor\n"},
         {"a directory as input", In::directory, Out::file, "gscour: read error: Is a directory\n"},
         // The output did not reach its reader; with SIGPIPE ignored, that is a write error like any other.
@@ -363,7 +366,7 @@ bool ready(int descriptor, short events)
 }
 
 // Runs gscour with one standard stream a non-blocking pipe that this process feeds 4 KiB or drains 64 KiB at a
-// time, pausing after each piece, and the other stream a file holding input or taking the output.
+// time, pausing after each step, and the other stream a file holding input or taking the output.
 PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
 {
     const bool on_input = peer == SlowPeer::writer_on_input;
@@ -390,11 +393,11 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
     }
     close(theirs);
     // Halfway, more has passed than the pipe holds, so gscour is running, and it still has work left.
-    const std::size_t piece = on_input ? 4096 : 65536, halfway = input.size() / 2;
+    const std::size_t step = on_input ? 4096 : 65536, halfway = input.size() / 2;
     bool kept_nonblocking = false;
     std::string out;
     std::size_t passed = 0;
-    for (bool checked = false;; passed += piece) {
+    for (bool checked = false;; passed += step) {
         if (!checked && passed >= halfway) {
             kept_nonblocking = is_nonblocking(child, on_input ? 0 : 1);
             checked = true;
@@ -402,12 +405,12 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
         if (on_input) {
             if (passed >= input.size() || !ready(ours, POLLOUT))
                 break;
-            const std::size_t count = std::min(piece, input.size() - passed);
+            const std::size_t count = std::min(step, input.size() - passed);
             if (write(ours, input.data() + passed, count) != static_cast<ssize_t>(count))
                 break;
         } else {
             char buffer[65536];
-            const ssize_t got = ready(ours, POLLIN) ? read(ours, buffer, piece) : -1;
+            const ssize_t got = ready(ours, POLLIN) ? read(ours, buffer, step) : -1;
             if (got <= 0)
                 break;
             out.append(buffer, static_cast<std::size_t>(got));
@@ -446,6 +449,88 @@ TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaitin
         // 40 ms under qemu-user).
         EXPECT_LT(run.cpu_seconds, run.wall_seconds / 2)
             << "gscour used " << run.cpu_seconds << " s of CPU in " << run.wall_seconds << " s: it busy-waits";
+    }
+}
+
+// The state that Linux shows for process: R running, S waiting in a call, T stopped, Z ended; 0 if it is gone.
+char process_state(pid_t process)
+{
+    const std::string stat = read_file("/proc/" + std::to_string(process) + "/stat");
+    const std::size_t end_of_name = stat.rfind(')');
+    return end_of_name == std::string::npos || end_of_name + 2 >= stat.size() ? 0 : stat[end_of_name + 2];
+}
+
+// The program that process runs, or "" if it has ended.
+std::string program_of(pid_t process)
+{
+    char path[4096];
+    const ssize_t length = readlink(("/proc/" + std::to_string(process) + "/exe").c_str(), path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
+}
+
+// Waits up to 30 s for process, a child that runs gscour once it is started, to be in one of states; false if it
+// was not.
+bool wait_for_state(pid_t process, const std::string& states)
+{
+    const std::string ours = program_of(getpid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (states.find(process_state(process)) == std::string::npos || program_of(process) == ours) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A socket whose reads or writes have a timeout, as a caller's server may hand over, gets its waiting call ended
+// with EINTR by Linux when the process is stopped and continued (job control), though gscour catches no signal:
+// the call is tried again. gscour is stopped twice while it waits, so that at least once no byte had passed yet.
+TEST_F(CommandTest, AReadOrWriteInterruptedByAStopIsTriedAgain)
+{
+    std::string edges_expected;
+    const std::string edges = with_specials_at_edges(edges_expected);
+    for (bool on_input : {true, false}) {
+        SCOPED_TRACE(on_input ? "a socket on standard input" : "a socket on standard output");
+        std::string input = "Caf\x82\t\r\n", expected = "Cafe" + eight_spaces + "\r\n";
+        for (int i = 0; !on_input && i < 7; ++i) {  // far more than the socket holds
+            input += edges;
+            expected += edges_expected;
+        }
+        const std::string in_path = scratch_folder() + "/in", out_path = scratch_folder() + "/out";
+        write_file(in_path, input);
+        write_file(out_path, "");
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        const timeval timeout{60, 0};
+        ASSERT_EQ(setsockopt(ends[1], SOL_SOCKET, on_input ? SO_RCVTIMEO : SO_SNDTIMEO, &timeout, sizeof timeout), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(on_input ? ends[1] : open(in_path.c_str(), O_RDONLY), 0);
+            dup2(on_input ? open(out_path.c_str(), O_WRONLY) : ends[1], 1);
+            for (int fd = 3; fd < 256; ++fd)
+                close(fd);
+            exec_program({});
+        }
+        close(ends[1]);
+        for (int stop = 0; stop < 2 && wait_for_state(child, "S"); ++stop) {
+            kill(child, SIGSTOP);
+            EXPECT_TRUE(wait_for_state(child, "T"));
+            kill(child, SIGCONT);
+            EXPECT_TRUE(wait_for_state(child, "RSZ"));
+        }
+        std::string out;
+        if (on_input) {
+            EXPECT_EQ(write(ends[0], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+            shutdown(ends[0], SHUT_WR);
+        } else {
+            char buffer[65536];
+            for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+                out.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(ends[0]);
+        EXPECT_EQ(wait_bounded(child), 0);
+        const std::string got = on_input ? read_file(out_path) : out;
+        EXPECT_TRUE(got == expected) << "output of " << got.size() << " bytes, expected " << expected.size();
     }
 }
 #endif
@@ -660,7 +745,7 @@ TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
 }
 #endif
 
-// About 2.5 MB of text of every kind, from plain to box drawing with tabs, in pieces whose ends fall anywhere.
+// About 2.5 MB of text of every kind, from plain to box drawing with tabs, in stretches whose ends fall anywhere.
 std::string mixed_text()
 {
     std::mt19937 random(1981);
@@ -669,9 +754,9 @@ std::string mixed_text()
     const std::string box = "\xC9\xCD\xBB\xBA\xC8\xBC\xB0\xB1\xB2\xDB\x1B[1;37m\r\n\t";
     std::string text;
     while (text.size() < 2500000) {
-        const int piece = kind(random);
+        const int stretch_kind = kind(random);
         for (std::size_t n = length(random); n > 0; --n) {
-            switch (piece) {
+            switch (stretch_kind) {
             case 0: text += static_cast<char>(plain(random)); break;
             case 1: text += static_cast<char>(percent(random) == 0 ? any(random) : plain(random)); break;
             case 2: text += box[static_cast<std::size_t>(any(random)) % box.size()]; break;
@@ -682,7 +767,7 @@ std::string mixed_text()
     return text;
 }
 
-// gscour's output read through a pipe while its input comes from a file or from a pipe fed in odd-sized pieces,
+// gscour's output read through a pipe while its input comes from a file or from a pipe fed in writes of an odd size,
 // so that reads, blocks and the kernels' groups end everywhere; on Linux the pipe on its output has been enlarged
 // to 1 MiB where the system lets it.
 TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
@@ -748,16 +833,19 @@ TEST(Large, AFileOver4GiBIsFilteredWhole)
         exec_program({});
     }
     close(out_pipe[1]);
+    // The output is checked as it comes, keeping only its last bytes, and a read of spaces alone (nearly all of
+    // them) by one comparison, so that reading it costs less than making it.
     unsigned long long total = 0, stray = 0;
     std::string last;
     std::vector<char> buffer(1 << 20);
+    const std::vector<char> spaces(buffer.size(), ' ');
     for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;) {
-        for (ssize_t i = 0; i < n; ++i)
-            stray += buffer[static_cast<std::size_t>(i)] != ' ';
-        total += static_cast<unsigned long long>(n);
-        last.append(buffer.data(), static_cast<std::size_t>(n));
-        if (last.size() > 64)
-            last.erase(0, last.size() - 64);
+        const auto got = static_cast<std::size_t>(n);
+        if (std::memcmp(buffer.data(), spaces.data(), got) != 0)
+            stray += got - static_cast<std::size_t>(std::count(buffer.begin(), buffer.begin() + n, ' '));
+        total += got;
+        last.append(buffer.data() + got - std::min<std::size_t>(got, 64), std::min<std::size_t>(got, 64));
+        last.erase(0, last.size() - std::min<std::size_t>(last.size(), 64));
     }
     close(out_pipe[0]);
     unlink(path.c_str());

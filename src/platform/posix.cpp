@@ -18,8 +18,10 @@ namespace {
     _exit(2);
 }
 
-// Tells whether a call on descriptor that failed with errno is worth another try, first waiting for events when
-// the descriptor is non-blocking: its flags belong to the caller who handed it over, so we wait, not clear them.
+// Tells whether a call on descriptor that failed with errno is worth another try: one that was interrupted, or
+// one on a non-blocking descriptor, after waiting for events. gscour catches no signal, but Linux ends a waiting
+// read or write of a socket that has a timeout with EINTR when the process is stopped and continued; poll it
+// restarts. The descriptor's flags belong to the caller who handed it over, so we wait, not clear them.
 bool try_again_when_ready(int descriptor, short events, const char* what)
 {
     if (errno == EINTR)
@@ -27,9 +29,8 @@ bool try_again_when_ready(int descriptor, short events, const char* what)
     if (errno != EAGAIN && errno != EWOULDBLOCK)
         return false;
     pollfd ready{descriptor, events, 0};
-    while (poll(&ready, 1, -1) < 0)
-        if (errno != EINTR)
-            fail(what, errno);
+    if (poll(&ready, 1, -1) < 0)
+        fail(what, errno);
     return true;
 }
 

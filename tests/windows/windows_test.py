@@ -10,7 +10,7 @@ GSCOUR_REQUIRE_ALL_TESTS=ON, as in continuous integration, makes it a failure.
 
 The expected bytes and the usage screen come from the fixtures that ctest names in the environment.
 
-Usage: windows_test.py gscour.exe sample.txt launch.exe
+Usage: windows_test.py gscour.exe launch.exe
 """
 import os
 import re
@@ -77,9 +77,15 @@ class Wine:
             raise TimeoutError(f"launch.exe {name} {position} did not finish within {TIMEOUT} s")
         return done
 
-    def on_console(self, command, stdout=None, send_key=True, timeout=TIMEOUT):
+    def boot(self):
+        """Makes the prefix, which takes seconds and prints Wine's own messages, before the first case."""
+        subprocess.run(["timeout", "120", "wineboot", "--init"], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=False)
+
+    def on_console(self, command, cue=DOUBLE_CLICK_LINE, stdout=None, send_key=True, timeout=TIMEOUT):
         """Runs command under Wine on a terminal of its own, which Wine makes the console, standard output there
-        too unless stdout is given, and sends a key once DOUBLE_CLICK_LINE is drawn, if send_key. Returns what the
+        too unless stdout is given, and sends a key once the line cue is drawn, if send_key. Returns what the
         console drew, whether the program was still running 2 s after that line, and its exit status."""
         ours, theirs = os.openpty()
         process = subprocess.Popen(["wine", *command], stdin=theirs, stdout=theirs if stdout is None else stdout,
@@ -91,7 +97,7 @@ class Wine:
                 if time.monotonic() > deadline:
                     raise TimeoutError(f"wine {' '.join(command)} on a console did not finish within {timeout} s")
                 drawn += read_ready(ours)
-                if not waited and drawn_text(DOUBLE_CLICK_LINE) in drawn_text(drawn):
+                if not waited and drawn_text(cue) in drawn_text(drawn):
                     try:
                         process.wait(2)
                     except subprocess.TimeoutExpired:
@@ -126,12 +132,12 @@ def read_ready(descriptor):
     got = b""
     while select.select([descriptor], [], [], 0.1)[0]:
         try:
-            piece = os.read(descriptor, 4096)
+            data = os.read(descriptor, 4096)
         except OSError:  # a terminal whose other side has closed
             break
-        if not piece:
+        if not data:
             break
-        got += piece
+        got += data
     return got
 
 
@@ -279,25 +285,14 @@ def check_gui_parent(wine, gui_launcher, failures):
 
 
 def main():
-    exe, sample, launcher = sys.argv[1:4]
+    exe, launcher = sys.argv[1:3]
     if shutil.which("wine") is None:
         print("windows test: wine is not installed (scripts/test installs it when run as root)")
         return 1
-    with open(sample, "rb") as f:
-        sample_bytes = f.read()
     windows_usage = expected.usage_screen(b"\r\n")
 
     # (name, input, expected output)
-    filtered = [
-        ("road", b"Caf\x82\t\r\n", b"Cafe" + TAB8 + b"\r\n"),
-        ("CR and LF", b"a\r\nb\nc\rd\n\r", b"a\r\nb\nc\rd\n\r"),
-        ("1A in the middle and last", b"ab\x1acd\x1a", b"ab cd "),
-        ("7F", b"\x7f", b"\x7f"),
-        ("tabs and ae lengthen", b"\t\t\x91\x92.", TAB8 * 2 + b"aeAE."),
-        ("every byte", bytes(range(256)), expected.expected_output(bytes(range(256)))),
-        ("the sample", sample_bytes, expected.sample_expected()),
-        ("300 KiB", BIG, expected.expected_output(BIG)),
-    ]
+    filtered = [*expected.cases(), ("300 KiB", BIG, expected.expected_output(BIG))]
     refused = [
         ("an argument", ["x"], b"abc"),
         ("an empty argument", [""], b"abc"),
@@ -314,10 +309,7 @@ def main():
                                    os.path.join(folder, "gui_launch.exe"))
         launcher = shutil.copy(launcher, os.path.join(folder, "launch.exe"))
         wine = Wine(os.path.join(folder, "gscour.exe"), folder)
-        # A new prefix takes seconds and prints its own messages; make it before the first case.
-        subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], env=wine.env, check=False)
+        wine.boot()
 
         def check(name, done, out, err, status, filtered=None):
             """filtered: the input, where the case filters it, so that a difference names its first wrong byte."""
