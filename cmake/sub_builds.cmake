@@ -91,6 +91,7 @@ if(GSCOUR_BUILD_WINDOWS)
     gscour_tools_needed(reason x86_64-w64-mingw32-g++)
     message(FATAL_ERROR "GSCOUR_WINDOWS is ON, and ${reason}")
   endif()
-  gscour_sub_build(windows mingw-w64 gscour.exe "GSCOUR_WINDOWS_EXE;GSCOUR_WINDOWS_LAUNCHER" -DCMAKE_BUILD_TYPE=Release
+  gscour_sub_build(windows mingw-w64 "gscour.exe and gscour-files.exe"
+                   "GSCOUR_WINDOWS_EXE;GSCOUR_WINDOWS_FILES_EXE;GSCOUR_WINDOWS_LAUNCHER" -DCMAKE_BUILD_TYPE=Release
                    "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}")
 endif()
