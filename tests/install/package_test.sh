@@ -8,6 +8,7 @@ build=$1 version=$2 dos=$3 web=$4
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
+source "$(dirname "$0")/../expected.sh"
 
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
 deb=$(ls "$out"/*.deb)
@@ -67,8 +68,9 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg=(dpkg "--root=$root" "--log=$out/dpkg.log" --force-depends --force-not-root)
 in_root() { PATH=$PATH:/usr/sbin:/sbin "${dpkg[@]}" "$@" >"$out/dpkg.out" 2>&1 || { cat "$out/dpkg.out" >&2; false; }; }
 in_root -i "$deb" || fail "dpkg --root -i failed"
-printf 'Caf\202\t\r\n' | "$root/usr/bin/gscour" >"$out/road.out" || fail "the installed gscour failed"
-printf 'Cafe        \r\n' | cmp - "$out/road.out" || fail "the installed gscour filtered the road fixture wrongly"
+case_bytes "the road of one file" in | "$root/usr/bin/gscour" >"$out/road.out" || fail "the installed gscour failed"
+case_bytes "the road of one file" out | cmp - "$out/road.out" ||
+    fail "the installed gscour filtered the road fixture wrongly"
 page=$(MANPATH=$root/usr/share/man man -w gscour) || fail "man finds no gscour page in the installed tree"
 [ "$page" = "$root/usr/share/man/man1/gscour.1.gz" ] || fail "man -w gscour gives '$page'"
 in_root -r gscour || fail "dpkg --root -r failed"
