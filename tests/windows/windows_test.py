@@ -343,7 +343,9 @@ def main():
                 done = wine.run_cmd(line)
                 written = open(result, "rb").read() if os.path.exists(result) else b""
                 if done.returncode != 0 or written != b"Cafe" + TAB8 + b"ae\r\n":
-                    failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}")
+                    # What cmd.exe and Wine said, so that a failure names its cause.
+                    failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}, "
+                                    f"said {(done.stdout + done.stderr)[-400:]!r}")
             check_one_file_in_and_out(wine, launcher, check, failures)
             check_unreadable_input(wine, failures)
             if wine.version() >= 6:
