@@ -76,9 +76,15 @@ class Wine:
             raise TimeoutError(f"launch.exe {name} {position} did not finish within {TIMEOUT} s")
         return done
 
-    def on_console(self, command):
+    def boot(self):
+        """Makes the prefix, which takes seconds and prints Wine's own messages, before the first case."""
+        subprocess.run(["timeout", "120", "wineboot", "--init"], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=False)
+
+    def on_console(self, command, cue=DOUBLE_CLICK_LINE):
         """Runs command under Wine on a terminal of its own, which Wine makes the console, and sends a key once
-        DOUBLE_CLICK_LINE is drawn. Returns what the console drew, whether the program was still running 2 s after
+        the line cue is drawn. Returns what the console drew, whether the program was still running 2 s after
         that line, and its exit status."""
         ours, theirs = os.openpty()
         process = subprocess.Popen(["wine", *command], stdin=theirs, stdout=theirs, stderr=theirs, cwd=self.folder,
@@ -90,7 +96,7 @@ class Wine:
                 if time.monotonic() > deadline:
                     raise TimeoutError(f"wine {' '.join(command)} on a console did not finish within {TIMEOUT} s")
                 drawn += read_ready(ours)
-                if not waited and drawn_text(DOUBLE_CLICK_LINE) in drawn_text(drawn):
+                if not waited and drawn_text(cue) in drawn_text(drawn):
                     try:
                         process.wait(2)
                     except subprocess.TimeoutExpired:
@@ -124,12 +130,12 @@ def read_ready(descriptor):
     got = b""
     while select.select([descriptor], [], [], 0.1)[0]:
         try:
-            piece = os.read(descriptor, 4096)
+            data = os.read(descriptor, 4096)
         except OSError:  # a terminal whose other side has closed
             break
-        if not piece:
+        if not data:
             break
-        got += piece
+        got += data
     return got
 
 
@@ -236,10 +242,7 @@ def main():
         shutil.copy(exe, os.path.join(folder, "gscour.exe"))
         launcher = shutil.copy(launcher, os.path.join(folder, "launch.exe"))
         wine = Wine(os.path.join(folder, "gscour.exe"), folder)
-        # A new prefix takes seconds and prints its own messages; make it before the first case.
-        subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], env=wine.env, check=False)
+        wine.boot()
 
         def check(name, done, out, err, status, filtered=None):
             """filtered: the input, where the case filters it, so that a difference names its first wrong byte."""
