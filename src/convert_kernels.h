@@ -5,8 +5,8 @@
 
 #include "convert_block.h"
 
-// Converts a whole number of its units (a machine word, a 64-byte group) from the start of in[0, count), reading
-// nothing past in + count; advances out past the output and returns how many input bytes it took.
+// Converts a whole number of its units (a dword, a machine word, a 64-byte group) from the start of in[0, count),
+// reading nothing past in + count; advances out past the output and returns how many input bytes it took.
 using kernel_function = size (*)(const unsigned char* in, size count, unsigned char*& out);
 
 struct convert_kernel {
