@@ -278,6 +278,19 @@ struct piece_buffer {
     unsigned long long lengthening[piece_groups];
 };
 
+// Whether the next piece goes through the buffer, given whether the last piece had a lengthening byte. bench/run
+// builds the lookup kernels with one form alone (CMake's GSCOUR_LOOKUP_FORM) to time each against the choice.
+constexpr bool buffer_next_piece([[maybe_unused]] bool lengthening_seen)
+{
+#if defined(GSCOUR_LOOKUP_FORM_direct)
+    return false;
+#elif defined(GSCOUR_LOOKUP_FORM_buffered)
+    return true;
+#else
+    return lengthening_seen;
+#endif
+}
+
 // Converts groups from in, at most piece_groups and none that starts at or past last. Advances in and out; tells
 // whether a group held a lengthening byte.
 template <class V>
@@ -404,7 +417,7 @@ GSCOUR_ALWAYS_INLINE size convert_groups(const unsigned char* in_start, size cou
     // moved through the buffer, otherwise each group goes straight to the output.
     bool lengthening_seen = false;
     while (in < last) {
-        if (lengthening_seen) {
+        if (buffer_next_piece(lengthening_seen)) {
             lengthening_seen = convert_piece_by_lookups<V>(in, last, out, piece, tables);
             continue;
         }

@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,6 +165,85 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
             }
         }
     }
+}
+
+// Memory whose last byte lies just before a page that may not be touched: a read or write past the end stops the
+// test at once.
+class guarded_bytes {
+public:
+    explicit guarded_bytes(std::size_t capacity)
+    {
+        page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        usable = (capacity + page - 1) / page * page;
+        void* const mapped = mmap(nullptr, usable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED || mprotect(static_cast<unsigned char*>(mapped) + usable, page, PROT_NONE) != 0)
+            throw std::runtime_error("cannot map a guarded page");
+        start = static_cast<unsigned char*>(mapped);
+    }
+    ~guarded_bytes() { munmap(start, usable + page); }
+    guarded_bytes(const guarded_bytes&) = delete;
+    guarded_bytes& operator=(const guarded_bytes&) = delete;
+    // The last count bytes before the guard page.
+    unsigned char* last(std::size_t count) { return start + usable - count; }
+
+private:
+    unsigned char* start;
+    std::size_t usable, page;
+};
+
+// What the test was doing when a guard page was touched, and where the input's guard page begins.
+const char* guard_kernel = "";
+std::size_t guard_length = 0;
+const unsigned char* input_guard = nullptr;
+
+extern "C" void report_guard_touched(int, siginfo_t* info, void*)
+{
+    const auto* const touched = static_cast<const unsigned char*>(info->si_addr);
+    const bool input = touched >= input_guard && touched < input_guard + sysconf(_SC_PAGESIZE);
+    char line[160];
+    const int length = std::snprintf(line, sizeof line, "kernel %s went past its %s, converting %zu bytes\n",
+                                     guard_kernel, input ? "input" : "output", guard_length);
+    if (length > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(length)) < 0)
+        _exit(3);
+    _exit(2);
+}
+
+// Every kernel, on input that ends right before a guard page, converting into an output of exactly the documented
+// size that ends before another: inputs of every length up to two groups and their lookahead past the sizes the
+// kernels work in, plain or all lengthening, and with a lengthening byte at each of the last places.
+TEST(Kernels, ReadAndWriteNothingPastTheirBuffers)
+{
+    constexpr std::size_t longest = 2 * (group_size + group_lookahead) + 1;
+    guarded_bytes in(longest), out(longest * longest_replacement);
+    input_guard = in.last(0);
+    struct sigaction report {};
+    report.sa_sigaction = report_guard_touched;
+    report.sa_flags = SA_SIGINFO;
+    sigaction(SIGSEGV, &report, nullptr);
+    sigaction(SIGBUS, &report, nullptr);
+    for (const convert_kernel* kernel : runnable_kernels()) {
+        guard_kernel = kernel->name;
+        for (std::size_t length = 1; length <= longest; ++length) {
+            guard_length = length;
+            unsigned char* const input = in.last(length);
+            unsigned char* const output = out.last(length * longest_replacement);
+            const auto convert = [&](const std::string& text) {
+                std::copy(text.begin(), text.end(), input);
+                const std::size_t written = convert_block_with(*kernel, input, length, output);
+                EXPECT_EQ(std::string(output, output + written), reference_conversion(text))
+                    << kernel->name << ", " << length << " bytes: " << hex(text);
+            };
+            convert(std::string(length, 'x'));
+            convert(std::string(length, '\t'));
+            for (std::size_t from_end = 1; from_end <= std::min(length, group_size + group_lookahead); ++from_end) {
+                std::string text(length, 'x');
+                text[length - from_end] = '\t';
+                convert(text);
+            }
+        }
+    }
+    signal(SIGSEGV, SIG_DFL);
+    signal(SIGBUS, SIG_DFL);
 }
 
 TEST(Kernels, EqualReferenceOnRandomInput)

@@ -7,6 +7,7 @@ build=$1 with_dos=$2 version=$3 with_web=$4
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
+source "$(dirname "$0")/../expected.sh"
 
 DESTDIR=$root cmake --install "$build" >/dev/null
 prefix=$root$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
@@ -23,8 +24,8 @@ if [ "$with_web" = ON ]; then
     cmp -s "$prefix/share/gscour/gscour.html" "$build/web/gscour.html" || fail "share/gscour/gscour.html is not installed"
 fi
 
-printf 'Caf\202\t\r\n' >"$root/road"
-printf 'Cafe        \r\n' >"$root/road.expected"
+case_bytes "the road of one file" in >"$root/road"
+case_bytes "the road of one file" out >"$root/road.expected"
 "$prefix/bin/gscour" <"$root/road" >"$root/road.out" || fail "the installed gscour failed"
 cmp "$root/road.out" "$root/road.expected" || fail "the installed gscour filtered the road fixture wrongly"
 

@@ -277,6 +277,19 @@ def check_readme_blocks(readme, failures):
             failures.append(f"README.md line {number}, in a code block, is {len(line.rstrip())} columns")
 
 
+def check_package_table(readme, failures):
+    """Every package that the README's table of the tests' Debian packages names is the package of a tool in
+    scripts/debian-packages.tsv, the one list of them."""
+    table = os.path.join(os.path.dirname(os.path.abspath(readme)), "scripts", "debian-packages.tsv")
+    known = {line.rstrip("\n").split("\t")[1] for line in open(table, encoding="utf-8") if not line.startswith("#")}
+    rows = re.findall(r"^\| (.*) \| (.*) \|$", open(readme, encoding="utf-8").read().split(
+        "| tests | Debian packages they need |")[1].split("\n\n")[0], re.M)
+    tests = {name for row in rows for name in re.findall(r"`([^`]+)`", row[0])}
+    named = {name for row in rows for name in re.findall(r"`([^`]+)`", row[1])} - tests
+    for package in sorted(named - known):
+        failures.append(f"README.md's table of the tests' packages names {package}, no tool's package in {table}")
+
+
 def main():
     page, gscour_dir, readme, files_page = sys.argv[1:5]
     gscour_dir = os.path.abspath(gscour_dir)
@@ -286,6 +299,7 @@ def main():
     check_byte_table(manual_byte_rows(page), "the manual", False, failures)
     check_byte_table(readme_byte_rows(readme), "README.md", True, failures)
     check_readme_blocks(readme, failures)
+    check_package_table(readme, failures)
     readme_text = open(readme, encoding="utf-8").read()
     for name, recipe, before, after, status, dated in RECIPES:
         if name not in NOT_IN_MANUAL:

@@ -10,7 +10,7 @@ GSCOUR_REQUIRE_ALL_TESTS=ON, as in continuous integration, makes it a failure.
 
 The expected bytes and the usage screen come from the fixtures that ctest names in the environment.
 
-Usage: windows_test.py gscour.exe sample.txt launch.exe
+Usage: windows_test.py gscour.exe launch.exe
 """
 import os
 import re
@@ -146,30 +146,46 @@ def drawn_text(raw):
 
 
 def check_one_file_in_and_out(wine, launcher, check, failures):
-    """Standard output on standard input's file: refused before anything is read where the output would overwrite
-    input not yet read, the file left as it was; output from the end on, or appended, follows the input. Wine
-    tells which file a handle is only for handles opened by name, as launch.exe opens them."""
-    lines = b"a\tb\tc\r\n" * 30000  # more than one read takes
+    """Standard output on standard input's file: refused before anything is read, the file left as it was, where
+    and only where a write could land on input not yet read. launch.exe hands over handles opened by name; Wine
+    tells the file of handles it makes from POSIX descriptors by its id alone, and not that one appends."""
+    lines = b"a\tb\tc\r\n" * 30000  # 210,000 bytes: more than one read takes
     filtered = (b"a" + TAB8 + b"b" + TAB8 + b"c\r\n") * 30000
+    # The last 10 bytes, b"c\r\na\tb\tc\r\n", filtered into 24 over the start of the file.
+    last_ten = b"c\r\na" + TAB8 + b"b" + TAB8 + b"c\r\n"
     path = os.path.join(wine.folder, "own.txt")
 
-    def run_on_own_file(name, run, err, status, after):
+    def run_on_own_file(name, run, refused, after=None, content=lines):
         with open(path, "wb") as f:
-            f.write(lines)
-        check(name, run(), None, err, status)
+            f.write(content)
+        check(name, run(), None, SAME_FILE if refused else b"", 2 if refused else 0)
         with open(path, "rb") as f:
-            if f.read() != after:
-                failures.append(f"{name}: the file is {os.path.getsize(path)} bytes, expected {len(after)}")
+            if f.read() != (content if refused else after):
+                failures.append(f"{name}: the file is {os.path.getsize(path)} bytes, expected "
+                                f"{len(content if refused else after)}")
 
-    run_on_own_file("one file in and out, output at its start", lambda: wine.launch(launcher, "own.txt", "0"),
-                    SAME_FILE, 2, lines)
-    run_on_own_file("one file in and out, output at its end", lambda: wine.launch(launcher, "own.txt", "end"),
-                    b"", 0, lines + filtered)
+    def posix(input_position, output_flags):
+        """Runs gscour.exe on descriptors of the file opened here, as a POSIX shell hands them over."""
+        def run():
+            source = os.open(path, os.O_RDONLY)
+            target = os.open(path, output_flags)
+            try:
+                os.lseek(source, input_position, os.SEEK_END if input_position < 0 else os.SEEK_SET)
+                return wine.run(stdin=source, stdout=target)
+            finally:
+                os.close(source)
+                os.close(target)
+        return run
 
-    def appended():
-        with open(path, "ab") as output:
-            return wine.run(stdin=path, stdout=output)
-    run_on_own_file("<f >>f", appended, b"", 0, lines + filtered)
+    for output, refused, after in (("0", True, None), ("209999", True, None), ("end", False, lines + filtered),
+                                   ("210001", False, lines + b"\0" + filtered), ("append", False, lines + filtered),
+                                   ("read-append", True, None)):
+        run_on_own_file(f"launch.exe own.txt {output}", lambda: wine.launch(launcher, "own.txt", output), refused,
+                        after)
+    run_on_own_file("<f 1<>f of 600,000 bytes", posix(0, os.O_RDWR), True, content=(lines * 3)[:600000])
+    run_on_own_file("<f 1<>f, 10 bytes left, output at the start", posix(-10, os.O_RDWR), False,
+                    last_ten + lines[len(last_ten):])
+    run_on_own_file("<f >>f, whose appending Wine does not tell", posix(0, os.O_WRONLY | os.O_APPEND), True)
 
 
 def check_unreadable_input(wine, failures):
@@ -204,25 +220,14 @@ def check_console(wine, windows_usage, failures):
 
 
 def main():
-    exe, sample, launcher = sys.argv[1:4]
+    exe, launcher = sys.argv[1:3]
     if shutil.which("wine") is None:
         print("windows test: wine is not installed (scripts/test installs it when run as root)")
         return 1
-    with open(sample, "rb") as f:
-        sample_bytes = f.read()
     windows_usage = expected.usage_screen(b"\r\n")
 
     # (name, input, expected output)
-    filtered = [
-        ("road", b"Caf\x82\t\r\n", b"Cafe" + TAB8 + b"\r\n"),
-        ("CR and LF", b"a\r\nb\nc\rd\n\r", b"a\r\nb\nc\rd\n\r"),
-        ("1A in the middle and last", b"ab\x1acd\x1a", b"ab cd "),
-        ("7F", b"\x7f", b"\x7f"),
-        ("tabs and ae lengthen", b"\t\t\x91\x92.", TAB8 * 2 + b"aeAE."),
-        ("every byte", bytes(range(256)), expected.expected_output(bytes(range(256)))),
-        ("the sample", sample_bytes, expected.sample_expected()),
-        ("300 KiB", BIG, expected.expected_output(BIG)),
-    ]
+    filtered = [*expected.cases(), ("300 KiB", BIG, expected.expected_output(BIG))]
     refused = [
         ("an argument", ["x"], b"abc"),
         ("an empty argument", [""], b"abc"),
