@@ -582,7 +582,7 @@ std::vector<std::wstring> expanded_arguments(int count, wchar_t** arguments)
 constexpr DWORD key_wait_ms = 60 * 1000;
 
 // Whether Explorer started the program for items dropped on it: every argument is an absolute path, and the
-// program is the only process on its console, which Explorer made for it.
+// program is the only process on its console, which Explorer made for it, with a window to read.
 bool started_by_drop(int count, wchar_t** arguments)
 {
     if (count < 2)
@@ -594,7 +594,7 @@ bool started_by_drop(int count, wchar_t** arguments)
             return false;
     }
     DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1;
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr;
 }
 
 // The arguments of a drop: every item, folders walked, converted into copies in the folder plain beside the

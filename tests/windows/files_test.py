@@ -32,6 +32,7 @@ TREE = [
     ("binary.txt", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", None),
 ]
 READ_ONLY = "read only.txt"
+HIDDEN = "My old letter.txt"
 HARD_LINK = ("linked.txt", "linked too.txt")  # one file, two names
 FOLDER_LINK = "folder link"  # a link to Sub folder
 # A path of more than 260 characters, MAX_PATH, below the tree.
@@ -121,7 +122,17 @@ def check_notes(title, status, err, names, failures):
 
 
 def run_cmd(wine, where, line):
-    """Runs line from a batch file in cmd.exe in folder where, as a user types it; gives (status, stderr)."""
+    """Runs line (or lines) from a batch file in cmd.exe in folder where, as a user types it; gives what the last
+    one did: (status, standard error); stdout_of gives its standard output instead."""
+    done = run_batch(wine, where, line)
+    return done.returncode, done.stderr
+
+
+def stdout_of(wine, where, line):
+    return run_batch(wine, where, line).stdout
+
+
+def run_batch(wine, where, line):
     batch = os.path.join(where, "run.bat")
     with open(batch, "w", newline="") as f:
         f.write(f"@echo off\r\n{line}\r\nexit /b %errorlevel%\r\n")
@@ -130,7 +141,7 @@ def run_cmd(wine, where, line):
     os.remove(batch)
     if done.returncode in (124, 137):
         raise TimeoutError(f"{line} did not finish within {windows_test.TIMEOUT} s")
-    return done.returncode, done.stderr
+    return done
 
 
 def check_drop(wine, program, folder, failures):
@@ -173,7 +184,7 @@ def main():
         cases = [
             ("-o out *.txt", f"{run} -o out *.txt", expected_copies("out/", False), False, False),
             ("-r -j 3 -o out docs", f"{run} -r -j 3 -o out docs", expected_copies("out/docs/", True), True, False),
-            ("-i *.txt", f"{run} -i *.txt", in_place, False, True),
+            (f"-i *.txt, {HIDDEN} hidden", f'attrib +h "{HIDDEN}"\r\n{run} -i *.txt', in_place, False, True),
         ]
         try:
             for number, (title, line, wanted, walked, in_place) in enumerate(cases):
@@ -183,6 +194,12 @@ def main():
                 status, err = run_cmd(wine, where, line)
                 check_files(title, where, wanted, failures)
                 check_notes(title, status, err, skipped(walked, in_place), failures)
+                if in_place:
+                    # Windows' ReplaceFileW keeps the attributes itself; Wine's does not, so this shows that the
+                    # program gives them to the converted text.
+                    shown = stdout_of(wine, where, f'attrib "{HIDDEN}"').decode("cp437")
+                    if not re.match(r"\S*\s+H\s", shown):
+                        failures.append(f"{title}: {HIDDEN} is no longer hidden: attrib shows {shown!r}")
             docs = os.path.join(folder, "case 0", "docs")
             for title, line in [("a pattern that matches nothing", f"{run} -o out *.doc"),
                                 ("a missing file", f"{run} -o out missing.txt")]:
