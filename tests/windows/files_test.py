@@ -200,12 +200,19 @@ def main():
                     shown = stdout_of(wine, where, f'attrib "{HIDDEN}"').decode("cp437")
                     if not re.match(r"\S*\s+H\s", shown):
                         failures.append(f"{title}: {HIDDEN} is no longer hidden: attrib shows {shown!r}")
+            # Each fails in one line that names it, with status 2. A file that another has open for writing (here
+            # cmd.exe, for the output) is not opened, so that no one writes it while it is converted, and stays.
             docs = os.path.join(folder, "case 0", "docs")
-            for title, line in [("a pattern that matches nothing", f"{run} -o out *.doc"),
-                                ("a missing file", f"{run} -o out missing.txt")]:
+            for title, line, name in [
+                    ("a pattern that matches nothing", f"{run} -o out *.doc", "*.doc"),
+                    ("a missing file", f"{run} -o out missing.txt", "missing.txt"),
+                    ("a file open for writing", f'{run} -i "{TREE[0][0]}" >>"{TREE[0][0]}"', TREE[0][0])]:
                 status, err = run_cmd(wine, docs, line)
-                if status != 2 or not re.fullmatch(rb"gscour-files: (\*\.doc|missing\.txt): [^\r\n]+\r\n", err):
+                if status != 2 or not re.fullmatch(rf"gscour-files: {re.escape(name)}: [^\r\n]+\r\n".encode(), err):
                     failures.append(f"{title}: status {status}, told {err!r}")
+            with open(os.path.join(docs, TREE[0][0]), "rb") as f:
+                if f.read() != TREE[0][1]:
+                    failures.append("a file open for writing: it was converted all the same")
             if wine.version() >= 6:
                 check_drop(wine, program, folder, failures)
             else:
