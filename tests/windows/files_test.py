@@ -27,6 +27,7 @@ TREE = [
     ("read only.txt", b"\x8e\x99\x9a\r\n", b"AOU\r\n"),
     ("linked.txt", b"\x9b\xa8\r\n", b"  \r\n"),
     ("Sub folder/notes.txt", b"\xa4o\x1a", b"no "),
+    ("letter.txtold", b"\x84\r\n", b"a\r\n"),  # its short name, LETTER~1.TXT, matches *.txt
     ("empty.txt", b"", None),
     ("modern.txt", "20 € – straße\r\n".encode(), None),
     ("binary.txt", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", None),
@@ -61,7 +62,8 @@ def lay_out(folder):
 
 
 def top_level(name):
-    return "/" not in name
+    """Whether *.txt names it."""
+    return "/" not in name and name.lower().endswith(".txt")
 
 
 def expected_copies(prefix, walked):
