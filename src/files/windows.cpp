@@ -388,7 +388,8 @@ bool close_file(handle which, error& failure)
 }
 
 // ReplaceFileW keeps the target's attributes and security descriptor; a read-only target it cannot replace, so
-// that is made writable for the moment, and read-only again if the replacement fails.
+// that is made writable for the moment, and read-only again if the replacement fails. The result is read-only
+// where the converted text was made so (by copy_metadata), whatever the target's attributes were.
 bool replace(const path_char* temporary, const path_char* target, error& failure)
 {
     const std::wstring from = extended_path(temporary), to = extended_path(target);
@@ -396,9 +397,12 @@ bool replace(const path_char* temporary, const path_char* target, error& failure
         return failed(failure, ERROR_BAD_DEVICE);
     if (GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
         return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) || failed(failure);
+    const DWORD converted = GetFileAttributesW(from.c_str());
     const bool read_only = set_read_only(to.c_str(), false);
-    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr))
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
+        set_read_only(to.c_str(), converted != INVALID_FILE_ATTRIBUTES && (converted & FILE_ATTRIBUTE_READONLY) != 0);
         return true;
+    }
     const DWORD error = GetLastError();
     if (read_only)
         set_read_only(to.c_str(), true);

@@ -202,6 +202,11 @@ def main():
                     shown = stdout_of(wine, where, f'attrib "{HIDDEN}"').decode("cp437")
                     if not re.match(r"\S*\s+H\s", shown):
                         failures.append(f"{title}: {HIDDEN} is no longer hidden: attrib shows {shown!r}")
+            # Again: each copy is replaced, the read-only one too.
+            title, line, wanted = cases[0][:3]
+            status, err = run_cmd(wine, os.path.join(folder, "case 0", "docs"), line)
+            check_files(f"{title} again", os.path.join(folder, "case 0", "docs"), wanted, failures)
+            check_notes(f"{title} again", status, err, skipped(False, False), failures)
             # Each fails in one line that names it, with status 2. A file that another has open for writing (here
             # cmd.exe, for the output) is not opened, so that no one writes it while it is converted, and stays.
             docs = os.path.join(folder, "case 0", "docs")
