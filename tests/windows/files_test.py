@@ -134,12 +134,12 @@ def stdout_of(wine, where, line):
     return run_batch(wine, where, line).stdout
 
 
-def run_batch(wine, where, line):
+def run_batch(wine, where, line, locale="C"):
     batch = os.path.join(where, "run.bat")
     with open(batch, "w", newline="") as f:
         f.write(f"@echo off\r\n{line}\r\nexit /b %errorlevel%\r\n")
     done = subprocess.run(["timeout", "-k", "5", str(windows_test.TIMEOUT), "wine", "cmd", "/c", "run.bat"],
-                          cwd=where, stdin=subprocess.DEVNULL, capture_output=True, env=wine.env)
+                          cwd=where, stdin=subprocess.DEVNULL, capture_output=True, env={**wine.env, "LC_ALL": locale})
     os.remove(batch)
     if done.returncode in (124, 137):
         raise TimeoutError(f"{line} did not finish within {windows_test.TIMEOUT} s")
@@ -207,6 +207,17 @@ def main():
             status, err = run_cmd(wine, os.path.join(folder, "case 0", "docs"), line)
             check_files(f"{title} again", os.path.join(folder, "case 0", "docs"), wanted, failures)
             check_notes(f"{title} again", status, err, skipped(False, False), failures)
+            # A name beyond ASCII, which Wine reads from the file system in UTF-8 where the locale says so: the copy
+            # has it, and -v shows it in the console's code page, 437 here.
+            accented = os.path.join(folder, "accented")
+            os.makedirs(accented)
+            with open(os.path.join(accented, "Café Ñ.txt"), "wb") as f:
+                f.write(b"\x8a\r\n")
+            done = run_batch(wine, accented, f"{run} -v -o out Caf*.txt", "C.UTF-8")
+            copied = files_in(os.path.join(accented, "out"))
+            if done.returncode != 0 or done.stdout != b"Caf\x82 \xa5.txt\r\n" or copied != {"Café Ñ.txt": b"e\r\n"}:
+                failures.append(f"a name beyond ASCII: status {done.returncode}, listed {done.stdout!r}, "
+                                f"told {done.stderr!r}, copied {copied!r}")
             # Each fails in one line that names it, with status 2. A file that another has open for writing (here
             # cmd.exe, for the output) is not opened, so that no one writes it while it is converted, and stays.
             docs = os.path.join(folder, "case 0", "docs")
