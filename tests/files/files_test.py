@@ -14,7 +14,9 @@ A case that cannot run here (no mount namespace, no setpriv) ends with status 77
 Usage: files_test.py GSCOUR_FILES CASE
 """
 import os
+import pty
 import random
+import re
 import shutil
 import signal
 import stat
@@ -136,9 +138,17 @@ def case_tree():
         if result.returncode != 0 or result.stdout.splitlines() != wanted:
             fail(f"-r -v -o again: status {result.returncode}, it named {result.stdout.splitlines()!r}")
 
+        try:
+            os.setxattr(b"tree/LETTRE.TXT", "user.gscour-test", b"kept")
+            attributes = True
+        except OSError:
+            attributes = False
+            print("the file system here takes no user attributes: that they are kept is not checked")
         result = run(["-r", "-i", "tree"])
         if result.returncode != 0:
             fail(f"-r -i: status {result.returncode}, {result.stderr!r}")
+        if attributes and os.getxattr(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
+            fail("-r -i: the extended attribute was lost")
         check_lines(result, tree_notes(True), "-r -i")
         for name, _, mode, wanted in TEXTS:
             check_file(os.path.join(b"tree", name), wanted, mode, "-r -i")
@@ -152,6 +162,17 @@ def case_tree():
         if leftovers:
             fail(f"-r -i left {leftovers!r}")
 
+        # On a terminal a progress line counts the files, and is blanked out before the notes and at the end.
+        shown = on_terminal(["-r", "-o", "out3", "tree"])
+        blanked = re.sub(rb"\r +\r", b"", shown)
+        lines = re.sub(rb"\rgscour-files: \d+ of 11 files, 0 of 0 MiB *", b"", blanked)
+        if b"\rgscour-files: 1 of 11 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
+                or b"\r" in lines:
+            fail(f"-r -o on a terminal: it showed {shown!r}")
+        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 11 files", shown))[-1]
+        if not re.search(rb"\r +\r", shown[last_draw.end():]):
+            fail(f"-r -o on a terminal: the progress line was left standing: {shown!r}")
+
         # A link named on the command line: the file it names is converted, and the link stays.
         with open(b"tree/LETTRE.TXT", "wb") as f:
             f.write(b"\x8f!\n")
@@ -162,6 +183,26 @@ def case_tree():
         if not os.path.islink(b"tree/" + LINK[0]):
             fail("-i on a link: the link was replaced")
         check_file(b"tree/LETTRE.TXT", b"A!\n", 0o600, "-i on a link")
+
+
+def on_terminal(arguments):
+    """What the program writes to standard error when that is a terminal."""
+    controller, terminal = pty.openpty()
+    process = subprocess.Popen([PROGRAM, *arguments], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=terminal)
+    os.close(terminal)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(controller, 4096)
+        except OSError:  # the terminal closed: Linux says EIO
+            break
+        if not chunk:
+            break
+        shown += chunk
+    process.wait()
+    os.close(controller)
+    return shown.replace(b"\r\n", b"\n")
 
 
 def case_refusals():
