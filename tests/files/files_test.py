@@ -43,6 +43,7 @@ TEXTS = [
 ]
 SKIPPED_FILES = [
     (b"empty.txt", b"", "empty"),
+    (b"Sub/.gscour-files-x8Tq2Z", b"\x82", "a temporary file of gscour-files, left by a run that was stopped"),
     (b"modern.txt", "20 € – straße\n".encode(), "looks like UTF-8 text, not DOS text (-f converts it)"),
     (b"Sub/picture.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452"),
      "looks like binary data, not text (-f converts it)"),
@@ -107,7 +108,7 @@ def tree_notes(in_place):
         for name in HARD_LINKED[:2]:
             notes[name] = note(b"tree/" + name, "has more than one hard link, which replacing it would split")
     # The walk's order, by hand: upper case before lower case, a folder's names where its own name falls.
-    order = [b"LETTRE.TXT", b"Sub/Deeper/two.txt", b"Sub/one.txt", b"Sub/picture.png", b"empty.txt",
+    order = [b"Sub/.gscour-files-x8Tq2Z", b"Sub/Deeper/two.txt", b"Sub/one.txt", b"Sub/picture.png", b"empty.txt",
              b"link to letter", b"modern.txt"]
     return [notes[name] for name in order if name in notes]
 
@@ -158,7 +159,8 @@ def case_tree():
             fail("-r -i: the hard links were split")
         if os.readlink(b"tree/" + LINK[0]) != LINK[1]:
             fail("-r -i: the link was changed")
-        leftovers = [n for _, _, files in os.walk(b"tree") for n in files if n.startswith(b".gscour-files-")]
+        leftovers = [n for _, _, files in os.walk(b"tree") for n in files
+                     if n.startswith(b".gscour-files-") and n != b".gscour-files-x8Tq2Z"]
         if leftovers:
             fail(f"-r -i left {leftovers!r}")
 
