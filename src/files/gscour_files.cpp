@@ -561,16 +561,23 @@ outcome write_converted(job& work, handle input, unsigned char* in, unsigned cha
         return outcome::failed_temporary;
     work.temporary.length = path_length(work.temporary.units);
     outcome result = outcome::converted;
+    // Read no further than the size the file had when opened, so that one that grows all the time (a log)
+    // still ends, and is then told to have changed.
+    platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
     while (got > 0) {
         const size length = convert_block(in, got, out);
         if (!platform::write_file(output, out, length, work.failure)) {
             result = outcome::failed_write;
             break;
         }
-        if (!platform::read_file(input, in, input_block_size, got, work.failure)) {
+        const size want = left < input_block_size ? static_cast<size>(left) : input_block_size;
+        if (want == 0)
+            break;
+        if (!platform::read_file(input, in, want, got, work.failure)) {
             result = outcome::failed_read;
             break;
         }
+        left -= got;
     }
     if (result == outcome::converted && !platform::copy_metadata(input, output, chosen.in_place, work.failure))
         result = outcome::failed_metadata;

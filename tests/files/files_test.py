@@ -260,6 +260,31 @@ def case_refusals():
         if sorted(os.listdir("out")) != ["a.txt"]:
             fail(f"two inputs, one output: left {os.listdir('out')!r}")
 
+        # A file that grows while it is converted is told and left as it is, the other converted.
+        with open("growing.txt", "wb") as f:
+            f.write(b"\x82\n" * (8 * 1024 * 1024))
+        writer = subprocess.Popen([sys.executable, "-c", "import os\nwith open('growing.txt', 'ab') as f:\n"
+                                   "    while not os.path.exists('stop'): f.write(b'\\x8a'); f.flush()"])
+        try:
+            while os.path.getsize("growing.txt") == 16 * 1024 * 1024:
+                time.sleep(0.01)
+            inode = os.stat("growing.txt").st_ino
+            result = run(["-j", "1", "-i", "growing.txt", "other/a.txt"], timeout=120)
+        finally:
+            open("stop", "w").close()
+            writer.wait()
+        wanted = [b"gscour-files: growing.txt: changed while being converted; left as it is"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted or os.stat("growing.txt").st_ino != inode:
+            fail(f"a growing file: status {result.returncode}, {result.stderr!r}")
+        with open("other/a.txt", "rb") as f:
+            if f.read() != b"a\n":
+                fail("a growing file: the other file was not converted")
+        with open("growing.txt", "rb") as f:
+            if f.read(2) != b"\x82\n":
+                fail("a growing file: it was converted")
+        if [n for n in os.listdir(".") if n.startswith(".gscour-files-")]:
+            fail("a growing file: a temporary file was left")
+
         # A missing file fails with the system's words; the others are still done.
         result = run(["-o", "out2", "missing.txt", "other/a.txt"])
         wanted = [b"gscour-files: missing.txt: cannot open: No such file or directory"]
