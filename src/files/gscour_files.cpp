@@ -428,6 +428,7 @@ enum class outcome {
     skipped_device,
     skipped_fifo,
     skipped_socket,
+    skipped_temporary,
     failed_open,
     failed_read,
     failed_not_file,
@@ -461,6 +462,7 @@ const char* outcome_words(outcome what)
     case outcome::skipped_device: return "skipped: device";
     case outcome::skipped_fifo: return "skipped: FIFO";
     case outcome::skipped_socket: return "skipped: socket";
+    case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
     case outcome::failed_open: return "cannot open";
     case outcome::failed_read: return "read error";
     case outcome::failed_not_file: return "not a regular file; left as it is";
@@ -562,16 +564,23 @@ outcome write_converted(job& work, handle input, unsigned char* in, unsigned cha
         return outcome::failed_temporary;
     work.temporary.length = path_length(work.temporary.units);
     outcome result = outcome::converted;
+    // Read no further than the size the file had when opened, so that one that grows all the time (a log)
+    // still ends, and is then told to have changed.
+    platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
     while (got > 0) {
         const size length = convert_block(in, got, out);
         if (!platform::write_file(output, out, length, work.failure)) {
             result = outcome::failed_write;
             break;
         }
-        if (!platform::read_file(input, in, input_block_size, got, work.failure)) {
+        const size want = left < input_block_size ? static_cast<size>(left) : input_block_size;
+        if (want == 0)
+            break;
+        if (!platform::read_file(input, in, want, got, work.failure)) {
             result = outcome::failed_read;
             break;
         }
+        left -= got;
     }
     if (result == outcome::converted && !platform::copy_metadata(input, output, chosen.in_place, work.failure))
         result = outcome::failed_metadata;
@@ -764,10 +773,12 @@ void tell(const job& work)
 // ---- The ring of jobs: the walk fills it in order, the threads convert, and the jobs are finished and told in
 // the order of the walk.
 
-size threads = 0;  // 0: the walk converts each file itself
-size filled = 0;   // jobs given out, counted from the start
-size taken = 0;    // the next job a thread looks at
-size retired = 0;  // jobs finished and told
+size threads = 0;         // 0: the walk converts each file itself
+size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
+job* held = nullptr;      // the first file, until then
+size filled = 0;          // jobs given out, counted from the start
+size taken = 0;           // the next job a thread looks at
+size retired = 0;         // jobs finished and told
 bool walk_over = false;
 bool show_progress_line = false;
 
@@ -799,6 +810,8 @@ void retire_done(size keep_out)
             platform::unlock();
             if (!done)
                 return;
+        } else if (oldest.state != slot_state::done) {
+            return;  // the file held for the threads
         }
         retire(oldest);
         if (threads > 0)
@@ -836,8 +849,18 @@ void work_loop(size index)
 }
 
 // The next free job, in the order of the walk.
+// Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
+void convert_held()
+{
+    held->result = convert_file(*held, input_blocks[0], output_blocks[0]);
+    held->state = slot_state::done;
+    held = nullptr;
+}
+
 job& next_job()
 {
+    if (held != nullptr && filled - retired == slot_count)
+        convert_held();
     retire_done(slot_count - 1);
     job& work = slots[filled % slot_count];
     work.convert = false;
@@ -850,6 +873,20 @@ job& next_job()
 
 void hand_out(job& work)
 {
+    if (threads == 0 && work.convert && threads_wanted > 1) {
+        if (held == nullptr) {
+            held = &work;
+            work.state = slot_state::waiting;
+            ++filled;
+            return;
+        }
+        threads = platform::start_threads(threads_wanted, work_loop);
+        if (threads == 0) {
+            threads_wanted = 1;
+            convert_held();
+        }
+        held = nullptr;
+    }
     if (threads == 0) {
         if (work.convert)
             work.result = convert_file(work, input_blocks[0], output_blocks[0]);
@@ -958,6 +995,15 @@ path mirrored;  // with -o, the folder that it goes into
 path scratch;   // a name too long to join, as far as it goes
 bool counting = false;
 
+// Whether name is one that create_temporary gives: such a file is a converted text, whole or not, of another.
+bool is_temporary_name(const path_char* name)
+{
+    for (const char* prefix = ".gscour-files-"; *prefix != '\0'; ++prefix, ++name)
+        if (*name != static_cast<path_char>(*prefix))
+            return false;
+    return true;
+}
+
 void walk_folder()
 {
     const size first = names_used;
@@ -997,6 +1043,9 @@ void walk_folder()
                 walk_folder();
             else
                 tell_in_order(walked.units, outcome::failed_make_folder, failure);
+        } else if (kind == entry_kind::file && is_temporary_name(name)) {
+            if (!counting)
+                tell_in_order(walked.units, outcome::skipped_temporary);
         } else if (kind == entry_kind::file) {
             if (counting) {
                 file_status status;
@@ -1257,13 +1306,13 @@ int run_gscour_files(int argument_count, const path_char* const* arguments)
     if (chosen.output_given && !make_output_folder())
         return 2;
 
-    size wanted = chosen.jobs > 0 ? chosen.jobs : platform::usable_processors();
-    if (wanted > most_threads)
-        wanted = most_threads;
-    if (wanted > 1)
-        threads = platform::start_threads(wanted, work_loop);
+    threads_wanted = chosen.jobs > 0 ? chosen.jobs : platform::usable_processors();
+    if (threads_wanted > most_threads)
+        threads_wanted = most_threads;
     settings again;
     parse_arguments(argument_count, arguments, again, take_operand, operands);
+    if (held != nullptr)
+        convert_held();
     if (threads > 0) {
         platform::lock();
         walk_over = true;
