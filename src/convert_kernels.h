@@ -24,7 +24,8 @@ inline constexpr size group_lookahead = 64;
 
 inline bool runs_anywhere() { return true; }
 #if defined(GSCOUR_DOS)
-// GSCOUR.COM's kernel, written for the 386 (src/platform/dos/convert_386.cpp): four bytes at a time.
+// GSCOUR.COM's kernel, written for the 386 (src/platform/dos/convert_386.cpp): four bytes at a time. It borrows a
+// byte of in as its sentinel and puts it back, so in must be writable, as the driver's input block is.
 size convert_dwords_386(const unsigned char* in, size count, unsigned char*& out);
 #else
 // The portable kernel: one machine word at a time.

@@ -38,7 +38,7 @@ const char* system_reason(DWORD error)
 }
 
 // The part of count bytes that one ReadFile or WriteFile call takes.
-DWORD piece(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
+DWORD call_length(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
 
 // Writes all count bytes to standard output, completing short writes.
 void write_all(const unsigned char* bytes, size count)
@@ -46,7 +46,7 @@ void write_all(const unsigned char* bytes, size count)
     const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
     while (count > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, bytes, piece(count), &written, nullptr)) {
+        if (!WriteFile(handle, bytes, call_length(count), &written, nullptr)) {
             const DWORD error = GetLastError();
             // The reader has gone: Windows tells it by the first two, Wine for a POSIX pipe by the third.
             if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
@@ -216,7 +216,7 @@ input_kind query_input(file_size& remaining)
 size read_input(unsigned char* buffer, size capacity)
 {
     DWORD got = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, piece(capacity), &got, nullptr)) {
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, call_length(capacity), &got, nullptr)) {
         // This is how a pipe tells that its writer has closed it: the end of the input.
         if (GetLastError() == ERROR_BROKEN_PIPE)
             return 0;

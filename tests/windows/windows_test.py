@@ -130,12 +130,12 @@ def read_ready(descriptor):
     got = b""
     while select.select([descriptor], [], [], 0.1)[0]:
         try:
-            piece = os.read(descriptor, 4096)
+            data = os.read(descriptor, 4096)
         except OSError:  # a terminal whose other side has closed
             break
-        if not piece:
+        if not data:
             break
-        got += piece
+        got += data
     return got
 
 
