@@ -9,7 +9,9 @@ letter, ae and AE are spelled out, CR and LF pass unchanged, a tab becomes
 eight spaces and every other control or extended byte becomes one space,
 so the text keeps its lines, and its columns up to the first tab. It is
 meant for legacy DOS documents, OCR and translation output on their way
-to mail, word processors and modern pipelines.")
+to mail, word processors and modern pipelines. gscour-files converts
+whole folders of such files, in place or into copies, keeping each
+file's metadata and replacing it only whole.")
 # The package names what comes with the program only where this build installs it.
 if(GSCOUR_DOS_COM AND GSCOUR_WEB_PAGE)
   string(APPEND CPACK_PACKAGE_DESCRIPTION "\nGSCOUR.COM, the same filter for DOS, and gscour.html, the same filter

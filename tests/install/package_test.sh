@@ -26,7 +26,8 @@ esac
 [ "$(basename "$deb")" = "gscour_${version}_${architecture}.deb" ] || fail "unexpected name $deb"
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/gscour ./usr/share/man/man1/gscour.1.gz ./usr/share/doc/gscour/copyright \
+for path in ./usr/bin/gscour ./usr/bin/gscour-files ./usr/share/man/man1/gscour.1.gz \
+            ./usr/share/man/man1/gscour-files.1.gz ./usr/share/doc/gscour/copyright \
             ./usr/share/doc/gscour/changelog.gz; do
     grep -q " $path\$" <<<"$contents" || fail "$path is not in the package"
 done

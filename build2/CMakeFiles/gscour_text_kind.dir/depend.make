@@ -1,0 +1,2 @@
+# Empty dependencies file for gscour_text_kind.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,15 @@
+set(CMAKE_HOST_SYSTEM "Linux-7.3.0-fc-v793")
+set(CMAKE_HOST_SYSTEM_NAME "Linux")
+set(CMAKE_HOST_SYSTEM_VERSION "7.3.0-fc-v793")
+set(CMAKE_HOST_SYSTEM_PROCESSOR "x86_64")
+
+include("/work/h-release/cmake/dos.cmake")
+
+set(CMAKE_SYSTEM "Generic")
+set(CMAKE_SYSTEM_NAME "Generic")
+set(CMAKE_SYSTEM_VERSION "")
+set(CMAKE_SYSTEM_PROCESSOR "i386")
+
+set(CMAKE_CROSSCOMPILING "TRUE")
+
+set(CMAKE_SYSTEM_LOADED 1)

@@ -1,0 +1,21 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/h-release/src/platform/dos.cpp" "tests/CMakeFiles/launch_com.dir/__/__/src/platform/dos.cpp.obj" "gcc" "tests/CMakeFiles/launch_com.dir/__/__/src/platform/dos.cpp.obj.d"
+  "/work/h-release/src/platform/dos/start.cpp" "tests/CMakeFiles/launch_com.dir/__/__/src/platform/dos/start.cpp.obj" "gcc" "tests/CMakeFiles/launch_com.dir/__/__/src/platform/dos/start.cpp.obj.d"
+  "/work/h-release/tests/dos/launch.cpp" "tests/CMakeFiles/launch_com.dir/launch.cpp.obj" "gcc" "tests/CMakeFiles/launch_com.dir/launch.cpp.obj.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

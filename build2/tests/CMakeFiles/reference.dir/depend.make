@@ -1,0 +1,2 @@
+# Empty dependencies file for reference.
+# This may be replaced when dependencies are built.

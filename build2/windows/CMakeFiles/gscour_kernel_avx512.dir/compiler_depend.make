@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for gscour_kernel_avx512.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libgscour_text_kind.a"
+)

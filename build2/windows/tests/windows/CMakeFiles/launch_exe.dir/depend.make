@@ -1,0 +1,2 @@
+# Empty dependencies file for launch_exe.
+# This may be replaced when dependencies are built.
