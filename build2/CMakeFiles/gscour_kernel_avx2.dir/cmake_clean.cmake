@@ -1,9 +1,0 @@
-file(REMOVE_RECURSE
-  "CMakeFiles/gscour_kernel_avx2.dir/src/convert_vector.cpp.o"
-  "CMakeFiles/gscour_kernel_avx2.dir/src/convert_vector.cpp.o.d"
-)
-
-# Per-language clean rules from dependency scanning.
-foreach(lang CXX)
-  include(CMakeFiles/gscour_kernel_avx2.dir/cmake_clean_${lang}.cmake OPTIONAL)
-endforeach()

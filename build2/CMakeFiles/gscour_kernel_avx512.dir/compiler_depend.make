@@ -1,2 +1,0 @@
-# Empty compiler generated dependencies file for gscour_kernel_avx512.
-# This may be replaced when dependencies are built.

@@ -1,5 +1,0 @@
-src/platform/dos/CMakeFiles/gscour_com.dir/__/__/gscour.cpp.obj: \
- /work/h-release/src/gscour.cpp /work/h-release/src/convert_block.h \
- /work/h-release/src/convert_rules.h /work/h-release/src/size.h \
- /work/h-release/src/platform/platform.h \
- /work/h-release/src/platform/../size.h

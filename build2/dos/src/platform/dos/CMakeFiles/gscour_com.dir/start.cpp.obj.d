@@ -1,2 +1,0 @@
-src/platform/dos/CMakeFiles/gscour_com.dir/start.cpp.obj: \
- /work/h-release/src/platform/dos/start.cpp

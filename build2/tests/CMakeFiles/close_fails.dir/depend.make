@@ -1,2 +1,0 @@
-# Empty dependencies file for close_fails.
-# This may be replaced when dependencies are built.

@@ -1,5 +1,0 @@
-CMakeFiles/gscour_module.dir/src/gscour.cpp.obj: \
-  /work/h-release/src/gscour.cpp /work/h-release/src/convert_block.h \
-  /work/h-release/src/convert_rules.h /work/h-release/src/size.h \
-  /work/h-release/src/platform/platform.h \
-  /work/h-release/src/platform/../size.h

@@ -1,2 +1,0 @@
-# Empty dependencies file for gscour_conversion.
-# This may be replaced when dependencies are built.
