@@ -428,6 +428,7 @@ enum class outcome {
     skipped_device,
     skipped_fifo,
     skipped_socket,
+    skipped_temporary,
     failed_open,
     failed_read,
     failed_not_file,
@@ -461,6 +462,7 @@ const char* outcome_words(outcome what)
     case outcome::skipped_device: return "skipped: device";
     case outcome::skipped_fifo: return "skipped: FIFO";
     case outcome::skipped_socket: return "skipped: socket";
+    case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
     case outcome::failed_open: return "cannot open";
     case outcome::failed_read: return "read error";
     case outcome::failed_not_file: return "not a regular file; left as it is";
@@ -562,16 +564,23 @@ outcome write_converted(job& work, handle input, unsigned char* in, unsigned cha
         return outcome::failed_temporary;
     work.temporary.length = path_length(work.temporary.units);
     outcome result = outcome::converted;
+    // Read no further than the size the file had when opened, so that one that grows all the time (a log)
+    // still ends, and is then told to have changed.
+    platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
     while (got > 0) {
         const size length = convert_block(in, got, out);
         if (!platform::write_file(output, out, length, work.failure)) {
             result = outcome::failed_write;
             break;
         }
-        if (!platform::read_file(input, in, input_block_size, got, work.failure)) {
+        const size want = left < input_block_size ? static_cast<size>(left) : input_block_size;
+        if (want == 0)
+            break;
+        if (!platform::read_file(input, in, want, got, work.failure)) {
             result = outcome::failed_read;
             break;
         }
+        left -= got;
     }
     if (result == outcome::converted && !platform::copy_metadata(input, output, chosen.in_place, work.failure))
         result = outcome::failed_metadata;
@@ -986,6 +995,15 @@ path mirrored;  // with -o, the folder that it goes into
 path scratch;   // a name too long to join, as far as it goes
 bool counting = false;
 
+// Whether name is one that create_temporary gives: such a file is a converted text, whole or not, of another.
+bool is_temporary_name(const path_char* name)
+{
+    for (const char* prefix = ".gscour-files-"; *prefix != '\0'; ++prefix, ++name)
+        if (*name != static_cast<path_char>(*prefix))
+            return false;
+    return true;
+}
+
 void walk_folder()
 {
     const size first = names_used;
@@ -1025,6 +1043,9 @@ void walk_folder()
                 walk_folder();
             else
                 tell_in_order(walked.units, outcome::failed_make_folder, failure);
+        } else if (kind == entry_kind::file && is_temporary_name(name)) {
+            if (!counting)
+                tell_in_order(walked.units, outcome::skipped_temporary);
         } else if (kind == entry_kind::file) {
             if (counting) {
                 file_status status;

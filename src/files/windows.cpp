@@ -112,6 +112,23 @@ bool is_missing(DWORD error)
            error == ERROR_BAD_NETPATH;
 }
 
+// Whether a reparse point stands for another name (a symbolic link, a junction, a mount point): a link, never
+// followed unless asked. Other reparse points (OneDrive's files on demand, deduplicated files) are the file
+// itself. Wine tells no tag (0) for the links it shows.
+bool is_link(DWORD attributes, DWORD tag)
+{
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (tag == 0 || IsReparseTagNameSurrogate(tag));
+}
+
+// Whether the open handle is a link.
+bool is_link(HANDLE opened)
+{
+    FILE_ATTRIBUTE_TAG_INFO info;
+    if (!GetFileInformationByHandleEx(opened, FileAttributeTagInfo, &info, sizeof info))
+        return false;
+    return is_link(info.FileAttributes, info.ReparseTag);
+}
+
 unsigned long long as_number(LARGE_INTEGER value) { return static_cast<unsigned long long>(value.QuadPart); }
 
 // The status of an open handle.
@@ -127,9 +144,9 @@ bool status_of(HANDLE opened, platform::file_status& status, platform::error& fa
     if (!GetFileInformationByHandle(opened, &info) ||
         !GetFileInformationByHandleEx(opened, FileBasicInfo, &basic, sizeof basic))
         return failed(failure);
-    status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? platform::entry_kind::link
-                  : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? platform::entry_kind::folder
-                                                                              : platform::entry_kind::file;
+    status.kind = is_link(opened)                                           ? platform::entry_kind::link
+                  : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? platform::entry_kind::folder
+                                                                            : platform::entry_kind::file;
     status.identity.volume = info.dwVolumeSerialNumber;
     status.identity.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     status.bytes = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -149,7 +166,15 @@ HANDLE open_path(const wchar_t* path, DWORD access, DWORD share, bool follow_lin
         return INVALID_HANDLE_VALUE;
     }
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    const HANDLE opened = CreateFileW(full.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+    HANDLE opened = CreateFileW(full.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+    // A reparse point that is no link is opened as the file it is.
+    FILE_ATTRIBUTE_TAG_INFO info;
+    if (opened != INVALID_HANDLE_VALUE && !follow_links &&
+        GetFileInformationByHandleEx(opened, FileAttributeTagInfo, &info, sizeof info) &&
+        (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !is_link(info.FileAttributes, info.ReparseTag)) {
+        CloseHandle(opened);
+        opened = CreateFileW(full.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    }
     error = opened == INVALID_HANDLE_VALUE ? missing_or(GetLastError(), path) : 0;
     return opened;
 }
@@ -167,7 +192,8 @@ bool set_read_only(const wchar_t* path, bool read_only)
     const DWORD attributes = GetFileAttributesW(path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
-    const DWORD wanted = read_only ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    const DWORD wanted =
+        read_only ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
     if (wanted != attributes)
         SetFileAttributesW(path, wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted);
     return (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -207,8 +233,7 @@ bool write_text(HANDLE opened, const char* text, size_t count, DWORD& error)
     const int length =
         WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), &bytes[0], length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), &bytes[0], length, nullptr, nullptr);
     for (const char* at = bytes.data(); at < bytes.data() + bytes.size(); at += done) {
         if (!WriteFile(opened, at, static_cast<DWORD>(bytes.data() + bytes.size() - at), &done, nullptr))
             return error = GetLastError(), false;
@@ -357,10 +382,14 @@ bool identify(handle of, file_identity& identity, error& failure)
     return true;
 }
 
-bool close_file(handle which, error& failure) { return which == no_handle || CloseHandle(as_handle(which)) || failed(failure); }
+bool close_file(handle which, error& failure)
+{
+    return which == no_handle || CloseHandle(as_handle(which)) || failed(failure);
+}
 
 // ReplaceFileW keeps the target's attributes and security descriptor; a read-only target it cannot replace, so
-// that is made writable for the moment, and read-only again if the replacement fails.
+// that is made writable for the moment, and read-only again if the replacement fails. The result is read-only
+// where the converted text was made so (by copy_metadata), whatever the target's attributes were.
 bool replace(const path_char* temporary, const path_char* target, error& failure)
 {
     const std::wstring from = extended_path(temporary), to = extended_path(target);
@@ -368,9 +397,12 @@ bool replace(const path_char* temporary, const path_char* target, error& failure
         return failed(failure, ERROR_BAD_DEVICE);
     if (GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
         return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) || failed(failure);
+    const DWORD converted = GetFileAttributesW(from.c_str());
     const bool read_only = set_read_only(to.c_str(), false);
-    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr))
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
+        set_read_only(to.c_str(), converted != INVALID_FILE_ATTRIBUTES && (converted & FILE_ATTRIBUTE_READONLY) != 0);
         return true;
+    }
     const DWORD error = GetLastError();
     if (read_only)
         set_read_only(to.c_str(), true);
@@ -405,25 +437,25 @@ bool make_folder(const path_char* path, error& failure)
            failed(failure, ERROR_FILE_EXISTS);
 }
 
-// Reparse points (symbolic links, junctions, mount points) are links, never followed.
+// Symbolic links, junctions and mount points are links, never followed.
 bool list_folder(const path_char* path, name_taker take, void* context, error& failure)
 {
     const std::wstring full = extended_path(path);
     if (full.empty())
         return failed(failure, ERROR_DIRECTORY);
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW((full + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                           nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search = FindFirstFileExW((full + (full.back() == L'\\' ? L"*" : L"\\*")).c_str(), FindExInfoBasic,
+                                           &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE)
         return failed(failure);
     DWORD error = 0;  // 0: the taker stopped the listing
     for (;;) {
         const wchar_t* name = found.cFileName;
         const DWORD attributes = found.dwFileAttributes;
-        const entry_kind kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? entry_kind::link
-                                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? entry_kind::folder
-                                : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? entry_kind::device
-                                                                                 : entry_kind::file;
+        const entry_kind kind = is_link(attributes, found.dwReserved0)         ? entry_kind::link
+                                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? entry_kind::folder
+                                : (attributes & FILE_ATTRIBUTE_DEVICE) != 0    ? entry_kind::device
+                                                                               : entry_kind::file;
         if (wcscmp(name, L".") != 0 && wcscmp(name, L"..") != 0 && !take(context, name, kind))
             break;
         if (!FindNextFileW(search, &found)) {
@@ -444,8 +476,8 @@ size describe_error(const error& failure, char* text, size capacity)
     while (length > 0 && (words[length - 1] == L'\r' || words[length - 1] == L'\n' || words[length - 1] == L'.' ||
                           words[length - 1] == L' '))
         --length;
-    const std::string said =
-        length > 0 ? narrow(words, length) : "Windows error " + std::to_string(static_cast<unsigned long>(failure.code));
+    const std::string said = length > 0 ? narrow(words, length)
+                                        : "Windows error " + std::to_string(static_cast<unsigned long>(failure.code));
     const size count = std::min(said.size(), capacity);
     std::copy(said.data(), said.data() + count, text);
     return count;
@@ -522,21 +554,53 @@ bool before_by_name(const std::wstring& a, const std::wstring& b)
            CSTR_LESS_THAN;
 }
 
+bool same_letter(wchar_t a, wchar_t b) { return CompareStringOrdinal(&a, 1, &b, 1, TRUE) == CSTR_EQUAL; }
+
+// Whether name matches pattern, * standing for any run of characters and ? for any one, ignoring case.
+bool matches_pattern(const wchar_t* name, const wchar_t* pattern)
+{
+    const wchar_t *star = nullptr, *resume = nullptr;
+    while (*name != L'\0') {
+        if (*pattern == L'*') {
+            star = ++pattern;
+            resume = name;
+        } else if (*pattern == L'?' || (*pattern != L'\0' && same_letter(*pattern, *name))) {
+            ++pattern;
+            ++name;
+        } else if (star != nullptr) {
+            pattern = star;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == L'*')
+        ++pattern;
+    return *pattern == L'\0';
+}
+
 // Adds to words what argument stands for: itself, or where its last part holds * or ?, the names that match in
 // order of name, "." and ".." left out. A pattern that matches nothing stays as it is, so that its error names it.
+// Windows also matches a pattern against each name's short 8.3 form, so that *.txt finds data.txtx by its
+// DATA~1.TXT: a name that matches only that way is left out. Windows' own readings (*.* for every name, *. for
+// a name with no dot) stay.
 void expand_argument(const std::wstring& argument, std::vector<std::wstring>& words)
 {
     const size_t cut = argument.find_last_of(L"\\/:");
     const std::wstring folder = cut == std::wstring::npos ? std::wstring() : argument.substr(0, cut + 1);
+    const wchar_t* const pattern = argument.c_str() + folder.size();
     WIN32_FIND_DATAW found;
     const HANDLE search =
         has_wildcard(folder.c_str()) || argument.compare(0, 4, L"\\\\?\\") == 0
             ? INVALID_HANDLE_VALUE
-            : FindFirstFileExW(argument.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+            : FindFirstFileExW(argument.c_str(), FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0);
     std::vector<std::wstring> matches;
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0)
+            const bool by_short_name = found.cAlternateFileName[0] != L'\0' &&
+                                       !matches_pattern(found.cFileName, pattern) &&
+                                       matches_pattern(found.cAlternateFileName, pattern);
+            if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0 && !by_short_name)
                 matches.push_back(folder + found.cFileName);
         } while (FindNextFileW(search, &found));
         FindClose(search);
@@ -582,7 +646,7 @@ std::vector<std::wstring> expanded_arguments(int count, wchar_t** arguments)
 constexpr DWORD key_wait_ms = 60 * 1000;
 
 // Whether Explorer started the program for items dropped on it: every argument is an absolute path, and the
-// program is the only process on its console, which Explorer made for it.
+// program is the only process on its console, which Explorer made for it, with a window to read.
 bool started_by_drop(int count, wchar_t** arguments)
 {
     if (count < 2)
@@ -594,7 +658,7 @@ bool started_by_drop(int count, wchar_t** arguments)
             return false;
     }
     DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1;
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr;
 }
 
 // The arguments of a drop: every item, folders walked, converted into copies in the folder plain beside the
@@ -664,9 +728,9 @@ int wmain(int count, wchar_t** arguments)
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (GetFileType(output) == FILE_TYPE_DISK && !CloseHandle(output) && status == 0) {
         char reason[256];
-        const std::string line = "gscour-files: write error: " +
-                                 std::string(reason, platform::describe_error({GetLastError()}, reason, sizeof reason)) +
-                                 "\n";
+        const std::string line =
+            "gscour-files: write error: " +
+            std::string(reason, platform::describe_error({GetLastError()}, reason, sizeof reason)) + "\n";
         platform::write_error(line.data(), line.size());
         status = 2;
     }

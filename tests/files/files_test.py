@@ -14,7 +14,9 @@ A case that cannot run here (no mount namespace, no setpriv) ends with status 77
 Usage: files_test.py GSCOUR_FILES CASE
 """
 import os
+import pty
 import random
+import re
 import shutil
 import signal
 import stat
@@ -41,6 +43,7 @@ TEXTS = [
 ]
 SKIPPED_FILES = [
     (b"empty.txt", b"", "empty"),
+    (b"Sub/.gscour-files-x8Tq2Z", b"\x82", "a temporary file of gscour-files, left by a run that was stopped"),
     (b"modern.txt", "20 € – straße\n".encode(), "looks like UTF-8 text, not DOS text (-f converts it)"),
     (b"Sub/picture.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452"),
      "looks like binary data, not text (-f converts it)"),
@@ -105,7 +108,7 @@ def tree_notes(in_place):
         for name in HARD_LINKED[:2]:
             notes[name] = note(b"tree/" + name, "has more than one hard link, which replacing it would split")
     # The walk's order, by hand: upper case before lower case, a folder's names where its own name falls.
-    order = [b"LETTRE.TXT", b"Sub/Deeper/two.txt", b"Sub/one.txt", b"Sub/picture.png", b"empty.txt",
+    order = [b"Sub/.gscour-files-x8Tq2Z", b"Sub/Deeper/two.txt", b"Sub/one.txt", b"Sub/picture.png", b"empty.txt",
              b"link to letter", b"modern.txt"]
     return [notes[name] for name in order if name in notes]
 
@@ -136,9 +139,17 @@ def case_tree():
         if result.returncode != 0 or result.stdout.splitlines() != wanted:
             fail(f"-r -v -o again: status {result.returncode}, it named {result.stdout.splitlines()!r}")
 
+        try:
+            os.setxattr(b"tree/LETTRE.TXT", "user.gscour-test", b"kept")
+            attributes = True
+        except OSError:
+            attributes = False
+            print("the file system here takes no user attributes: that they are kept is not checked")
         result = run(["-r", "-i", "tree"])
         if result.returncode != 0:
             fail(f"-r -i: status {result.returncode}, {result.stderr!r}")
+        if attributes and os.getxattr(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
+            fail("-r -i: the extended attribute was lost")
         check_lines(result, tree_notes(True), "-r -i")
         for name, _, mode, wanted in TEXTS:
             check_file(os.path.join(b"tree", name), wanted, mode, "-r -i")
@@ -148,9 +159,21 @@ def case_tree():
             fail("-r -i: the hard links were split")
         if os.readlink(b"tree/" + LINK[0]) != LINK[1]:
             fail("-r -i: the link was changed")
-        leftovers = [n for _, _, files in os.walk(b"tree") for n in files if n.startswith(b".gscour-files-")]
+        leftovers = [n for _, _, files in os.walk(b"tree") for n in files
+                     if n.startswith(b".gscour-files-") and n != b".gscour-files-x8Tq2Z"]
         if leftovers:
             fail(f"-r -i left {leftovers!r}")
+
+        # On a terminal a progress line counts the files, and is blanked out before the notes and at the end.
+        shown = on_terminal(["-r", "-o", "out3", "tree"])
+        blanked = re.sub(rb"\r +\r", b"", shown)
+        lines = re.sub(rb"\rgscour-files: \d+ of 11 files, 0 of 0 MiB *", b"", blanked)
+        if b"\rgscour-files: 1 of 11 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
+                or b"\r" in lines:
+            fail(f"-r -o on a terminal: it showed {shown!r}")
+        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 11 files", shown))[-1]
+        if not re.search(rb"\r +\r", shown[last_draw.end():]):
+            fail(f"-r -o on a terminal: the progress line was left standing: {shown!r}")
 
         # A link named on the command line: the file it names is converted, and the link stays.
         with open(b"tree/LETTRE.TXT", "wb") as f:
@@ -162,6 +185,26 @@ def case_tree():
         if not os.path.islink(b"tree/" + LINK[0]):
             fail("-i on a link: the link was replaced")
         check_file(b"tree/LETTRE.TXT", b"A!\n", 0o600, "-i on a link")
+
+
+def on_terminal(arguments):
+    """What the program writes to standard error when that is a terminal."""
+    controller, terminal = pty.openpty()
+    process = subprocess.Popen([PROGRAM, *arguments], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=terminal)
+    os.close(terminal)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(controller, 4096)
+        except OSError:  # the terminal closed: Linux says EIO
+            break
+        if not chunk:
+            break
+        shown += chunk
+    process.wait()
+    os.close(controller)
+    return shown.replace(b"\r\n", b"\n")
 
 
 def case_refusals():
@@ -216,6 +259,31 @@ def case_refusals():
                 fail("two inputs, one output: the first output was overwritten")
         if sorted(os.listdir("out")) != ["a.txt"]:
             fail(f"two inputs, one output: left {os.listdir('out')!r}")
+
+        # A file that grows while it is converted is told and left as it is, the other converted.
+        with open("growing.txt", "wb") as f:
+            f.write(b"\x82\n" * (8 * 1024 * 1024))
+        writer = subprocess.Popen([sys.executable, "-c", "import os\nwith open('growing.txt', 'ab') as f:\n"
+                                   "    while not os.path.exists('stop'): f.write(b'\\x8a'); f.flush()"])
+        try:
+            while os.path.getsize("growing.txt") == 16 * 1024 * 1024:
+                time.sleep(0.01)
+            inode = os.stat("growing.txt").st_ino
+            result = run(["-j", "1", "-i", "growing.txt", "other/a.txt"], timeout=120)
+        finally:
+            open("stop", "w").close()
+            writer.wait()
+        wanted = [b"gscour-files: growing.txt: changed while being converted; left as it is"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted or os.stat("growing.txt").st_ino != inode:
+            fail(f"a growing file: status {result.returncode}, {result.stderr!r}")
+        with open("other/a.txt", "rb") as f:
+            if f.read() != b"a\n":
+                fail("a growing file: the other file was not converted")
+        with open("growing.txt", "rb") as f:
+            if f.read(2) != b"\x82\n":
+                fail("a growing file: it was converted")
+        if [n for n in os.listdir(".") if n.startswith(".gscour-files-")]:
+            fail("a growing file: a temporary file was left")
 
         # A missing file fails with the system's words; the others are still done.
         result = run(["-o", "out2", "missing.txt", "other/a.txt"])

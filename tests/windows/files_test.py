@@ -27,11 +27,13 @@ TREE = [
     ("read only.txt", b"\x8e\x99\x9a\r\n", b"AOU\r\n"),
     ("linked.txt", b"\x9b\xa8\r\n", b"  \r\n"),
     ("Sub folder/notes.txt", b"\xa4o\x1a", b"no "),
+    ("letter.txtold", b"\x84\r\n", b"a\r\n"),  # its short name, LETTER~1.TXT, matches *.txt
     ("empty.txt", b"", None),
     ("modern.txt", "20 € – straße\r\n".encode(), None),
     ("binary.txt", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", None),
 ]
 READ_ONLY = "read only.txt"
+HIDDEN = "My old letter.txt"
 HARD_LINK = ("linked.txt", "linked too.txt")  # one file, two names
 FOLDER_LINK = "folder link"  # a link to Sub folder
 # A path of more than 260 characters, MAX_PATH, below the tree.
@@ -60,7 +62,8 @@ def lay_out(folder):
 
 
 def top_level(name):
-    return "/" not in name
+    """Whether *.txt names it."""
+    return "/" not in name and name.lower().endswith(".txt")
 
 
 def expected_copies(prefix, walked):
@@ -121,16 +124,26 @@ def check_notes(title, status, err, names, failures):
 
 
 def run_cmd(wine, where, line):
-    """Runs line from a batch file in cmd.exe in folder where, as a user types it; gives (status, stderr)."""
+    """Runs line (or lines) from a batch file in cmd.exe in folder where, as a user types it; gives what the last
+    one did: (status, standard error); stdout_of gives its standard output instead."""
+    done = run_batch(wine, where, line)
+    return done.returncode, done.stderr
+
+
+def stdout_of(wine, where, line):
+    return run_batch(wine, where, line).stdout
+
+
+def run_batch(wine, where, line, locale="C"):
     batch = os.path.join(where, "run.bat")
     with open(batch, "w", newline="") as f:
         f.write(f"@echo off\r\n{line}\r\nexit /b %errorlevel%\r\n")
     done = subprocess.run(["timeout", "-k", "5", str(windows_test.TIMEOUT), "wine", "cmd", "/c", "run.bat"],
-                          cwd=where, stdin=subprocess.DEVNULL, capture_output=True, env=wine.env)
+                          cwd=where, stdin=subprocess.DEVNULL, capture_output=True, env={**wine.env, "LC_ALL": locale})
     os.remove(batch)
     if done.returncode in (124, 137):
         raise TimeoutError(f"{line} did not finish within {windows_test.TIMEOUT} s")
-    return done.returncode, done.stderr
+    return done
 
 
 def check_drop(wine, program, folder, failures):
@@ -173,7 +186,7 @@ def main():
         cases = [
             ("-o out *.txt", f"{run} -o out *.txt", expected_copies("out/", False), False, False),
             ("-r -j 3 -o out docs", f"{run} -r -j 3 -o out docs", expected_copies("out/docs/", True), True, False),
-            ("-i *.txt", f"{run} -i *.txt", in_place, False, True),
+            (f"-i *.txt, {HIDDEN} hidden", f'attrib +h "{HIDDEN}"\r\n{run} -i *.txt', in_place, False, True),
         ]
         try:
             for number, (title, line, wanted, walked, in_place) in enumerate(cases):
@@ -183,12 +196,41 @@ def main():
                 status, err = run_cmd(wine, where, line)
                 check_files(title, where, wanted, failures)
                 check_notes(title, status, err, skipped(walked, in_place), failures)
+                if in_place:
+                    # Windows' ReplaceFileW keeps the attributes itself; Wine's does not, so this shows that the
+                    # program gives them to the converted text.
+                    shown = stdout_of(wine, where, f'attrib "{HIDDEN}"').decode("cp437")
+                    if not re.match(r"\S*\s+H\s", shown):
+                        failures.append(f"{title}: {HIDDEN} is no longer hidden: attrib shows {shown!r}")
+            # Again: each copy is replaced, the read-only one too.
+            title, line, wanted = cases[0][:3]
+            status, err = run_cmd(wine, os.path.join(folder, "case 0", "docs"), line)
+            check_files(f"{title} again", os.path.join(folder, "case 0", "docs"), wanted, failures)
+            check_notes(f"{title} again", status, err, skipped(False, False), failures)
+            # A name beyond ASCII, which Wine reads from the file system in UTF-8 where the locale says so: the copy
+            # has it, and -v shows it in the console's code page, 437 here.
+            accented = os.path.join(folder, "accented")
+            os.makedirs(accented)
+            with open(os.path.join(accented, "Café Ñ.txt"), "wb") as f:
+                f.write(b"\x8a\r\n")
+            done = run_batch(wine, accented, f"{run} -v -o out Caf*.txt", "C.UTF-8")
+            copied = files_in(os.path.join(accented, "out"))
+            if done.returncode != 0 or done.stdout != b"Caf\x82 \xa5.txt\r\n" or copied != {"Café Ñ.txt": b"e\r\n"}:
+                failures.append(f"a name beyond ASCII: status {done.returncode}, listed {done.stdout!r}, "
+                                f"told {done.stderr!r}, copied {copied!r}")
+            # Each fails in one line that names it, with status 2. A file that another has open for writing (here
+            # cmd.exe, for the output) is not opened, so that no one writes it while it is converted, and stays.
             docs = os.path.join(folder, "case 0", "docs")
-            for title, line in [("a pattern that matches nothing", f"{run} -o out *.doc"),
-                                ("a missing file", f"{run} -o out missing.txt")]:
+            for title, line, name in [
+                    ("a pattern that matches nothing", f"{run} -o out *.doc", "*.doc"),
+                    ("a missing file", f"{run} -o out missing.txt", "missing.txt"),
+                    ("a file open for writing", f'{run} -i "{TREE[0][0]}" >>"{TREE[0][0]}"', TREE[0][0])]:
                 status, err = run_cmd(wine, docs, line)
-                if status != 2 or not re.fullmatch(rb"gscour-files: (\*\.doc|missing\.txt): [^\r\n]+\r\n", err):
+                if status != 2 or not re.fullmatch(rf"gscour-files: {re.escape(name)}: [^\r\n]+\r\n".encode(), err):
                     failures.append(f"{title}: status {status}, told {err!r}")
+            with open(os.path.join(docs, TREE[0][0]), "rb") as f:
+                if f.read() != TREE[0][1]:
+                    failures.append("a file open for writing: it was converted all the same")
             if wine.version() >= 6:
                 check_drop(wine, program, folder, failures)
             else:
