@@ -146,9 +146,15 @@ def case_tree():
         except OSError:
             attributes = False
             print("the file system here takes no user attributes: that they are kept is not checked")
+        # Run as root, the owner and group of a file that another user owns stay his.
+        owner = (65534, 65534) if os.geteuid() == 0 else (os.getuid(), os.getgid())
+        os.chown(b"tree/lettre.txt", *owner)
         result = run(["-r", "-i", "tree"])
         if result.returncode != 0:
             fail(f"-r -i: status {result.returncode}, {result.stderr!r}")
+        facts = os.stat(b"tree/lettre.txt")
+        if (facts.st_uid, facts.st_gid) != owner:
+            fail(f"-r -i: lettre.txt belongs to {facts.st_uid}:{facts.st_gid}, not {owner[0]}:{owner[1]}")
         if attributes and os.getxattr(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
             fail("-r -i: the extended attribute was lost")
         check_lines(result, tree_notes(True), "-r -i")
