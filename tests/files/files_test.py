@@ -358,7 +358,8 @@ def case_full():
         for name, data in names.items():
             with open(name, "wb") as f:
                 f.write(data)
-        result = run(["-r", "-i", folder])
+        # One at a time: in parallel the small file may be written while the big one fills the disk, and fail too.
+        result = run(["-j", "1", "-r", "-i", folder])
         wanted = [f"gscour-files: {folder}/BIG.TXT: write error: No space left on device".encode()]
         if result.returncode != 2 or result.stderr.splitlines() != wanted:
             fail(f"a full disk: status {result.returncode}, {result.stderr!r}")
