@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -241,6 +242,15 @@ protected:
     static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
 };
 
+// The fixture's case called name.
+named_case fixture_case(const std::string& name)
+{
+    for (const named_case& c : read_cases(GSCOUR_CASES, GSCOUR_SAMPLE))
+        if (c.name == name)
+            return c;
+    throw std::runtime_error(std::string(GSCOUR_CASES) + " has no case \"" + name + "\"");
+}
+
 // Plain tabs and æ at the offsets where reads and buffers are likely to end.
 std::string with_specials_at_edges(std::string& expected)
 {
@@ -365,7 +375,7 @@ bool ready(int descriptor, short events)
 }
 
 // Runs gscour with one standard stream a non-blocking pipe that this process feeds 4 KiB or drains 64 KiB at a
-// time, pausing after each piece, and the other stream a file holding input or taking the output.
+// time, pausing after each step, and the other stream a file holding input or taking the output.
 PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
 {
     const bool on_input = peer == SlowPeer::writer_on_input;
@@ -392,11 +402,11 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
     }
     close(theirs);
     // Halfway, more has passed than the pipe holds, so gscour is running, and it still has work left.
-    const std::size_t piece = on_input ? 4096 : 65536, halfway = input.size() / 2;
+    const std::size_t step = on_input ? 4096 : 65536, halfway = input.size() / 2;
     bool kept_nonblocking = false;
     std::string out;
     std::size_t passed = 0;
-    for (bool checked = false;; passed += piece) {
+    for (bool checked = false;; passed += step) {
         if (!checked && passed >= halfway) {
             kept_nonblocking = is_nonblocking(child, on_input ? 0 : 1);
             checked = true;
@@ -404,12 +414,12 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
         if (on_input) {
             if (passed >= input.size() || !ready(ours, POLLOUT))
                 break;
-            const std::size_t count = std::min(piece, input.size() - passed);
+            const std::size_t count = std::min(step, input.size() - passed);
             if (write(ours, input.data() + passed, count) != static_cast<ssize_t>(count))
                 break;
         } else {
             char buffer[65536];
-            const ssize_t got = ready(ours, POLLIN) ? read(ours, buffer, piece) : -1;
+            const ssize_t got = ready(ours, POLLIN) ? read(ours, buffer, step) : -1;
             if (got <= 0)
                 break;
             out.append(buffer, static_cast<std::size_t>(got));
@@ -490,7 +500,8 @@ TEST_F(CommandTest, AReadOrWriteInterruptedByAStopIsTriedAgain)
     const std::string edges = with_specials_at_edges(edges_expected);
     for (bool on_input : {true, false}) {
         SCOPED_TRACE(on_input ? "a socket on standard input" : "a socket on standard output");
-        std::string input = "Caf\x82\t\r\n", expected = "Cafe" + eight_spaces + "\r\n";
+        const named_case road = fixture_case("the road of one file");
+        std::string input = road.input, expected = road.output;
         for (int i = 0; !on_input && i < 7; ++i) {  // far more than the socket holds
             input += edges;
             expected += edges_expected;
@@ -561,9 +572,9 @@ TEST_F(CommandTest, WhatAPipeHasDeliveredIsWrittenBeforeItsEnd)
     ASSERT_EQ(pipe(in_pipe), 0);
     const pid_t child = start_into_pipe(in_pipe[0], output);
     close(in_pipe[0]);
-    const std::string line = "Caf\x82\t\r\n";
-    ASSERT_EQ(write(in_pipe[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    const std::string expected = "Cafe" + eight_spaces + "\r\n";
+    const named_case road = fixture_case("the road of one file");
+    ASSERT_EQ(write(in_pipe[1], road.input.data(), road.input.size()), static_cast<ssize_t>(road.input.size()));
+    const std::string& expected = road.output;
     std::string got;
     pollfd ready{output, POLLIN, 0};
     char buffer[64];
@@ -699,8 +710,8 @@ TEST_F(CommandTest, AFileOfTheSameInodeNumberOnAnotherFileSystemIsAnotherFile)
         write_file(in_path, "Caf\x82\t\n");
         write_file(own_out, "0123456789012345");
         struct stat in, out;
-        if (why.empty() && (stat(in_path.c_str(), &in) != 0 || stat(own_out.c_str(), &out) != 0 ||
-                            in.st_ino != out.st_ino))
+        if (why.empty() &&
+            (stat(in_path.c_str(), &in) != 0 || stat(own_out.c_str(), &out) != 0 || in.st_ino != out.st_ino))
             why = "the two files were given different inode numbers";
         if (!why.empty()) {
             write_file(report, why);
@@ -744,7 +755,7 @@ TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
 }
 #endif
 
-// About 2.5 MB of text of every kind, from plain to box drawing with tabs, in pieces whose ends fall anywhere.
+// About 2.5 MB of text of every kind, from plain to box drawing with tabs, in stretches whose ends fall anywhere.
 std::string mixed_text()
 {
     std::mt19937 random(1981);
@@ -753,9 +764,9 @@ std::string mixed_text()
     const std::string box = "\xC9\xCD\xBB\xBA\xC8\xBC\xB0\xB1\xB2\xDB\x1B[1;37m\r\n\t";
     std::string text;
     while (text.size() < 2500000) {
-        const int piece = kind(random);
+        const int stretch_kind = kind(random);
         for (std::size_t n = length(random); n > 0; --n) {
-            switch (piece) {
+            switch (stretch_kind) {
             case 0: text += static_cast<char>(plain(random)); break;
             case 1: text += static_cast<char>(percent(random) == 0 ? any(random) : plain(random)); break;
             case 2: text += box[static_cast<std::size_t>(any(random)) % box.size()]; break;
@@ -766,7 +777,7 @@ std::string mixed_text()
     return text;
 }
 
-// gscour's output read through a pipe while its input comes from a file or from a pipe fed in odd-sized pieces,
+// gscour's output read through a pipe while its input comes from a file or from a pipe fed in writes of an odd size,
 // so that reads, blocks and the kernels' groups end everywhere; on Linux the pipe on its output has been enlarged
 // to 1 MiB where the system lets it.
 TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
@@ -832,16 +843,19 @@ TEST(Large, AFileOver4GiBIsFilteredWhole)
         exec_program({});
     }
     close(out_pipe[1]);
+    // The output is checked as it comes, keeping only its last bytes, and a read of spaces alone (nearly all of
+    // them) by one comparison, so that reading it costs less than making it.
     unsigned long long total = 0, stray = 0;
     std::string last;
     std::vector<char> buffer(1 << 20);
+    const std::vector<char> spaces(buffer.size(), ' ');
     for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;) {
-        for (ssize_t i = 0; i < n; ++i)
-            stray += buffer[static_cast<std::size_t>(i)] != ' ';
-        total += static_cast<unsigned long long>(n);
-        last.append(buffer.data(), static_cast<std::size_t>(n));
-        if (last.size() > 64)
-            last.erase(0, last.size() - 64);
+        const auto got = static_cast<std::size_t>(n);
+        if (std::memcmp(buffer.data(), spaces.data(), got) != 0)
+            stray += got - static_cast<std::size_t>(std::count(buffer.begin(), buffer.begin() + n, ' '));
+        total += got;
+        last.append(buffer.data() + got - std::min<std::size_t>(got, 64), std::min<std::size_t>(got, 64));
+        last.erase(0, last.size() - std::min<std::size_t>(last.size(), 64));
     }
     close(out_pipe[0]);
     unlink(path.c_str());

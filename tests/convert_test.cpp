@@ -15,6 +15,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,25 +29,10 @@ TEST(Rules, EveryByteBecomesItsReplacement)
     }
 }
 
-TEST(Rules, LongerReplacementsComeWholeAndInOrder)
-{
-    struct Case {
-        unsigned char byte;
-        const char* replacement;
-    };
-    const Case cases[] = {
-        {0x09, "        "}, {0x91, "ae"}, {0x92, "AE"}, {0x0A, "\n"}, {0x0D, "\r"}, {0x82, "e"}, {0xFF, " "},
-    };
-    for (const Case& c : cases) {
-        const char* text = c.byte < 0x20 ? convert_control(c.byte) : convert_extended(c.byte);
-        EXPECT_STREQ(text, c.replacement) << "byte " << int(c.byte);
-    }
-}
-
 #if defined(GSCOUR_VECTOR_KERNELS)
 // The byte tests inside the vector kernels, each built for its instruction set, say of every byte value in every
-// lane what the hand-written table says: passes unchanged, is longer than one byte, begins with this byte.
-TEST(KernelByteTests, AgreeWithTheTableForEveryByteInEveryLane)
+// lane what the fixture of replacements says: passes unchanged, is longer than one byte, begins with this byte.
+TEST(KernelByteTests, AgreeWithTheFixtureForEveryByteInEveryLane)
 {
     struct Finder {
         const char* kernel;
@@ -93,19 +79,18 @@ std::string every_byte_many_times()
     return input + std::string(group_size + group_lookahead, 'x');
 }
 
-TEST(Kernels, EveryByteBecomesItsReplacement)
-{
-    const std::string input = every_byte_many_times();
-    for (const convert_kernel* kernel : runnable_kernels())
-        EXPECT_EQ(first_difference(input, kernel_conversion(input, *kernel)), "") << kernel->name;
-}
-
-TEST(Kernels, ConvertBlockGivesEveryReplacement)
+// Each kernel, and convert_block with the one that it chooses.
+TEST(Kernels, EachKernelAndConvertBlockGiveEveryByteItsReplacement)
 {
     const std::string input = every_byte_many_times();
     std::vector<unsigned char> out(input.size() * longest_replacement);
     const auto length = convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
-    EXPECT_EQ(first_difference(input, std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))), "");
+    std::vector<std::pair<std::string, std::string>> outputs = {
+        {"convert_block", std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))}};
+    for (const convert_kernel* kernel : runnable_kernels())
+        outputs.emplace_back(kernel->name, kernel_conversion(input, *kernel));
+    for (const auto& [name, output] : outputs)
+        EXPECT_EQ(first_difference(input, output), "") << name;
 }
 
 std::size_t offset_of_difference(const std::string& a, const std::string& b)
@@ -125,8 +110,9 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
         std::vector<std::size_t> lengths;
         std::size_t from;  // the first position tried
     };
-    // Up to 127 bytes only the word kernel and the table take part; from 128 on, one or more vector groups. After
-    // 1 KiB of lengthening bytes the lookup kernels move their groups through a buffer, a piece at a time.
+    // Up to 127 bytes only the word kernel, the AVX-512 kernel (from 64 on) and the table take part; from 128 on,
+    // one or more groups of every vector kernel. After 1 KiB of lengthening bytes the lookup kernels move their
+    // groups through a buffer, a batch at a time.
     const Background backgrounds[] = {
         {'x', {1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 192, 193, 257}, 0},
         {'\xCD', {9, 128, 257}, 0},
@@ -285,15 +271,15 @@ std::string text_of(char kind, std::size_t length, std::mt19937& random)
     return text;
 }
 
-// Long inputs of pieces of every kind and of any length, so that groups and blocks of each kind begin anywhere.
+// Long inputs of stretches of every kind and of any length, so that groups and blocks of each kind begin anywhere.
 TEST(Kernels, EqualReferenceOnMixedInput)
 {
     std::mt19937 random(437);
-    std::uniform_int_distribution<std::size_t> piece(1, 48 * 1024), kind(0, 4);
+    std::uniform_int_distribution<std::size_t> stretch(1, 48 * 1024), kind(0, 4);
     for (int round = 0; round < 12; ++round) {
         std::string input;
         while (input.size() < 128 * 1024)
-            input += text_of("pabtr"[kind(random)], piece(random), random);
+            input += text_of("pabtr"[kind(random)], stretch(random), random);
         const std::string expected = reference_conversion(input);
         for (const convert_kernel* kernel : runnable_kernels())
             ASSERT_EQ(kernel_conversion(input, *kernel), expected) << kernel->name << ", round " << round;

@@ -108,7 +108,9 @@ void line::add_code_point(unsigned code_point)
     }
 }
 
-size path_length(const path_char* path)
+// The length of a path or, where paths are wide, of a text.
+template <typename unit>
+size path_length(const unit* path)
 {
     size length = 0;
     while (path[length] != 0)
@@ -118,14 +120,14 @@ size path_length(const path_char* path)
 
 // Adds a file name so that no name can break a line or move the cursor: characters that a terminal shows as
 // themselves are kept (UTF-8 on POSIX, where names are bytes), and every other byte or unit is written as \xHH
-// (\uHHHH for a wide one); on POSIX a backslash as \\, so that the escapes cannot be mistaken for a name's own
-// bytes, where on Windows it is the separator.
+// (\uHHHH for a wide one), a backslash as \\ where it does not separate folders.
 void line::add_name(const path_char* name)
 {
     const size count = path_length(name);
     for (size at = 0; at < count;) {
-        if (sizeof(path_char) == 1 && name[at] == '\\') {
-            add("\\\\");
+        // Where the backslash separates folders, no name holds one.
+        if (name[at] == '\\') {
+            add(platform::separator == '\\' ? "\\" : "\\\\");
             ++at;
             continue;
         }

@@ -4,6 +4,7 @@
 
 #include <io.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 #include <winternl.h>
@@ -38,7 +39,7 @@ const char* system_reason(DWORD error)
 }
 
 // The part of count bytes that one ReadFile or WriteFile call takes.
-DWORD piece(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
+DWORD call_length(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
 
 // Writes all count bytes to standard output, completing short writes.
 void write_all(const unsigned char* bytes, size count)
@@ -46,7 +47,7 @@ void write_all(const unsigned char* bytes, size count)
     const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
     while (count > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, bytes, piece(count), &written, nullptr)) {
+        if (!WriteFile(handle, bytes, call_length(count), &written, nullptr)) {
             const DWORD error = GetLastError();
             // The reader has gone: Windows tells it by the first two, Wine for a POSIX pipe by the third.
             if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
@@ -164,21 +165,44 @@ same_file_facts same_file_facts_of(HANDLE input, platform::file_size input_posit
 // Said after the usage screen when gscour.exe was double-clicked.
 constexpr char double_click_line[] = "Run this filter from a command prompt, or open gscour.html. Press a key.\n";
 
+// How long a double-clicked gscour.exe keeps its window open for a key: a console that nobody watches (a service's
+// or a scheduled task's, started wrongly) must not hang.
+constexpr DWORD key_wait_milliseconds = 60 * 1000;
+
 // Explorer starts a console program on a console of its own, whose window closes when the program ends, before
-// anyone could read the usage screen. Alone on a console with a window and the keyboard on standard input,
-// gscour.exe says where it belongs and keeps the window open until a key is pressed.
+// anyone could read the usage screen. A person double-clicked where gscour.exe has no argument at all and is alone
+// on a console with a window that is its standard input, output and error; a program that starts it, from a
+// command line or a GUI, gives it an argument or a redirection, or shares its console.
+bool double_clicked()
+{
+    DWORD processes[2], mode;
+    if (__argc != 1 || GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr)
+        return false;
+    const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (const DWORD stream : streams)
+        if (!GetConsoleMode(GetStdHandle(stream), &mode))
+            return false;
+    return true;
+}
+
+// Double-clicked, gscour.exe says where it belongs and keeps the window open until a key is pressed, or for a
+// minute at most.
 void hold_own_console()
 {
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD processes[2], mode;
-    if (GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr || !GetConsoleMode(input, &mode))
+    if (!double_clicked())
         return;
     platform::write_error(double_click_line, sizeof double_click_line - 1);
-    INPUT_RECORD record;
-    DWORD count = 0;
-    while (ReadConsoleInputW(input, &record, 1, &count))
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const ULONGLONG deadline = GetTickCount64() + key_wait_milliseconds;
+    for (ULONGLONG now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
+        INPUT_RECORD record;
+        DWORD count = 0;
+        if (WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0 ||
+            !ReadConsoleInputW(input, &record, 1, &count))
+            return;
         if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
             return;
+    }
 }
 
 }  // namespace
@@ -216,7 +240,7 @@ input_kind query_input(file_size& remaining)
 size read_input(unsigned char* buffer, size capacity)
 {
     DWORD got = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, piece(capacity), &got, nullptr)) {
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, call_length(capacity), &got, nullptr)) {
         // This is how a pipe tells that its writer has closed it: the end of the input.
         if (GetLastError() == ERROR_BROKEN_PIPE)
             return 0;

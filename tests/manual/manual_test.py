@@ -10,7 +10,8 @@ The byte tables of the manual page and of the README must give every byte the re
 replacements gives it; a byte that the manual's tables leave out must become one space, as its prose says of
 A8 to FF.
 
-The page of gscour-files is rendered and checked the same way, and its examples tried.
+The page of gscour-files is rendered and checked the same way, and its examples tried. The version that the
+README writes out must be the build's.
 
 Usage: manual_test.py gscour.1 GSCOUR_DIR README.md gscour-files.1
 """
@@ -277,6 +278,21 @@ def check_readme_blocks(readme, failures):
             failures.append(f"README.md line {number}, in a code block, is {len(line.rstrip())} columns")
 
 
+# Where the README writes the version out: the package's file name, the sentence on where it is set, the tag.
+README_VERSIONS = [r"gscour_([0-9.]+)_", r"The version, ([0-9.]+), is set once", r"git tag -a v([0-9.]+)"]
+
+
+def check_readme_versions(readme_text, failures):
+    """Each place where the README writes the version out gives the build's, which CMakeLists.txt sets."""
+    version = expected.setting("GSCOUR_VERSION")
+    for pattern in README_VERSIONS:
+        found = re.findall(pattern, readme_text)
+        if not found:
+            failures.append(f"README.md no longer matches {pattern!r}: update README_VERSIONS")
+        failures += [f"README.md gives version {v} ({pattern!r}), CMakeLists.txt {version}" for v in found
+                     if v.rstrip(".") != version]
+
+
 def check_package_table(readme, failures):
     """Every package that the README's table of the tests' Debian packages names is the package of a tool in
     scripts/debian-packages.tsv, the one list of them."""
@@ -301,6 +317,7 @@ def main():
     check_readme_blocks(readme, failures)
     check_package_table(readme, failures)
     readme_text = open(readme, encoding="utf-8").read()
+    check_readme_versions(readme_text, failures)
     for name, recipe, before, after, status, dated in RECIPES:
         if name not in NOT_IN_MANUAL:
             lines = shown_lines(recipe, name)

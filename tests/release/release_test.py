@@ -240,15 +240,17 @@ def check_windows_zip(path, licence, sample, expected, scratch, failures):
     gives the folder it is unpacked in, its manual and the Wine that ran it, booted."""
     with zipfile.ZipFile(path) as archive:
         names = sorted(archive.namelist())
-        failures.check(names == ["LICENSE.TXT", "README.TXT", "gscour.exe", "gscour.html"], f"the Windows archive holds {names}")
+        failures.check(names == ["LICENSE.TXT", "README.TXT", "gscour-files.exe", "gscour.exe", "gscour.html"],
+                       f"the Windows archive holds {names}")
         page = open(os.path.join(os.path.dirname(path), "gscour.html"), "rb").read()
         failures.check(archive.read("gscour.html") == page, "the Windows archive's gscour.html is not dist/gscour.html")
         failures.check(archive.read("LICENSE.TXT") == licence, "LICENSE.TXT is not LICENSE with CR LF")
         manual = archive.read("README.TXT")
         folder = os.path.join(scratch, "windows")
         archive.extractall(folder)
-    sections = run(["x86_64-w64-mingw32-objdump", "-h", os.path.join(folder, "gscour.exe")]).stdout.decode()
-    failures.check(".debug" not in sections, "gscour.exe has debugging sections")
+    for program in ("gscour.exe", "gscour-files.exe"):
+        sections = run(["x86_64-w64-mingw32-objdump", "-h", os.path.join(folder, program)]).stdout.decode()
+        failures.check(".debug" not in sections, f"{program} has debugging sections")
     shutil.copy(sample, os.path.join(folder, "sample.txt"))
     wine = windows_test.Wine(os.path.join(folder, "gscour.exe"), folder)
     subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, stdout=subprocess.DEVNULL,
@@ -270,9 +272,10 @@ def check_manuals(dos_folder, dos_manual, windows_folder, windows_manual, wine, 
     com, exe = os.path.join(dos_folder, "BIN", "GSCOUR.COM"), os.path.join(windows_folder, "gscour.exe")
     for name, data, encoding, screens, examples, batch, glyphs, programs in [
             ("GSCOUR.TXT", dos_manual, "cp437", user_documents.DOS_SCREENS, user_documents.DOS_EXAMPLES,
-             user_documents.DOS_BATCH, True, {"dosbox": (com, "GSCOUR.COM"), "cmd": (exe, "GSCOUR.EXE")}),
+             user_documents.DOS_BATCH, True, {"dosbox": [(com, "GSCOUR.COM")], "cmd": [(exe, "GSCOUR.EXE")]}),
             ("README.TXT", windows_manual, "ascii", None, user_documents.WINDOWS_EXAMPLES,
-             user_documents.WINDOWS_BATCH, False, {"cmd": (exe, "gscour.exe")})]:
+             user_documents.WINDOWS_BATCH, False,
+             {"cmd": [(exe, "gscour.exe"), (os.path.join(windows_folder, "gscour-files.exe"), "gscour-files.exe")]})]:
         text = user_documents.check_text(name, data, encoding, screens, failures)
         failures.check(f"GlyphScourer {version}" in text or f"GSCOUR {version}" in text,
                        f"{name} does not give the version {version}")

@@ -15,7 +15,7 @@ const compiled = new WebAssembly.Module(fs.readFileSync(wasm_path));
 // Runs the module on data, reported as size bytes (the length of data unless told); records every read asked for.
 function run(data, { size = data.length, fail_read = null, fail_write = null } = {}) {
     const reads = [];
-    const pieces = [];
+    const writes = [];
     const input = {
         size,
         read(offset, length) {
@@ -28,9 +28,9 @@ function run(data, { size = data.length, fail_read = null, fail_write = null } =
     const result = run_gscour(compiled, input, (bytes) => {
         if (fail_write)
             throw new Error(fail_write);
-        pieces.push(Buffer.from(bytes));
+        writes.push(Buffer.from(bytes));
     });
-    return { ...result, stdout: Buffer.concat(pieces), stderr: Buffer.from(result.stderr), reads };
+    return { ...result, stdout: Buffer.concat(writes), stderr: Buffer.from(result.stderr), reads };
 }
 
 function assert_bytes(actual, expected, what) {

@@ -23,7 +23,7 @@ constexpr bool tests_every_dword()
     for (unsigned place = 0; place < 24; place += 8)
         for (unsigned low = 0; low < 256; ++low)
             for (unsigned high : edges) {
-                const unsigned long pair = (unsigned long)(high << 8 | low) << place;
+                const unsigned long pair = static_cast<unsigned long>(high << 8 | low) << place;
                 const unsigned long x = (low_bits * 'a' & ~(0xFFFFul << place)) | pair;
                 if ((outside_bytes(x) == 0) != (inside(low) && inside(high)))
                     return false;
@@ -50,8 +50,7 @@ constexpr lookup_table lookup = make_lookup_table();
 constexpr bool marks_only_lengthening()
 {
     for (unsigned value = 0; value < 256; ++value)
-        if (((lookup.bytes[value] & lengthens) != 0) != is_lengthened(value) ||
-            (inside(value) && !is_unchanged(value)))
+        if (((lookup.bytes[value] & lengthens) != 0) != is_lengthened(value) || (inside(value) && !is_unchanged(value)))
             return false;
     return true;
 }
@@ -88,7 +87,8 @@ size convert_dwords_386(const unsigned char* in, size count, unsigned char*& out
     const unsigned char* source = in;
     unsigned char* target = out;
     // %si and %di walk the input and the output; %bx holds xlat's table. Every pointer's low 16 bits are its offset
-    // in the one segment, so 16-bit addressing serves and leaves the high halves zero.
+    // in the one segment, so 16-bit addressing serves and leaves the high halves zero. One instruction a line:
+    // clang-format off
 #define GSCOUR_LOOK_UP_DWORD                                                                                          \
     "    xlatb\n"                                                                                                      \
     "    rorl $8, %%eax\n"                                                                                             \
@@ -141,6 +141,7 @@ size convert_dwords_386(const unsigned char* in, size count, unsigned char*& out
           [bytes] "i"(replacements.bytes), [length] "i"(replacements.length)
         : "eax", "ecx", "edx", "cc", "memory");
 #undef GSCOUR_LOOK_UP_DWORD
+    // clang-format on
     *last = kept;
     out = replace_each(last, 1, target);
     return whole;
