@@ -21,60 +21,23 @@ bool failed(platform::error& failure, DWORD code = GetLastError())
 HANDLE as_handle(platform::handle which) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(which)); }
 platform::handle as_file(HANDLE opened) { return static_cast<platform::handle>(reinterpret_cast<INT_PTR>(opened)); }
 
-// WTF-8: UTF-8 that also carries a lone surrogate, which a Windows name may hold, so that no name is lost in
-// a message.
+// UTF-8, which the driver's messages are written in (names shown safely, any lone surrogate escaped), to the
+// wide characters of Windows and back.
 std::string narrow(const wchar_t* text, size_t count)
 {
-    std::string out;
-    out.reserve(count * 3);
-    for (size_t i = 0; i < count; ++i) {
-        unsigned long c = static_cast<unsigned short>(text[i]);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned short>(text[++i]) - 0xDC00u);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    const int wide = static_cast<int>(count);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, wide, &out[0], length, nullptr, nullptr);
     return out;
 }
 
-// The other way; a byte that starts no whole sequence stands for the character of the same number.
 std::wstring widen(const char* text, size_t count)
 {
-    std::wstring out;
-    out.reserve(count);
-    for (size_t i = 0; i < count;) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned long c = length == 1 ? lead : lead & (0x7Fu >> length);
-        size_t taken = 1;
-        for (; taken < length && i + taken < count && (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80;
-             ++taken)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3Fu);
-        if (taken != length) {
-            c = lead;
-            taken = 1;
-        }
-        i += taken;
-        if (c >= 0x10000) {
-            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<wchar_t>(c);
-        }
-    }
+    const int bytes = static_cast<int>(count);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text, bytes, nullptr, 0);
+    std::wstring out(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, bytes, &out[0], length);
     return out;
 }
 
