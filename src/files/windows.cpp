@@ -11,7 +11,7 @@
 
 namespace {
 
-// The identity of a failure, as the interface keeps it.
+// Stores code as the failure, for describe_error, and gives false.
 bool failed(platform::error& failure, DWORD code = GetLastError())
 {
     failure.code = code;
@@ -92,6 +92,9 @@ bool is_link(HANDLE opened)
     return is_link(info.FileAttributes, info.ReparseTag);
 }
 
+// The part of count bytes that one ReadFile or WriteFile call takes.
+DWORD piece(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
+
 unsigned long long as_number(LARGE_INTEGER value) { return static_cast<unsigned long long>(value.QuadPart); }
 
 // The status of an open handle.
@@ -119,8 +122,8 @@ bool status_of(HANDLE opened, platform::file_status& status, platform::error& fa
     return true;
 }
 
-// Opens path with access, following a link at its end only when follow_links; a folder opens too. Readers are
-// let in beside, and a rename or deletion, but no writer: while the file is converted no one changes it.
+// Opens path with access, letting others share it as share says, following a link at its end only when
+// follow_links; a folder opens too.
 HANDLE open_path(const wchar_t* path, DWORD access, DWORD share, bool follow_links, DWORD& error)
 {
     const std::wstring full = extended_path(path);
@@ -242,6 +245,8 @@ bool resolve_link(const path_char* path, path_char* target, error& failure)
     return error == 0 || failed(failure, error);
 }
 
+// Readers are let in beside, and a rename or deletion, but no writer: while the file is converted no one changes
+// it, and one that another program has open for writing is not opened.
 bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure)
 {
     DWORD code = 0;
@@ -267,8 +272,7 @@ bool open_input(const path_char* path, bool follow_links, handle& opened, file_s
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure)
 {
     DWORD read = 0;
-    if (!ReadFile(as_handle(from), buffer, capacity < 0x40000000 ? static_cast<DWORD>(capacity) : 0x40000000u, &read,
-                  nullptr))
+    if (!ReadFile(as_handle(from), buffer, piece(capacity), &read, nullptr))
         return failed(failure);
     got = read;
     return true;
@@ -303,8 +307,7 @@ bool write_file(handle to, const unsigned char* bytes, size count, error& failur
 {
     while (count > 0) {
         DWORD written = 0;
-        if (!WriteFile(as_handle(to), bytes, count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u, &written,
-                       nullptr))
+        if (!WriteFile(as_handle(to), bytes, piece(count), &written, nullptr))
             return failed(failure);
         if (written == 0)
             return failed(failure, ERROR_DISK_FULL);
