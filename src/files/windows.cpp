@@ -410,8 +410,8 @@ bool list_folder(const path_char* path, name_taker take, void* context, error& f
     if (full.empty())
         return failed(failure, ERROR_DIRECTORY);
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW((full + (full.back() == L'\\' ? L"*" : L"\\*")).c_str(), FindExInfoBasic,
-                                           &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search = FindFirstFileExW((full + (full.back() == L'\\' ? L"*" : L"\\*")).c_str(), FindExInfoStandard,
+                                           &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return failed(failure);
     DWORD error = 0;  // 0: the taker stopped the listing
