@@ -82,7 +82,7 @@ struct line {
 // Code points shown as they are: not controls, nor the marks that reorder or hide what a terminal shows.
 bool shown_as_is(unsigned code_point)
 {
-    if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0) || code_point == '\\')
+    if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0))
         return false;
     return code_point != 0xAD && !(code_point >= 0x200B && code_point <= 0x200F) &&
            !(code_point >= 0x2028 && code_point <= 0x202E) && !(code_point >= 0x2066 && code_point <= 0x2069) &&
@@ -120,14 +120,14 @@ size path_length(const unit* path)
 
 // Adds a file name so that no name can break a line or move the cursor: characters that a terminal shows as
 // themselves are kept (UTF-8 on POSIX, where names are bytes), and every other byte or unit is written as \xHH
-// (\uHHHH for a wide one), a backslash as \\ where it does not separate folders.
+// (\uHHHH for a wide one); on POSIX a backslash as \\, so that the escapes cannot be mistaken for a name's own
+// bytes, where on Windows it is the separator.
 void line::add_name(const path_char* name)
 {
     const size count = path_length(name);
     for (size at = 0; at < count;) {
-        // Where the backslash separates folders, no name holds one.
-        if (name[at] == '\\') {
-            add(platform::separator == '\\' ? "\\" : "\\\\");
+        if (sizeof(path_char) == 1 && name[at] == '\\') {
+            add("\\\\");
             ++at;
             continue;
         }

@@ -39,6 +39,7 @@ TEXTS = [
     (b"My old letter.txt", b"Dear \x9a\xa4o\r\n", 0o640, b"Dear Uno\r\n"),
     (b"caf\x82 \xff.txt", b"\xc4\xc4\xbf\r\n", 0o644, b"   \r\n"),
     (b".hidden", b"\x87a\n", 0o644, b"ca\n"),
+    (b"two\nlines.txt", b"\x8d\n", 0o644, b"i\n"),
     (b"Sub/Deeper/notes.txt", b"\x84\x94\x81\x1a", 0o664, b"aou "),
 ]
 SKIPPED_FILES = [
@@ -135,7 +136,7 @@ def case_tree():
         result = run(["-r", "-v", "-j", "3", "--output=out", "tree"])
         wanted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
                                           b"Sub/Deeper/two.txt", b"Sub/one.txt", b"caf\\x82 \\xFF.txt",
-                                          b"lettre.txt"]]
+                                          b"lettre.txt", b"two\\x0Alines.txt"]]
         if result.returncode != 0 or result.stdout.splitlines() != wanted:
             fail(f"-r -v -o again: status {result.returncode}, it named {result.stdout.splitlines()!r}")
 
@@ -145,9 +146,15 @@ def case_tree():
         except OSError:
             attributes = False
             print("the file system here takes no user attributes: that they are kept is not checked")
+        # Run as root, the owner and group of a file that another user owns stay his.
+        owner = (65534, 65534) if os.geteuid() == 0 else (os.getuid(), os.getgid())
+        os.chown(b"tree/lettre.txt", *owner)
         result = run(["-r", "-i", "tree"])
         if result.returncode != 0:
             fail(f"-r -i: status {result.returncode}, {result.stderr!r}")
+        facts = os.stat(b"tree/lettre.txt")
+        if (facts.st_uid, facts.st_gid) != owner:
+            fail(f"-r -i: lettre.txt belongs to {facts.st_uid}:{facts.st_gid}, not {owner[0]}:{owner[1]}")
         if attributes and os.getxattr(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
             fail("-r -i: the extended attribute was lost")
         check_lines(result, tree_notes(True), "-r -i")
@@ -167,11 +174,11 @@ def case_tree():
         # On a terminal a progress line counts the files, and is blanked out before the notes and at the end.
         shown = on_terminal(["-r", "-o", "out3", "tree"])
         blanked = re.sub(rb"\r +\r", b"", shown)
-        lines = re.sub(rb"\rgscour-files: \d+ of 11 files, 0 of 0 MiB *", b"", blanked)
-        if b"\rgscour-files: 1 of 11 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
+        lines = re.sub(rb"\rgscour-files: \d+ of 12 files, 0 of 0 MiB *", b"", blanked)
+        if b"\rgscour-files: 1 of 12 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
                 or b"\r" in lines:
             fail(f"-r -o on a terminal: it showed {shown!r}")
-        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 11 files", shown))[-1]
+        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 12 files", shown))[-1]
         if not re.search(rb"\r +\r", shown[last_draw.end():]):
             fail(f"-r -o on a terminal: the progress line was left standing: {shown!r}")
 
