@@ -5,8 +5,8 @@
 
 #include "convert_block.h"
 
-// Converts a whole number of its units (a machine word, a 64-byte group) from the start of in[0, count), reading
-// nothing past in + count; advances out past the output and returns how many input bytes it took.
+// Converts a whole number of its units (a dword, a machine word, a 64-byte group) from the start of in[0, count),
+// reading nothing past in + count; advances out past the output and returns how many input bytes it took.
 using kernel_function = size (*)(const unsigned char* in, size count, unsigned char*& out);
 
 struct convert_kernel {
@@ -15,10 +15,11 @@ struct convert_kernel {
     kernel_function convert;
 };
 
-// The vector kernels work on groups of 64 bytes and stop a lookahead short of the end of their input: a
-// replacement longer than one byte moves the rest of its group along with whole-group stores, which write into the
-// output's room for the bytes after the group, and the patching kernel (SSE2) reads that rest from the input, up to
-// a group past the one it converts.
+// The vector kernels work on groups of 64 bytes. Those of src/convert_vector.cpp stop a lookahead short of the end
+// of their input: a replacement longer than one byte moves the rest of its group along with whole-group stores,
+// which write into the output's room for the bytes after the group, and the patching kernel (SSE2) reads that rest
+// from the input, up to a group past the one it converts. The AVX-512 kernel needs none: it spreads a group within
+// the group's own room in the output.
 inline constexpr size group_size = 64;
 inline constexpr size group_lookahead = 64;
 

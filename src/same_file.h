@@ -8,9 +8,9 @@
 
 // What a platform tells about standard input's file and standard output, at the start, before anything is read.
 struct same_file_facts {
-    bool same_file;        // standard output goes into standard input's file
-    bool output_appends;   // every write lands at the file's end, wherever the output's position stands
-    bool one_open_file;    // both share one open file, and so one position that reads and writes both move
+    bool same_file;       // standard output goes into standard input's file
+    bool output_appends;  // every write lands at the file's end, wherever the output's position stands
+    bool one_open_file;   // both share one open file, and so one position that reads and writes both move
     platform::file_size input_position;
     platform::file_size input_size;  // reading stops there, even if the file grows
     platform::file_size output_position;

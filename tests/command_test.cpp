@@ -242,6 +242,15 @@ protected:
     static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
 };
 
+// The fixture's case called name.
+named_case fixture_case(const std::string& name)
+{
+    for (const named_case& c : read_cases(GSCOUR_CASES, GSCOUR_SAMPLE))
+        if (c.name == name)
+            return c;
+    throw std::runtime_error(std::string(GSCOUR_CASES) + " has no case \"" + name + "\"");
+}
+
 // Plain tabs and æ at the offsets where reads and buffers are likely to end.
 std::string with_specials_at_edges(std::string& expected)
 {
@@ -491,7 +500,8 @@ TEST_F(CommandTest, AReadOrWriteInterruptedByAStopIsTriedAgain)
     const std::string edges = with_specials_at_edges(edges_expected);
     for (bool on_input : {true, false}) {
         SCOPED_TRACE(on_input ? "a socket on standard input" : "a socket on standard output");
-        std::string input = "Caf\x82\t\r\n", expected = "Cafe" + eight_spaces + "\r\n";
+        const named_case road = fixture_case("the road of one file");
+        std::string input = road.input, expected = road.output;
         for (int i = 0; !on_input && i < 7; ++i) {  // far more than the socket holds
             input += edges;
             expected += edges_expected;
@@ -562,9 +572,9 @@ TEST_F(CommandTest, WhatAPipeHasDeliveredIsWrittenBeforeItsEnd)
     ASSERT_EQ(pipe(in_pipe), 0);
     const pid_t child = start_into_pipe(in_pipe[0], output);
     close(in_pipe[0]);
-    const std::string line = "Caf\x82\t\r\n";
-    ASSERT_EQ(write(in_pipe[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    const std::string expected = "Cafe" + eight_spaces + "\r\n";
+    const named_case road = fixture_case("the road of one file");
+    ASSERT_EQ(write(in_pipe[1], road.input.data(), road.input.size()), static_cast<ssize_t>(road.input.size()));
+    const std::string& expected = road.output;
     std::string got;
     pollfd ready{output, POLLIN, 0};
     char buffer[64];
@@ -700,8 +710,8 @@ TEST_F(CommandTest, AFileOfTheSameInodeNumberOnAnotherFileSystemIsAnotherFile)
         write_file(in_path, "Caf\x82\t\n");
         write_file(own_out, "0123456789012345");
         struct stat in, out;
-        if (why.empty() && (stat(in_path.c_str(), &in) != 0 || stat(own_out.c_str(), &out) != 0 ||
-                            in.st_ino != out.st_ino))
+        if (why.empty() &&
+            (stat(in_path.c_str(), &in) != 0 || stat(own_out.c_str(), &out) != 0 || in.st_ino != out.st_ino))
             why = "the two files were given different inode numbers";
         if (!why.empty()) {
             write_file(report, why);

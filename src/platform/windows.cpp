@@ -4,6 +4,7 @@
 
 #include <io.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 #include <winternl.h>
@@ -164,21 +165,44 @@ same_file_facts same_file_facts_of(HANDLE input, platform::file_size input_posit
 // Said after the usage screen when gscour.exe was double-clicked.
 constexpr char double_click_line[] = "Run this filter from a command prompt, or open gscour.html. Press a key.\n";
 
+// How long a double-clicked gscour.exe keeps its window open for a key: a console that nobody watches (a service's
+// or a scheduled task's, started wrongly) must not hang.
+constexpr DWORD key_wait_milliseconds = 60 * 1000;
+
 // Explorer starts a console program on a console of its own, whose window closes when the program ends, before
-// anyone could read the usage screen. Alone on a console with a window and the keyboard on standard input,
-// gscour.exe says where it belongs and keeps the window open until a key is pressed.
+// anyone could read the usage screen. A person double-clicked where gscour.exe has no argument at all and is alone
+// on a console with a window that is its standard input, output and error; a program that starts it, from a
+// command line or a GUI, gives it an argument or a redirection, or shares its console.
+bool double_clicked()
+{
+    DWORD processes[2], mode;
+    if (__argc != 1 || GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr)
+        return false;
+    const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (const DWORD stream : streams)
+        if (!GetConsoleMode(GetStdHandle(stream), &mode))
+            return false;
+    return true;
+}
+
+// Double-clicked, gscour.exe says where it belongs and keeps the window open until a key is pressed, or for a
+// minute at most.
 void hold_own_console()
 {
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD processes[2], mode;
-    if (GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr || !GetConsoleMode(input, &mode))
+    if (!double_clicked())
         return;
     platform::write_error(double_click_line, sizeof double_click_line - 1);
-    INPUT_RECORD record;
-    DWORD count = 0;
-    while (ReadConsoleInputW(input, &record, 1, &count))
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const ULONGLONG deadline = GetTickCount64() + key_wait_milliseconds;
+    for (ULONGLONG now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
+        INPUT_RECORD record;
+        DWORD count = 0;
+        if (WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0 ||
+            !ReadConsoleInputW(input, &record, 1, &count))
+            return;
         if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
             return;
+    }
 }
 
 }  // namespace

@@ -66,10 +66,14 @@ def runs(length, seed):
 
 
 EDGE_CASES = [(f"length{n}", "", lengthened_at(n, [-1]), 0, False, 0, "rules", b"") for n in range(1, 10)]
-EDGE_CASES += [(f"read{d:+d}", "", lengthened_at(READ + d, [*range(READ - 5, READ + min(d, 5)), -2, -1]), 0, False, 0,
-           "rules", b"") for d in (-1, 0, 1, 2, 3, 5, READ)]
+EDGE_CASES += [(f"read{d:+d}", "", lengthened_at(READ + d, [*range(READ - 5, READ + min(d, 5)), -2, -1]), 0, False,
+                0, "rules", b"") for d in (-1, 0, 1, 2, 3, 5, READ)]
 EDGE_CASES += [(f"runs{seed}", "", runs(length, seed), 0, False, 0, "rules", b"")
                for seed, length in ((1, 70001), (2, 99999))]
+# The first piece of a read into the empty output block of 24 KiB is what eight times itself fills, whatever it holds.
+FIRST_PIECE = 24 * 1024 // 8
+EDGE_CASES += [("piece", "", lengthened_at(2 * FIRST_PIECE, range(FIRST_PIECE - 6, FIRST_PIECE + 6)), 0, False, 0,
+                "rules", b"")]
 
 
 def batch(cases):

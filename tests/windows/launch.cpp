@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     } else {
         input = open_inheritable(argv[1], GENERIC_READ);
         output = open_inheritable(argv[1], strcmp(how, "append") == 0 ? FILE_APPEND_DATA | SYNCHRONIZE
-                                                                       : GENERIC_READ | GENERIC_WRITE);
+                                                                      : GENERIC_READ | GENERIC_WRITE);
     }
     if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE)
         give_up(argv[1]);

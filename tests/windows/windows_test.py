@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -82,26 +83,27 @@ class Wine:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-p"], env=self.env, check=False)
 
-    def on_console(self, command, cue=DOUBLE_CLICK_LINE):
-        """Runs command under Wine on a terminal of its own, which Wine makes the console, and sends a key once
-        the line cue is drawn. Returns what the console drew, whether the program was still running 2 s after
-        that line, and its exit status."""
+    def on_console(self, command, cue=DOUBLE_CLICK_LINE, stdout=None, send_key=True, timeout=TIMEOUT):
+        """Runs command under Wine on a terminal of its own, which Wine makes the console, standard output there
+        too unless stdout is given, and sends a key once the line cue is drawn, if send_key. Returns what the
+        console drew, whether the program was still running 2 s after that line, and its exit status."""
         ours, theirs = os.openpty()
-        process = subprocess.Popen(["wine", *command], stdin=theirs, stdout=theirs, stderr=theirs, cwd=self.folder,
-                                   env=self.env, start_new_session=True)
+        process = subprocess.Popen(["wine", *command], stdin=theirs, stdout=theirs if stdout is None else stdout,
+                                   stderr=theirs, cwd=self.folder, env=self.env, start_new_session=True)
         os.close(theirs)
-        drawn, waited, deadline = b"", False, time.monotonic() + TIMEOUT
+        drawn, waited, deadline = b"", False, time.monotonic() + timeout
         try:
             while process.poll() is None:
                 if time.monotonic() > deadline:
-                    raise TimeoutError(f"wine {' '.join(command)} on a console did not finish within {TIMEOUT} s")
+                    raise TimeoutError(f"wine {' '.join(command)} on a console did not finish within {timeout} s")
                 drawn += read_ready(ours)
                 if not waited and drawn_text(cue) in drawn_text(drawn):
                     try:
                         process.wait(2)
                     except subprocess.TimeoutExpired:
                         waited = True
-                        os.write(ours, b"x")
+                        if send_key:
+                            os.write(ours, b"x")
             drawn += read_ready(ours)
         finally:
             if process.poll() is None:
@@ -219,6 +221,69 @@ def check_console(wine, windows_usage, failures):
                         f"drew {drawn[-300:]!r}")
 
 
+def wait_unwatched(wine):
+    """Starts gscour.exe alone on a terminal nobody types on, as a double-click's console that nobody watches; the
+    returned thread's result holds what on_console tells, or the error, once it has ended on its own."""
+    result = {}
+
+    def run():
+        try:
+            result["done"] = wine.on_console(["gscour.exe"], send_key=False, timeout=60 + TIMEOUT)
+        except TimeoutError as error:
+            result["error"] = str(error)
+    thread = threading.Thread(target=run, daemon=True)
+    thread.start()
+    thread.result = result
+    return thread
+
+
+def check_waits_only_for_a_person(wine, unwatched, failures):
+    """gscour.exe waits for a key only where a person double-clicked it: alone on a console that is its standard
+    input, output and error, with no argument at all; every other call ends at once, and a double-click's wait
+    that no key ends ends on its own."""
+    with open(os.devnull, "wb") as null:
+        for name, command, stdout in (("an argument, output redirected", ["gscour.exe", "x"], null),
+                                      ("no argument, output redirected", ["gscour.exe"], null),
+                                      ("an argument on a terminal nobody types on", ["gscour.exe", "x"], None)):
+            try:
+                drawn, waited, status = wine.on_console(command, stdout=stdout, send_key=False)
+            except TimeoutError as error:
+                failures.append(f"{name}: {error}")
+                continue
+            if status != 1 or drawn_text(DOUBLE_CLICK_LINE) in drawn_text(drawn):
+                failures.append(f"{name}: status {status}, drew {drawn[-300:]!r}")
+    unwatched.join()
+    if "error" in unwatched.result:
+        failures.append(f"a double-click nobody watches: {unwatched.result['error']}")
+    else:
+        drawn, waited, status = unwatched.result["done"]
+        if status != 1 or not waited:
+            failures.append(f"a double-click nobody watches: status {status}, waited: {waited}, "
+                            f"drew {drawn[-300:]!r}")
+
+
+def check_gui_parent(wine, gui_launcher, failures):
+    """gscour.exe x started by a program of the GUI subsystem, on a console made for it, ends at once. Wine gives
+    such a console a window only where its desktop has a display: the Wine server is ended first, so that the
+    desktop started next has the display of xvfb-run, and ended after, before the display goes."""
+    xvfb_run = shutil.which("xvfb-run")
+    if xvfb_run is None and os.environ.get("GSCOUR_REQUIRE_ALL_TESTS") != "ON":
+        print("windows test: a GUI program's call left out: xvfb-run is needed (Debian packages xvfb, xauth)")
+        return
+    for how in ("new", "plain"):
+        subprocess.run(["wineserver", "-k"], env=wine.env, check=False)
+        subprocess.run(["wineserver", "-w"], env=wine.env, check=False)
+        done = subprocess.run(["timeout", "-k", "5", str(TIMEOUT), xvfb_run or "xvfb-run", "-a", "wine", gui_launcher,
+                               how, "gscour.exe x"], cwd=wine.folder, stdin=subprocess.DEVNULL, capture_output=True,
+                              env=wine.env)
+        subprocess.run(["wineserver", "-k"], env=wine.env, check=False)
+        if done.returncode in (124, 137):
+            failures.append(f"started by a GUI program ({how}): did not finish within {TIMEOUT} s")
+        elif done.returncode != 1:
+            failures.append(f"started by a GUI program ({how}): status {done.returncode}, "
+                            f"told {done.stderr[-300:]!r}")
+
+
 def main():
     exe, launcher = sys.argv[1:3]
     if shutil.which("wine") is None:
@@ -240,6 +305,8 @@ def main():
         # Wine can neither start a program nor work in a folder whose path holds "*" or "?", which POSIX allows.
         os.chdir(folder)
         shutil.copy(exe, os.path.join(folder, "gscour.exe"))
+        gui_launcher = shutil.copy(os.path.join(os.path.dirname(launcher), "gui_launch.exe"),
+                                   os.path.join(folder, "gui_launch.exe"))
         launcher = shutil.copy(launcher, os.path.join(folder, "launch.exe"))
         wine = Wine(os.path.join(folder, "gscour.exe"), folder)
         wine.boot()
@@ -257,6 +324,8 @@ def main():
             if problems:
                 failures.append(f"{name}: " + "; ".join(problems))
 
+        # A double-click's wait that no key ends lasts a minute: it runs beside the other cases.
+        unwatched = wait_unwatched(wine) if wine.version() >= 6 else None
         try:
             for name, data, out in filtered:
                 check(f"{name} (file)", wine.run(stdin=data), out, b"", 0, data)
@@ -274,11 +343,14 @@ def main():
                 done = wine.run_cmd(line)
                 written = open(result, "rb").read() if os.path.exists(result) else b""
                 if done.returncode != 0 or written != b"Cafe" + TAB8 + b"ae\r\n":
-                    failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}")
+                    # What cmd.exe and Wine said, so that a failure names its cause.
+                    failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}, "
+                                    f"said {(done.stdout + done.stderr)[-400:]!r}")
             check_one_file_in_and_out(wine, launcher, check, failures)
             check_unreadable_input(wine, failures)
             if wine.version() >= 6:
                 check_console(wine, windows_usage, failures)
+                check_waits_only_for_a_person(wine, unwatched, failures)
             else:
                 print(f"windows test: the console cases left out: they need Wine 6 or later, not {wine.version()}")
             with open("/dev/full", "wb") as full:
@@ -302,6 +374,8 @@ def main():
                 check("a closed pipe", wine.run(stdin=BIG, stdout=writer), None, b"", READER_GONE)
             finally:
                 os.close(writer)
+            if wine.version() >= 6:
+                check_gui_parent(wine, gui_launcher, failures)
         except TimeoutError as error:
             failures.append(str(error))
         subprocess.run(["wineserver", "-k"], env=wine.env, check=False)
