@@ -612,7 +612,8 @@ std::vector<std::wstring> expanded_arguments(int count, wchar_t** arguments)
 constexpr DWORD key_wait_ms = 60 * 1000;
 
 // Whether Explorer started the program for items dropped on it: every argument is an absolute path, and the
-// program is the only process on its console, which Explorer made for it, with a window to read.
+// program is the only process on its console, which Explorer made for it, with a window to read, and which is its
+// standard input, output and error. A program that starts it gives it a redirection or shares its console.
 bool started_by_drop(int count, wchar_t** arguments)
 {
     if (count < 2)
@@ -624,7 +625,9 @@ bool started_by_drop(int count, wchar_t** arguments)
             return false;
     }
     DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr;
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr &&
+           is_console(GetStdHandle(STD_INPUT_HANDLE)) && is_console(GetStdHandle(STD_OUTPUT_HANDLE)) &&
+           is_console(GetStdHandle(STD_ERROR_HANDLE));
 }
 
 // The arguments of a drop: every item, folders walked, converted into copies in the folder plain beside the
