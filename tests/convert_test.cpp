@@ -110,8 +110,9 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
         std::vector<std::size_t> lengths;
         std::size_t from;  // the first position tried
     };
-    // Up to 127 bytes only the word kernel and the table take part; from 128 on, one or more vector groups. After
-    // 1 KiB of lengthening bytes the lookup kernels move their groups through a buffer, a batch at a time.
+    // Up to 127 bytes only the word kernel, the AVX-512 kernel (from 64 on) and the table take part; from 128 on,
+    // one or more groups of every vector kernel. After 1 KiB of lengthening bytes the lookup kernels move their
+    // groups through a buffer, a batch at a time.
     const Background backgrounds[] = {
         {'x', {1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 192, 193, 257}, 0},
         {'\xCD', {9, 128, 257}, 0},

@@ -120,14 +120,14 @@ size path_length(const unit* path)
 
 // Adds a file name so that no name can break a line or move the cursor: characters that a terminal shows as
 // themselves are kept (UTF-8 on POSIX, where names are bytes), and every other byte or unit is written as \xHH
-// (\uHHHH for a wide one); on POSIX a backslash as \\, so that the escapes cannot be mistaken for a name's own
-// bytes, where on Windows it is the separator.
+// (\uHHHH for a wide one), a backslash as \\ where it does not separate folders.
 void line::add_name(const path_char* name)
 {
     const size count = path_length(name);
     for (size at = 0; at < count;) {
-        if (sizeof(path_char) == 1 && name[at] == '\\') {
-            add("\\\\");
+        // Where the backslash separates folders, no name holds one.
+        if (name[at] == '\\') {
+            add(platform::separator == '\\' ? "\\" : "\\\\");
             ++at;
             continue;
         }
@@ -780,6 +780,10 @@ size filled = 0;          // jobs given out, counted from the start
 size taken = 0;           // the next job a thread looks at
 size retired = 0;         // jobs finished and told
 bool walk_over = false;
+// Who waits for the signal: the walk waits only for the oldest job, a thread only for a new one; a signal goes out
+// only when one of them has reason to wake, as the signal wakes all.
+bool walk_waits = false;
+size idle_threads = 0;
 bool show_progress_line = false;
 
 void retire(job& work)
@@ -804,8 +808,11 @@ void retire_done(size keep_out)
         job& oldest = slots[retired % slot_count];
         if (threads > 0) {
             platform::lock();
-            while (oldest.state != slot_state::done && filled - retired > keep_out)
+            while (oldest.state != slot_state::done && filled - retired > keep_out) {
+                walk_waits = true;
                 platform::wait_for_signal();
+                walk_waits = false;
+            }
             const bool done = oldest.state == slot_state::done;
             platform::unlock();
             if (!done)
@@ -834,7 +841,9 @@ void work_loop(size index)
         if (taken == filled) {
             if (walk_over)
                 break;
+            ++idle_threads;
             platform::wait_for_signal();
+            --idle_threads;
             continue;
         }
         job& work = slots[taken++ % slot_count];
@@ -843,7 +852,8 @@ void work_loop(size index)
         work.result = convert_file(work, input_blocks[index], output_blocks[index]);
         platform::lock();
         work.state = slot_state::done;
-        platform::signal_all();
+        if (walk_waits && &work == &slots[retired % slot_count])
+            platform::signal_all();
     }
     platform::unlock();
 }
@@ -896,7 +906,8 @@ void hand_out(job& work)
         platform::lock();
         work.state = work.convert ? slot_state::waiting : slot_state::done;
         ++filled;
-        platform::signal_all();
+        if (work.convert && idle_threads > 0)
+            platform::signal_all();
         platform::unlock();
     }
     retire_done(slot_count);

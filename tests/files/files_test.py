@@ -20,6 +20,7 @@ import re
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -51,6 +52,11 @@ SKIPPED_FILES = [
 ]
 HARD_LINKED = (b"Sub/one.txt", b"Sub/Deeper/two.txt", b"\x8e\n", b"A\n")
 LINK = (b"link to letter", b"LETTRE.TXT")
+# An ACL in Linux's form (version 2, then tag, permissions and id of each entry): its owner may read and write,
+# user 65534, the group, the mask and others may read, as mode 644 says.
+ACL = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", tag, permissions, who) for tag, permissions, who in
+                                      [(0x01, 6, 0xFFFFFFFF), (0x02, 4, 65534), (0x04, 4, 0xFFFFFFFF),
+                                       (0x10, 4, 0xFFFFFFFF), (0x20, 4, 0xFFFFFFFF)])
 
 
 def fail(message):
@@ -88,6 +94,14 @@ def check_file(path, wanted, mode, what):
         fail(f"{what}: {path!r} has mode {stat.S_IMODE(facts.st_mode):o}, not {mode:o}")
     if facts.st_mtime != DATE:
         fail(f"{what}: {path!r} is dated {facts.st_mtime}, not {DATE}")
+
+
+def attribute(path, name):
+    """The extended attribute's value, or None where the file has none of that name."""
+    try:
+        return os.getxattr(path, name)
+    except OSError:
+        return None
 
 
 def note(shown, words):
@@ -146,6 +160,12 @@ def case_tree():
         except OSError:
             attributes = False
             print("the file system here takes no user attributes: that they are kept is not checked")
+        try:
+            os.setxattr(b"tree/lettre.txt", "system.posix_acl_access", ACL)
+            acl = True
+        except OSError:
+            acl = False
+            print("the file system here takes no ACLs: that they are kept is not checked")
         # Run as root, the owner and group of a file that another user owns stay his.
         owner = (65534, 65534) if os.geteuid() == 0 else (os.getuid(), os.getgid())
         os.chown(b"tree/lettre.txt", *owner)
@@ -155,8 +175,10 @@ def case_tree():
         facts = os.stat(b"tree/lettre.txt")
         if (facts.st_uid, facts.st_gid) != owner:
             fail(f"-r -i: lettre.txt belongs to {facts.st_uid}:{facts.st_gid}, not {owner[0]}:{owner[1]}")
-        if attributes and os.getxattr(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
+        if attributes and attribute(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
             fail("-r -i: the extended attribute was lost")
+        if acl and attribute(b"tree/lettre.txt", "system.posix_acl_access") != ACL:
+            fail("-r -i: the ACL was lost")
         check_lines(result, tree_notes(True), "-r -i")
         for name, _, mode, wanted in TEXTS:
             check_file(os.path.join(b"tree", name), wanted, mode, "-r -i")
@@ -358,7 +380,8 @@ def case_full():
         for name, data in names.items():
             with open(name, "wb") as f:
                 f.write(data)
-        result = run(["-r", "-i", folder])
+        # One at a time: in parallel the small file may be written while the big one fills the disk, and fail too.
+        result = run(["-j", "1", "-r", "-i", folder])
         wanted = [f"gscour-files: {folder}/BIG.TXT: write error: No space left on device".encode()]
         if result.returncode != 2 or result.stderr.splitlines() != wanted:
             fail(f"a full disk: status {result.returncode}, {result.stderr!r}")
