@@ -1,0 +1,97 @@
+// The text judgement: a NUL byte, then UTF-8 sequences and what they decode to.
+#include "text_kind.h"
+
+namespace {
+
+struct code_range {
+    unsigned first;
+    unsigned last;
+};
+
+// The code points of two-byte sequences that written language uses: the letters and signs of Latin, Greek and
+// Cyrillic scripts. Left out, besides the rare letters themselves, are those that a horizontal line followed by a
+// right-hand corner or join of code page 437 spells (0xC4 0xBF, "─┐", is U+013F; 0xC4 0xB4, "─┤", U+0134), and
+// those that frames, shades and blocks spell in all the other scripts (0xDB 0xB0, "█░", is U+06F0; 0xC9 0xBB,
+// "╔╗", U+027B).
+constexpr code_range text_code_points[] = {
+    {0x00A0, 0x0131},  // Latin-1 signs and letters, Latin Extended-A from Ā to ı
+    {0x0136, 0x0137},  // Ķ ķ
+    {0x0139, 0x013E},  // Ĺ ĺ Ļ ļ Ľ ľ
+    {0x0140, 0x0173},  // ŀ Ł ł to Ų ų
+    {0x0178, 0x017E},  // Ÿ Ź ź Ż ż Ž ž
+    {0x01A0, 0x01A1},  // Ơ ơ
+    {0x01AF, 0x01B0},  // Ư ư
+    {0x01CD, 0x01DC},  // Ǎ ǎ to Ǜ ǜ
+    {0x0218, 0x021B},  // Ș ș Ț ț
+    {0x0386, 0x03CE},  // Greek
+    {0x0400, 0x045F},  // Cyrillic
+};
+
+bool is_text_code_point(unsigned code_point)
+{
+    // Past two bytes, code page 437 spells a sequence only with a Greek letter or sign followed by two accented
+    // letters or frames, which its text does not hold; private use is no writing.
+    if (code_point >= 0x800)
+        return code_point < 0xE000 || code_point > 0xF8FF;
+    for (const code_range& range : text_code_points)
+        if (code_point >= range.first && code_point <= range.last)
+            return true;
+    return false;
+}
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+text_kind judge_text(const unsigned char* bytes, size count)
+{
+    if (count > text_sample_bytes)
+        count = text_sample_bytes;
+    for (size at = 0; at < count; ++at)
+        if (bytes[at] == 0)
+            return text_kind::binary_data;
+
+    size text_sequences = 0;
+    size other_sequences = 0;
+    for (size at = 0; at < count;) {
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        size length = 0;
+        unsigned code_point = 0;
+        unsigned least = 0;  // below this the sequence is overlong, a longer spelling of a shorter one
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code_point = lead & 0x1Fu;
+            least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code_point = lead & 0x0Fu;
+            least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code_point = lead & 0x07u;
+            least = 0x10000;
+        } else {
+            return text_kind::dos_text;
+        }
+        size got = 1;
+        for (; got < length && at + got < count; ++got) {
+            if (!is_continuation(bytes[at + got]))
+                return text_kind::dos_text;
+            code_point = code_point << 6 | (bytes[at + got] & 0x3Fu);
+        }
+        if (got < length)
+            break;  // cut short by the end of the sample, which may end inside a character
+        if (code_point < least || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+            return text_kind::dos_text;
+        if (is_text_code_point(code_point))
+            ++text_sequences;
+        else
+            ++other_sequences;
+        at += length;
+    }
+    return text_sequences > other_sequences ? text_kind::utf8_text : text_kind::dos_text;
+}
