@@ -64,4 +64,21 @@ const usage_screen = Buffer.from(usage_fixture.replace("@VERSION@", setting("GSC
 const usage_screen_shown = [...usage_screen].map((byte) =>
     byte < 0x80 ? String.fromCharCode(byte) : characters[byte]).join("");
 
-module.exports = { expected_output, first_difference, usage_screen, usage_screen_shown };
+// The cases of the text judgement, each {name, kind, bytes}: a line holds the case's name, the kind expected and
+// its bytes in groups of hex; "#" starts a comment.
+function read_text_kinds(path) {
+    const cases = [];
+    fs.readFileSync(path, "utf8").split("\n").forEach((line, i) => {
+        const [name, kind, ...groups] = line.replace(/#.*/s, "").trim().split(/\s+/).filter((cell) => cell);
+        if (name === undefined)
+            return;
+        if (!["dos_text", "utf8_text", "binary_data"].includes(kind) || !groups.every((g) => /^([0-9A-F]{2})+$/i.test(g)))
+            throw new Error(`${path}:${i + 1}: a case is a name, a kind and bytes in hex`);
+        cases.push({ name, kind, bytes: Buffer.from(groups.join(""), "hex") });
+    });
+    return cases;
+}
+
+const text_kinds = read_text_kinds(setting("GSCOUR_TEXT_KINDS"));
+
+module.exports = { expected_output, first_difference, text_kinds, usage_screen, usage_screen_shown };

@@ -5,68 +5,37 @@
 
 // Output gathers in pieces, folded into one Blob every so many bytes so that the browser may keep it on disk.
 const fold_bytes = 16 * 1024 * 1024;
-// How much of the input the before-and-after view shows at most, how much of the input is checked
-// for UTF-8, and how often progress is told.
+// How much of the input the before-and-after view shows at most, and how often progress is told.
 const preview_bytes = 4096;
-const utf8_check_bytes = 1024 * 1024;
 const progress_interval_ms = 100;
 // The size of each of the two buffers a file is streamed into.
 const stream_buffer_bytes = 1024 * 1024;
 
 let gscour_module = null;
-
-// Counts the bytes 0x80-0xFF in bytes, and those of them that form valid UTF-8 sequences (of two to four bytes,
-// no overlong two-byte form, nothing past U+10FFFF).
-function count_utf8(bytes) {
-    let high = 0;
-    let in_sequences = 0;
-    for (let i = 0; i < bytes.length; ++i) {
-        const lead = bytes[i];
-        if (lead < 0x80)
-            continue;
-        const length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 :
-                       lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
-        let valid = length > 0 && i + length <= bytes.length;
-        for (let k = 1; valid && k < length; ++k)
-            valid = (bytes[i + k] & 0xc0) === 0x80;
-        if (valid) {
-            high += length;
-            in_sequences += length;
-            i += length - 1;
-        } else {
-            ++high;
-        }
-    }
-    return { high, in_sequences };
-}
+let judge = null;  // the module's judgement of a file's first bytes
 
 // The first bytes of a stream, up to limit.
 function first_bytes(limit) {
-    let kept = new Uint8Array(0);
+    const kept = new Uint8Array(limit);
+    let length = 0;
     return {
         add(bytes) {
-            if (kept.length < limit)
-                kept = Uint8Array.of(...kept, ...bytes.subarray(0, limit - kept.length));
+            const taken = bytes.subarray(0, limit - length);
+            kept.set(taken, length);
+            length += taken.length;
         },
-        get bytes() { return kept; },
+        get bytes() { return kept.subarray(0, length); },
     };
 }
 
-// What the page is told of the input as it is read: its first bytes, whether it looks like UTF-8, and progress.
+// What the page is told of the input as it is read: its first bytes, what they hold, and progress.
 function input_watch(id, file) {
     let told = performance.now();
     let done = 0;
-    const before = first_bytes(preview_bytes);
-    const utf8 = { high: 0, in_sequences: 0, checked: 0 };
+    const sample = first_bytes(Math.min(judge.capacity, file.size));
     return {
         seen(piece) {
-            before.add(piece);
-            if (utf8.checked < utf8_check_bytes) {
-                const counted = count_utf8(piece.subarray(0, utf8_check_bytes - utf8.checked));
-                utf8.high += counted.high;
-                utf8.in_sequences += counted.in_sequences;
-                utf8.checked += piece.length;
-            }
+            sample.add(piece);
             done += piece.length;
             const now = performance.now();
             if (now - told >= progress_interval_ms) {
@@ -74,8 +43,8 @@ function input_watch(id, file) {
                 postMessage({ id, type: "progress", done, total: file.size });
             }
         },
-        get before() { return before.bytes; },
-        get looks_utf8() { return utf8.in_sequences > utf8.high / 2; },
+        get before() { return sample.bytes.slice(0, preview_bytes); },
+        get kind() { return judge.judge(sample.bytes); },
     };
 }
 
@@ -149,8 +118,7 @@ async function convert(id, file) {
         result = { status: 2, stderr: new TextEncoder().encode(line) };
     }
     postMessage({ id, type: "done", status: result.status, stderr: result.stderr,
-                  output: result.status === 0 ? output.whole : null, before: watch.before,
-                  looks_utf8: watch.looks_utf8 });
+                  output: result.status === 0 ? output.whole : null, before: watch.before, kind: watch.kind });
 }
 
 // Each byte's replacement as the module makes it, for the before-and-after view: one run over every byte but the
@@ -178,6 +146,7 @@ let queue = Promise.resolve();
 onmessage = (event) => {
     if (event.data.module_bytes) {
         gscour_module = new WebAssembly.Module(event.data.module_bytes);
+        judge = text_judge(gscour_module);
         postMessage({ type: "replacements", table: replacements() });
     } else {
         queue = queue.then(() => convert(event.data.id, event.data.file));
