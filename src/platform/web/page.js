@@ -60,27 +60,31 @@ let replacement_of = null;  // each byte's replacement, from the module itself
 let next_id = 0;
 let finished = 0;
 
+const count_format = new Intl.NumberFormat("en");
+
 function show_progress() {
     progress_line.hidden = false;
-    progress_line.textContent = `${finished.toLocaleString("en")} of ${next_id.toLocaleString("en")} done`;
+    progress_line.textContent = `${count_format.format(finished)} of ${count_format.format(next_id)} done`;
 }
 
-// A line of the list for a file at path (inside a picked or dropped folder, or just its name).
-function result_item(name, path) {
+// A line of the list for a file at path (inside a picked or dropped folder, or just its name), added to list.
+function result_item(name, path, list = results) {
     const item = element("li", "result");
     item.dataset.name = name;
     item.dataset.path = path;
     item.append(element("span", "name", file_name(path)));
-    results.append(item);
+    list.append(item);
     return item;
 }
 
 // Adds the files picked or dropped, each {file, path}, and has the worker convert them in order.
 function add_files(picked) {
     let first = null;
+    const sent = [];
+    const added = document.createDocumentFragment();
     for (const { file, path } of picked) {
         const id = next_id++;
-        const item = result_item(file.name, path);
+        const item = result_item(file.name, path, added);
         item.dataset.zipName = zip_names.name_for(path);
         if (item.dataset.zipName !== path)
             item.append(element("span", "zip-name", "in the zip: ", file_name(item.dataset.zipName)));
@@ -91,10 +95,12 @@ function add_files(picked) {
         item.append(progress);
         converting.set(id, item);
         picked_at.set(id, performance.now());
-        zip_entry_of[id] = { name: item.dataset.zipName, output: null, modified: file.lastModified };
-        worker.postMessage({ id, file });
+        zip_entry_of[id] = { name: item.dataset.zipName, output: null, modified: null };
+        sent.push({ id, file });
         first = first || item;
     }
+    results.append(added);
+    worker.postMessage({ files: sent });
     show_progress();
     // On a small screen the list starts below the picker: show the user where the first result is coming.
     first?.scrollIntoView({ block: "start" });
@@ -120,21 +126,23 @@ function compare_view(before) {
     const shown_before = element("pre", "before");
     const shown_after = element("pre", "preview");
     let line = 0;
+    let same = "";  // bytes that stand for themselves, shown together
     for (const byte of before) {
         if (byte === 0x0a && ++line === preview_lines)
             break;
-        const original = decode_cp437([byte]);
         const replacement = replacement_of[byte];
         if (replacement === String.fromCharCode(byte)) {
-            shown_before.append(original);
-            shown_after.append(replacement);
-        } else {
-            shown_before.append(element("mark", "", original));
-            shown_after.append(element("mark", "", replacement));
+            same += replacement;
+            continue;
         }
+        shown_before.append(...(same ? [same] : []), element("mark", "", decode_cp437([byte])));
+        shown_after.append(...(same ? [same] : []), element("mark", "", replacement));
+        same = "";
     }
-    shown_before.normalize();
-    shown_after.normalize();
+    if (same) {
+        shown_before.append(same);
+        shown_after.append(same);
+    }
     return element("details", "compare", element("summary", "", "Before and after"), element("h3", "", "Before"),
                    shown_before, element("h3", "", "After"), shown_after);
 }
@@ -222,7 +230,7 @@ worker.onmessage = ({ data }) => {
     if (data.status === 0) {
         show_download(item, data, seconds);
         if (data.kind === "dos_text")
-            zip_entry_of[data.id].output = data.output;
+            Object.assign(zip_entry_of[data.id], { output: data.output, modified: data.modified });
     } else {
         show_message(item, data.status, decode_cp437(data.stderr));
     }

@@ -4,11 +4,12 @@
 "use strict";
 
 // Output gathers in pieces, folded into one Blob every so many bytes so that the browser may keep it on disk.
+const gather_bytes = 1024 * 1024;
 const fold_bytes = 16 * 1024 * 1024;
 // How much of the input the before-and-after view shows at most, and how often progress is told.
 const preview_bytes = 4096;
 const progress_interval_ms = 100;
-// The size of each of the two buffers a file is streamed into.
+// The size of each of the two buffers a file is streamed into, at most: a smaller file gets buffers of its size.
 const stream_buffer_bytes = 1024 * 1024;
 
 let gscour_module = null;
@@ -52,8 +53,9 @@ function input_watch(id, file) {
 // the next piece while the module converts the last, and no piece is left for the collector.
 function streamed_pieces(file, watch) {
     const reader = file.stream().getReader({ mode: "byob" });
-    let next = reader.read(new Uint8Array(stream_buffer_bytes));
-    let spare = new ArrayBuffer(stream_buffer_bytes);
+    const buffer_bytes = Math.max(1, Math.min(file.size, stream_buffer_bytes));
+    let next = reader.read(new Uint8Array(buffer_bytes));
+    let spare = new ArrayBuffer(buffer_bytes);
     let left = new Uint8Array(0);
     return async (capacity) => {
         if (left.length === 0) {
@@ -84,22 +86,32 @@ function synchronous_input(file, watch) {
     };
 }
 
-// The output as Blobs: each piece copied into one as it comes, gathered into a single Blob every fold_bytes.
+// The output as Blobs: each piece copied as it comes, the copies made one Blob every gather_bytes and the Blobs
+// one every fold_bytes, so that a small file makes a single Blob and a large one is neither many Blobs nor held
+// in this worker's memory.
 function blob_output() {
-    let output = new Blob([]);
-    let pieces = [];
-    let pending = 0;
+    let folded = [];
+    let blobs = [];
+    let copies = [];
+    let copied = 0;
+    let in_blobs = 0;
     return {
         write(bytes) {
-            pieces.push(new Blob([bytes]));
-            pending += bytes.length;
-            if (pending >= fold_bytes) {
-                output = new Blob([output, ...pieces]);
-                pieces = [];
-                pending = 0;
+            copies.push(bytes.slice());
+            copied += bytes.length;
+            if (copied < gather_bytes)
+                return;
+            blobs.push(new Blob(copies));
+            in_blobs += copied;
+            copies = [];
+            copied = 0;
+            if (in_blobs >= fold_bytes) {
+                folded = [new Blob([...folded, ...blobs])];
+                blobs = [];
+                in_blobs = 0;
             }
         },
-        get whole() { return new Blob([output, ...pieces]); },
+        get whole() { return new Blob([...folded, ...blobs, ...copies]); },
     };
 }
 
@@ -117,8 +129,11 @@ async function convert(id, file) {
         const line = `gscour: ${error instanceof Error ? error.message : String(error)}\n`;
         result = { status: 2, stderr: new TextEncoder().encode(line) };
     }
+    // The file's date is asked for here, where it keeps the page waiting for nothing: it is a round trip to the
+    // browser.
     postMessage({ id, type: "done", status: result.status, stderr: result.stderr,
-                  output: result.status === 0 ? output.whole : null, before: watch.before, kind: watch.kind });
+                  output: result.status === 0 ? output.whole : null, before: watch.before, kind: watch.kind,
+                  modified: file.lastModified });
 }
 
 // Each byte's replacement as the module makes it, for the before-and-after view: one run over every byte but the
@@ -140,8 +155,8 @@ function replacements() {
     return table;
 }
 
-// The page sends the module's bytes first, then one message for each file; the files are converted one at a time,
-// in the order they came.
+// The page sends the module's bytes first, then the files of each pick in one message; the files are converted
+// one at a time, in the order they came.
 let queue = Promise.resolve();
 onmessage = (event) => {
     if (event.data.module_bytes) {
@@ -149,6 +164,7 @@ onmessage = (event) => {
         judge = text_judge(gscour_module);
         postMessage({ type: "replacements", table: replacements() });
     } else {
-        queue = queue.then(() => convert(event.data.id, event.data.file));
+        for (const { id, file } of event.data.files)
+            queue = queue.then(() => convert(id, file));
     }
 };
