@@ -3,11 +3,11 @@
 // median of several interleaved runs), the worker's JavaScript heap after the last run, and the peak resident
 // memory meanwhile of the largest renderer process (the page and its worker) and of the browser process, which
 // keeps each converted file until it is downloaded. Prints one JSON object per file.
-// With --folders, times instead folders of that many small files each, picked as a folder in a fresh page, from the
-// pick until "Download all" is offered (every file converted and zipped), the median of the runs, interleaved,
-// and the ratio of each time to that of the first count. Prints one JSON object per count.
+// With --many, times instead that many small files (in a folder tree), all picked at once in a fresh page, from
+// the pick until "Download all" is offered (every file converted and zipped), the median of the runs,
+// interleaved, and the ratio of each time to that of the first count. Prints one JSON object per count.
 // Usage: node bench/page.js gscour.html runs file...
-//        node bench/page.js gscour.html runs --folders count...
+//        node bench/page.js gscour.html runs --many count...
 "use strict";
 const fs = require("node:fs");
 const os = require("node:os");
@@ -102,9 +102,11 @@ function chromium_rss_kib(pid) {
     return tree;
 }
 
-// A folder of count small files of code page 437 text, 200 bytes to 4 KiB each, the same for every run.
+// A folder of count small files of code page 437 text, 200 bytes to 4 KiB each, the same for every run; gives
+// the folder and the files' paths.
 function small_files(count) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "gscour-bench-page-"));
+    const paths = [];
     const line = Buffer.from("Caf\x82 cr\x8ame \xc9\xcd\xbb r\x82sum\x82\t12\r\n", "latin1");
     let state = 12345;
     for (let i = 0; i < count; ++i) {
@@ -112,24 +114,21 @@ function small_files(count) {
         const size = 200 + state % 3900;
         const sub = path.join(folder, "archive", `part ${i % 20}`);
         fs.mkdirSync(sub, { recursive: true });
-        fs.writeFileSync(path.join(sub, `FILE${i}.TXT`),
-                         Buffer.concat(Array(Math.ceil(size / line.length)).fill(line)).subarray(0, size));
+        paths.push(path.join(sub, `FILE${i}.TXT`));
+        fs.writeFileSync(paths[i], Buffer.concat(Array(Math.ceil(size / line.length)).fill(line)).subarray(0, size));
     }
-    return folder;
+    return { folder, paths };
 }
 
-// Seconds from the pick of folder in a fresh page until the zip of its count files is offered.
-async function time_folder(page, folder, count) {
+// Seconds from the pick of the files in a fresh page until their zip is offered.
+async function time_many(page, paths) {
     const browser = new Browser(find_chromium());
     try {
         const { session, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page)).href);
-        const { root } = await browser.send("DOM.getDocument", {}, session);
-        const { nodeId } = await browser.send("DOM.querySelector", { nodeId: root.nodeId, selector: "input#folder" },
-                                              session);
         const started = process.hrtime.bigint();
-        await browser.send("DOM.setFileInputFiles", { nodeId, files: [path.join(folder, "archive")] }, session);
+        await pick_files(browser, session, paths);
         await evaluate(`new Promise((resolve) => {
-            const check = () => (document.getElementById("download-all")?.dataset.count === "${count}"
+            const check = () => (document.getElementById("download-all")?.dataset.count === "${paths.length}"
                 ? resolve() : setTimeout(check, 20));
             check();
         })`);
@@ -139,19 +138,19 @@ async function time_folder(page, folder, count) {
     }
 }
 
-async function time_folders(page, runs, counts) {
+async function time_many_files(page, runs, counts) {
     const folders = counts.map(small_files);
     try {
         const seconds = counts.map(() => []);
         for (let run = 0; run < runs; ++run)
-            for (const [i, count] of counts.entries())
-                seconds[i].push(await time_folder(page, folders[i], count));
+            for (const [i, { paths }] of folders.entries())
+                seconds[i].push(await time_many(page, paths));
         const medians = seconds.map(median);
         for (const [i, count] of counts.entries())
             console.log(JSON.stringify({ files: count, seconds: medians[i], all_seconds: seconds[i],
                                          ratio_to_first: medians[i] / medians[0] }));
     } finally {
-        for (const folder of folders)
+        for (const { folder } of folders)
             fs.rmSync(folder, { recursive: true, force: true });
     }
 }
@@ -159,8 +158,8 @@ async function time_folders(page, runs, counts) {
 async function main() {
     const [page, runs_text, ...files] = process.argv.slice(2);
     const runs = Number(runs_text);
-    if (files[0] === "--folders")
-        return time_folders(page, runs, files.slice(1).map(Number));
+    if (files[0] === "--many")
+        return time_many_files(page, runs, files.slice(1).map(Number));
     const browser = new Browser(find_chromium());
     try {
         const { session, workers, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page)).href);
