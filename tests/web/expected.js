@@ -72,7 +72,8 @@ function read_text_kinds(path) {
         const [name, kind, ...groups] = line.replace(/#.*/s, "").trim().split(/\s+/).filter((cell) => cell);
         if (name === undefined)
             return;
-        if (!["dos_text", "utf8_text", "binary_data"].includes(kind) || !groups.every((g) => /^([0-9A-F]{2})+$/i.test(g)))
+        const hex_groups = groups.every((group) => /^([0-9A-F]{2})+$/i.test(group));
+        if (!["dos_text", "utf8_text", "binary_data"].includes(kind) || !hex_groups)
             throw new Error(`${path}:${i + 1}: a case is a name, a kind and bytes in hex`);
         cases.push({ name, kind, bytes: Buffer.from(groups.join(""), "hex") });
     });

@@ -162,7 +162,8 @@ test("at 360 by 740: Tab goes to the picker first, the first result comes into v
         await pick_files(browser, session, paths);
         const first_top = await evaluate(`new Promise((resolve) => requestAnimationFrame(() =>
             resolve(document.querySelector("li.result").getBoundingClientRect().top)))`);
-        assert.ok(first_top >= 0 && first_top < 740 - 40, `the first result is in view after a pick (top ${first_top})`);
+        assert.ok(first_top >= 0 && first_top < 740 - 40,
+                  `the first result is in view after a pick (top ${first_top})`);
         await wait_for_results(evaluate, inputs.length);
         assert.ok(await evaluate("document.documentElement.scrollWidth <= window.innerWidth"),
                   "the page fits 360 px without scrolling sideways");
@@ -177,9 +178,11 @@ test("each file picked, fetched by keyboard alone, is its expected bytes, and it
         await pick_files(browser, session, paths);
         await wait_for_results(evaluate, inputs.length);
         const results = await evaluate(listed);
-        assert.deepStrictEqual(results.map((r) => r.name), inputs.map(([name]) => name), "one result per file, in order");
+        assert.deepStrictEqual(results.map((r) => r.name), inputs.map(([name]) => name),
+                               "one result per file, in order");
         for (const [[name, data], result] of inputs.map((input, i) => [input, results[i]])) {
             assert.strictEqual(result.download, name, `${name} is offered under its own name`);
+            assert.strictEqual(result.notice, null, `${name} is not taken for UTF-8`);
             const link = `document.querySelector('li.result[data-name="${name}"] a[download]')`;
             let presses = 0;
             while (!(await evaluate(`document.activeElement === ${link}`))) {

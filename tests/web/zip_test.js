@@ -220,7 +220,8 @@ test("a zip of 70,000 entries is counted whole", async (t) => {
 
 // Files with folders, names that are not ASCII and dates of their own, deflated by the writer itself.
 const zipped_files = [
-    { name: "LETTERS/1994/Lettre à Noël.txt", output: "Cher P\u00e8re No\u00ebl,\r\n", modified: Date.UTC(1994, 11, 24, 18, 30, 2) },
+    { name: "LETTERS/1994/Lettre à Noël.txt", output: "Cher P\u00e8re No\u00ebl,\r\n",
+      modified: Date.UTC(1994, 11, 24, 18, 30, 2) },
     { name: "LETTERS/README", output: "", modified: Date.UTC(2023, 5, 30, 23, 59, 58) },
     { name: "straße/Ελληνικά.txt", output: "plain\r\n".repeat(1000), modified },
 ];
@@ -251,7 +252,8 @@ test("the writer's zip, deflated by the platform, keeps names, bytes and dates",
                 ["LETTERS/1994/Lettre à Noël.txt", Buffer.from("Cher Père Noël,\r\n").toString("hex"),
                  [1994, 12, 24, 18, 30, 2]],
                 ["LETTERS/README", "", [2023, 6, 30, 23, 59, 58]],
-                ["straße/Ελληνικά.txt", Buffer.from("plain\r\n".repeat(1000)).toString("hex"), [2001, 2, 3, 4, 5, 6]],
+                ["straße/Ελληνικά.txt", Buffer.from("plain\r\n".repeat(1000)).toString("hex"),
+                 [2001, 2, 3, 4, 5, 6]],
             ]);
         }
         // Each lists the names as they were given, one a line, with its own decoration around them.
