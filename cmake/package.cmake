@@ -9,9 +9,18 @@ letter, ae and AE are spelled out, CR and LF pass unchanged, a tab becomes
 eight spaces and every other control or extended byte becomes one space,
 so the text keeps its lines, and its columns up to the first tab. It is
 meant for legacy DOS documents, OCR and translation output on their way
-to mail, word processors and modern pipelines. GSCOUR.COM, the same
-filter for DOS, and gscour.html, the same filter as an offline web page,
-come with it.")
+to mail, word processors and modern pipelines. gscour-files converts
+whole folders of such files, in place or into copies, keeping each
+file's metadata and replacing it only whole.")
+# The package names what comes with the program only where this build installs it.
+if(GSCOUR_DOS_COM AND GSCOUR_WEB_PAGE)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "\nGSCOUR.COM, the same filter for DOS, and gscour.html, the same filter
+as an offline web page, come with it.")
+elseif(GSCOUR_DOS_COM)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "\nGSCOUR.COM, the same filter for DOS, comes with it.")
+elseif(GSCOUR_WEB_PAGE)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "\ngscour.html, the same filter as an offline web page, comes with it.")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GSCOUR_MAINTAINER}")

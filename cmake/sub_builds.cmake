@@ -3,11 +3,12 @@
 # environment (CXXFLAGS, LDFLAGS, a distribution's or a sanitizer's) are for this machine's program, so none of
 # them reaches a sub-build.
 #
-# gscour_sub_build(NAME TOOLCHAIN OUTPUTS CMAKE-ARGUMENTS...) configures build folder NAME with
+# gscour_sub_build(NAME TOOLCHAIN OUTPUTS VARIABLES CMAKE-ARGUMENTS...) configures build folder NAME with
 # cmake/TOOLCHAIN.cmake and the arguments, and adds target gscour_NAME that builds it. The sub-build says in
-# built.cmake what it made (GSCOUR_BUILT: the OUTPUTS that it could make), or why not (GSCOUR_NOT_BUILT); this
-# sets GSCOUR_<NAME>_BUILT to ON or OFF, and GSCOUR_<NAME>_NOT_BUILT to the reason.
-function(gscour_sub_build name toolchain outputs)
+# built.cmake what it made (GSCOUR_BUILT: the paths of the OUTPUTS that it could make), or why not
+# (GSCOUR_NOT_BUILT); this sets GSCOUR_<NAME>_BUILT to ON or OFF, GSCOUR_<NAME>_NOT_BUILT to the reason, and each
+# of the list VARIABLES to the path at its place in GSCOUR_BUILT.
+function(gscour_sub_build name toolchain outputs variables)
   set(dir "${PROJECT_BINARY_DIR}/${name}")
   string(TOUPPER "${name}" upper)
   file(REMOVE "${dir}/built.cmake")
@@ -17,7 +18,8 @@ function(gscour_sub_build name toolchain outputs)
             "${CMAKE_COMMAND}" -S "${PROJECT_SOURCE_DIR}" -B "${dir}" -G "${CMAKE_GENERATOR}"
             "-DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}"
             "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}.cmake"
-            "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}" ${ARGN}
+            "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}"
+            "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}" ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0 OR NOT EXISTS "${dir}/built.cmake")
     message(FATAL_ERROR "The ${name} build (${dir}) failed to configure:\n${output}")
@@ -38,30 +40,35 @@ function(gscour_sub_build name toolchain outputs)
   add_custom_target(gscour_${name} ALL COMMAND ${build_command} BYPRODUCTS ${GSCOUR_BUILT}
                     COMMENT "Building ${outputs}" VERBATIM)
   set(GSCOUR_${upper}_BUILT ON PARENT_SCOPE)
+  foreach(path ${GSCOUR_BUILT})
+    list(POP_FRONT variables variable)
+    set(${variable} "${path}" PARENT_SCOPE)
+  endforeach()
 endfunction()
 
 # GSCOUR.COM, from the same compiler as this build, where it can make 16-bit x86 code; with tests, the test
 # launcher with it (and with gscour.exe, its own).
-gscour_sub_build(dos dos GSCOUR.COM "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
-                 "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}" "-DGSCOUR_COM_DIRECTORY=${PROJECT_BINARY_DIR}")
+# The release's static Linux programs come without them, so their builds turn them off.
+option(GSCOUR_DOS "Also build GSCOUR.COM, where the compiler can make 16-bit x86 code" ON)
+option(GSCOUR_PAGE "Also build the offline page, where clang and wasm-ld can make its module" ON)
+if(GSCOUR_DOS)
+  gscour_sub_build(dos dos GSCOUR.COM "GSCOUR_DOS_COM;GSCOUR_DOS_LAUNCHER" "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+                   "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}" "-DGSCOUR_COM_DIRECTORY=${PROJECT_BINARY_DIR}")
+endif()
 if(GSCOUR_DOS_BUILT)
-  set(GSCOUR_DOS_COM "${PROJECT_BINARY_DIR}/gscour.com")
-  set(GSCOUR_DOS_LAUNCHER "${PROJECT_BINARY_DIR}/dos/tests/launch.com")
   # bench/dos builds the copy loop that it times GSCOUR.COM against, build/bench/dcopy.com, through this build.
   add_custom_target(copy_com COMMAND "${CMAKE_COMMAND}" --build "${PROJECT_BINARY_DIR}/dos" --target copy_com VERBATIM)
 endif()
 
 # The offline page, build/web/gscour.html, where clang can target wasm32 and link with wasm-ld.
 find_program(GSCOUR_WASM_CXX clang++)
-if(GSCOUR_WASM_CXX)
-  gscour_sub_build(web wasm32 gscour.html "-DCMAKE_CXX_COMPILER=${GSCOUR_WASM_CXX}")
+if(NOT GSCOUR_PAGE)
+  set(GSCOUR_WEB_NOT_BUILT "GSCOUR_PAGE is OFF")
+elseif(GSCOUR_WASM_CXX)
+  gscour_sub_build(web wasm32 gscour.html "GSCOUR_WEB_MODULE;GSCOUR_WEB_PAGE" "-DCMAKE_CXX_COMPILER=${GSCOUR_WASM_CXX}")
 else()
-  set(GSCOUR_WEB_NOT_BUILT "clang++ is needed (Debian packages clang, lld)")
+  gscour_tools_needed(GSCOUR_WEB_NOT_BUILT clang++ wasm-ld)
   message(STATUS "gscour.html skipped: ${GSCOUR_WEB_NOT_BUILT}")
-endif()
-if(GSCOUR_WEB_BUILT)
-  set(GSCOUR_WEB_MODULE "${PROJECT_BINARY_DIR}/web/gscour.wasm")
-  set(GSCOUR_WEB_PAGE "${PROJECT_BINARY_DIR}/web/gscour.html")
 endif()
 
 # gscour.exe beside a native build. AUTO decides at every configure, so that a build folder made before
@@ -81,9 +88,10 @@ else()
 endif()
 if(GSCOUR_BUILD_WINDOWS)
   if(NOT GSCOUR_MINGW_CXX)
-    message(FATAL_ERROR "GSCOUR_WINDOWS needs x86_64-w64-mingw32-g++ (Debian package g++-mingw-w64-x86-64)")
+    gscour_tools_needed(reason x86_64-w64-mingw32-g++)
+    message(FATAL_ERROR "GSCOUR_WINDOWS is ON, and ${reason}")
   endif()
-  gscour_sub_build(windows mingw-w64 gscour.exe -DCMAKE_BUILD_TYPE=Release "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}")
-  set(GSCOUR_WINDOWS_EXE "${PROJECT_BINARY_DIR}/windows/gscour.exe")
-  set(GSCOUR_WINDOWS_LAUNCHER "${PROJECT_BINARY_DIR}/windows/tests/windows/launch.exe")
+  gscour_sub_build(windows mingw-w64 "gscour.exe and gscour-files.exe"
+                   "GSCOUR_WINDOWS_EXE;GSCOUR_WINDOWS_FILES_EXE;GSCOUR_WINDOWS_LAUNCHER" -DCMAKE_BUILD_TYPE=Release
+                   "-DGSCOUR_TEST_LAUNCHER=${BUILD_TESTING}")
 endif()

@@ -32,7 +32,7 @@ const convert_kernel& chosen_kernel()
     for (const convert_kernel& kernel : convert_kernels)
         if ((only_kernel == nullptr || same_text(kernel.name, only_kernel)) && kernel.available())
             return kernel;
-    return convert_kernels[sizeof convert_kernels / sizeof convert_kernels[0] - 1];  // the word kernel runs anywhere
+    return convert_kernels[sizeof convert_kernels / sizeof convert_kernels[0] - 1];  // the last runs anywhere
 }
 
 }  // namespace

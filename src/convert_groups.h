@@ -267,35 +267,48 @@ GSCOUR_ALWAYS_INLINE void lengthen_group(const unsigned char* in, unsigned long 
     out += group_size;
 }
 
-// Where lengthening bytes are common, groups are converted a piece at a time: first one for one into a buffer,
+// Where lengthening bytes are common, groups are converted a batch at a time: first one for one into a buffer,
 // with a mask of the lengthening bytes of each group, then moved to the output with room for each lengthening
 // byte's whole replacement. By then the buffer's stores are done, so reading a group's rest from it at any offset
 // does not wait for them, as reading it back from the output at once does.
-constexpr size piece_groups = 16;
+constexpr size batch_groups = 16;
 
-struct piece_buffer {
-    alignas(32) unsigned char converted[(piece_groups + 1) * group_size];  // the last group stays zero
-    unsigned long long lengthening[piece_groups];
+struct batch_buffer {
+    alignas(32) unsigned char converted[(batch_groups + 1) * group_size];  // the last group stays zero
+    unsigned long long lengthening[batch_groups];
 };
 
-// Converts groups from in, at most piece_groups and none that starts at or past last. Advances in and out; tells
+// Whether the next batch goes through the buffer, given whether the last batch had a lengthening byte. bench/run
+// builds the lookup kernels with one form alone (CMake's GSCOUR_LOOKUP_FORM) to time each against the choice.
+constexpr bool buffer_next_batch([[maybe_unused]] bool lengthening_seen)
+{
+#if defined(GSCOUR_LOOKUP_FORM_direct)
+    return false;
+#elif defined(GSCOUR_LOOKUP_FORM_buffered)
+    return true;
+#else
+    return lengthening_seen;
+#endif
+}
+
+// Converts groups from in, at most batch_groups and none that starts at or past last. Advances in and out; tells
 // whether a group held a lengthening byte.
 template <class V>
-GSCOUR_ALWAYS_INLINE bool convert_piece_by_lookups(const unsigned char*& in, const unsigned char* last,
-                                                   unsigned char*& out, piece_buffer& piece,
+GSCOUR_ALWAYS_INLINE bool convert_batch_by_lookups(const unsigned char*& in, const unsigned char* last,
+                                                   unsigned char*& out, batch_buffer& batch,
                                                    const lookup_vectors<V>& tables)
 {
     const size left = (static_cast<size>(last - in) + group_size - 1) / group_size;
-    const size groups = left < piece_groups ? left : piece_groups;
+    const size groups = left < batch_groups ? left : batch_groups;
     unsigned long long any = 0;
     for (size g = 0; g < groups; ++g) {
-        piece.lengthening[g] = replace_one_for_one(in + g * group_size, piece.converted + g * group_size, tables);
-        any |= piece.lengthening[g];
+        batch.lengthening[g] = replace_one_for_one(in + g * group_size, batch.converted + g * group_size, tables);
+        any |= batch.lengthening[g];
     }
     for (size g = 0; g < groups; ++g) {
-        const unsigned char* const group = piece.converted + g * group_size;
+        const unsigned char* const group = batch.converted + g * group_size;
         store_group(out, load_group<V>(group));
-        lengthen_group<V>(in + g * group_size, piece.lengthening[g], out, [group](size at) { return group + at + 1; });
+        lengthen_group<V>(in + g * group_size, batch.lengthening[g], out, [group](size at) { return group + at + 1; });
     }
     in += groups * group_size;
     return any != 0;
@@ -397,18 +410,18 @@ GSCOUR_ALWAYS_INLINE size convert_groups(const unsigned char* in_start, size cou
     const unsigned char* const last = in + (count - group_size - group_lookahead + 1);
 #if defined(__SSSE3__)
     const lookup_vectors<V> tables = load_lookups<V>();
-    piece_buffer piece;
-    for (size i = piece_groups * group_size; i < sizeof piece.converted; ++i)
-        piece.converted[i] = 0;
-    // Pieces of text with lengthening bytes tend to follow each other: where the last piece had one, the next is
+    batch_buffer batch;
+    for (size i = batch_groups * group_size; i < sizeof batch.converted; ++i)
+        batch.converted[i] = 0;
+    // Stretches of text with lengthening bytes tend to follow each other: where the last batch had one, the next is
     // moved through the buffer, otherwise each group goes straight to the output.
     bool lengthening_seen = false;
     while (in < last) {
-        if (lengthening_seen) {
-            lengthening_seen = convert_piece_by_lookups<V>(in, last, out, piece, tables);
+        if (buffer_next_batch(lengthening_seen)) {
+            lengthening_seen = convert_batch_by_lookups<V>(in, last, out, batch, tables);
             continue;
         }
-        for (size g = 0; g < piece_groups && in < last; ++g)
+        for (size g = 0; g < batch_groups && in < last; ++g)
             lengthening_seen |= convert_group_by_lookups<V>(in, out, tables);
     }
 #else

@@ -26,6 +26,44 @@ constexpr char usage_screen[] =
     " resulting file  can be sent through  virtually any email  system or  fed into\n"
     " any word processor without corruption.  GlyphScourer can save hours of work.\n";
 
+// The replacement of byte, which the usage screen shows only for bytes outside 0x20-0x7F.
+constexpr const char* replacement_of(unsigned char byte)
+{
+    return byte < 0x20 ? convert_control(byte) : convert_extended(byte);
+}
+
+// Whether line 8 of the usage screen, " bytes,byte,byte=letters,text,text", shows what the rules make of the bytes:
+// each item left of "=" becomes the item at its place on the right, a run of bytes one letter each.
+constexpr bool usage_shows_the_rules()
+{
+    const char* at = usage_screen;
+    for (int line = 1; line < 8; ++line)
+        while (*at++ != '\n') {
+        }
+    const char* right = at;
+    while (*right != '=')
+        if (*right++ == '\n')
+            return false;
+    ++right;
+    for (++at; *at != '='; ++at, ++right) {  // past the line's leading space, then an item and its comma each
+        const bool run = at[1] != ',' && at[1] != '=';
+        for (; *at != ',' && *at != '='; ++at) {
+            const char* text = replacement_of(static_cast<unsigned char>(*at));
+            if (run && text[0] != '\0' && text[1] != '\0')
+                return false;
+            for (; *text != '\0'; ++text, ++right)
+                if (*right != *text)
+                    return false;
+        }
+        if (*right != (*at == '=' ? '\n' : ','))
+            return false;
+        if (*at == '=')
+            return true;
+    }
+    return false;
+}
+static_assert(usage_shows_the_rules(), "line 8 of the usage screen must show what the rules make of its bytes");
+
 static_assert(platform::output_block_size >= longest_replacement * platform::smallest_piece,
               "the output block must take the smallest piece of input whatever it holds");
 

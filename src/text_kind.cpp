@@ -1,5 +1,6 @@
 // The text judgement: a NUL byte, then UTF-8 sequences and what they decode to.
 #include "text_kind.h"
+#include "utf8_sequence.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ bool is_text_code_point(unsigned code_point)
     return false;
 }
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
 text_kind judge_text(const unsigned char* bytes, size count)
@@ -54,44 +53,16 @@ text_kind judge_text(const unsigned char* bytes, size count)
     size text_sequences = 0;
     size other_sequences = 0;
     for (size at = 0; at < count;) {
-        const unsigned char lead = bytes[at];
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        size length = 0;
-        unsigned code_point = 0;
-        unsigned least = 0;  // below this the sequence is overlong, a longer spelling of a shorter one
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code_point = lead & 0x1Fu;
-            least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code_point = lead & 0x0Fu;
-            least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code_point = lead & 0x07u;
-            least = 0x10000;
-        } else {
+        const utf8_sequence sequence = read_utf8_sequence(bytes + at, count - at);
+        if (sequence.result == utf8_read::invalid)
             return text_kind::dos_text;
-        }
-        size got = 1;
-        for (; got < length && at + got < count; ++got) {
-            if (!is_continuation(bytes[at + got]))
-                return text_kind::dos_text;
-            code_point = code_point << 6 | (bytes[at + got] & 0x3Fu);
-        }
-        if (got < length)
-            break;  // cut short by the end of the sample, which may end inside a character
-        if (code_point < least || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
-            return text_kind::dos_text;
-        if (is_text_code_point(code_point))
+        if (sequence.result == utf8_read::cut_short)
+            break;  // by the end of the sample, which may end inside a character
+        if (sequence.length > 1 && is_text_code_point(sequence.code_point))
             ++text_sequences;
-        else
+        else if (sequence.length > 1)
             ++other_sequences;
-        at += length;
+        at += sequence.length;
     }
     return text_sequences > other_sequences ? text_kind::utf8_text : text_kind::dos_text;
 }

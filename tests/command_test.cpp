@@ -6,15 +6,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -27,7 +32,7 @@ namespace {
 const std::string eight_spaces(8, ' ');
 
 enum class In { file, pipe, empty_pipe, dev_null, terminal, closed, directory, named };
-enum class Out { file, dev_full, closed, broken_pipe, broken_pipe_sigpipe_ignored, appended_to_input };
+enum class Out { file, dev_full, closed, broken_pipe, broken_pipe_sigpipe_ignored, appended_to_input, close_fails };
 
 struct Result {
     std::string out;
@@ -73,10 +78,22 @@ std::string scratch_folder()
     return folder;
 }
 
+const char* const program_command[] = {GSCOUR_PROGRAM_COMMAND};
+
+// Has the program load library before its own; under an emulator, the emulated program does.
+void preload(const char* library)
+{
+    const bool emulated = sizeof program_command / sizeof program_command[0] > 1;
+    setenv(emulated ? "QEMU_SET_ENV" : "LD_PRELOAD",
+           (emulated ? "LD_PRELOAD=" + std::string(library) : library).c_str(), 1);
+    // AddressSanitizer's runtime, in a build with it, would otherwise refuse to come after the library.
+    const char* const options = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":verify_asan_link_order=0").c_str(), 1);
+}
+
 // Replaces the process with gscour and args; in a cross build the program runs under its emulator.
 [[noreturn]] void exec_program(const std::vector<std::string>& args)
 {
-    static const char* const program_command[] = {GSCOUR_PROGRAM_COMMAND};
     std::vector<char*> argv;
     for (const char* word : program_command)
         argv.push_back(const_cast<char*>(word));
@@ -159,6 +176,10 @@ Result run(const std::vector<std::string>& args, In in, const std::string& input
         int stdout_fd = -1;
         switch (out) {
         case Out::file: stdout_fd = open(out_path.c_str(), O_WRONLY); break;
+        case Out::close_fails:
+            stdout_fd = open(out_path.c_str(), O_WRONLY);
+            preload(GSCOUR_CLOSE_FAILS);
+            break;
         case Out::dev_full: stdout_fd = open("/dev/full", O_WRONLY); break;
         case Out::broken_pipe:
         case Out::broken_pipe_sigpipe_ignored:
@@ -221,6 +242,15 @@ protected:
     static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
 };
 
+// The fixture's case called name.
+named_case fixture_case(const std::string& name)
+{
+    for (const named_case& c : read_cases(GSCOUR_CASES, GSCOUR_SAMPLE))
+        if (c.name == name)
+            return c;
+    throw std::runtime_error(std::string(GSCOUR_CASES) + " has no case \"" + name + "\"");
+}
+
 // Plain tabs and æ at the offsets where reads and buffers are likely to end.
 std::string with_specials_at_edges(std::string& expected)
 {
@@ -238,32 +268,15 @@ std::string with_specials_at_edges(std::string& expected)
 
 TEST_F(CommandTest, FiltersTheSameThroughAFileAndAPipe)
 {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string expected;
-    };
-    std::string edges_expected;
-    const std::string edges_input = with_specials_at_edges(edges_expected);
-    const Case cases[] = {
-        {"one file's road", "Caf\x82\t\r\n", "Cafe" + eight_spaces + "\r\n"},
-        {"CR and LF untouched", "a\r\nb\nc\rd\n\n\r\r", "a\r\nb\nc\rd\n\n\r\r"},
-        {"1A in the middle and last",
-         "ab\x1A"
-         "cd\x1A",
-         "ab cd "},
-        {"7F passes", "\x7F", "\x7F"},
-        {"one byte", "\x92", "AE"},
-        {"tabs and ae lengthen the output", "\t\t\x91\x92.", eight_spaces + eight_spaces + "aeAE."},
-        {"every byte", all_bytes(), expected_output(all_bytes())},
-        {"specials at buffer edges", edges_input, edges_expected},
-        {"the bundled sample", read_file(GSCOUR_SAMPLE), expected_output(read_file(GSCOUR_SAMPLE))},
-    };
-    for (const Case& c : cases) {
+    std::vector<named_case> cases = read_cases(GSCOUR_CASES, GSCOUR_SAMPLE);
+    named_case edges{"specials at buffer edges", "", ""};
+    edges.input = with_specials_at_edges(edges.output);
+    cases.push_back(edges);
+    for (const named_case& c : cases) {
         for (In in : {In::file, In::pipe}) {
-            SCOPED_TRACE(std::string(c.name) + (in == In::file ? " (file)" : " (pipe)"));
+            SCOPED_TRACE(c.name + (in == In::file ? " (file)" : " (pipe)"));
             const Result result = run({}, in, c.input);
-            expect_result(result, c.expected, "", 0);
+            expect_result(result, c.output, "", 0);
             EXPECT_EQ(first_difference(c.input, result.out), "");
         }
     }
@@ -305,6 +318,8 @@ TEST_F(CommandTest, FailuresAreReportedWithStatus2)
         {"a full device", In::file, Out::dev_full, "gscour: write error: No space left on device\n"},
         {"a full device behind a pipe", In::pipe, Out::dev_full, "gscour: write error: No space left on device\n"},
         {"closed standard output", In::file, Out::closed, "gscour: write error: Bad file descriptor\n"},
+        // A network file system may report a write that failed only when the file is closed.
+        {"a file whose close fails", In::file, Out::close_fails, "gscour: write error: Input/output error\n"},
         {"closed standard input", In::closed, Out::file, "gscour: standard input: Bad file descriptor\n"},
         {"a directory as input", In::directory, Out::file, "gscour: read error: Is a directory\n"},
         // The output did not reach its reader; with SIGPIPE ignored, that is a write error like any other.
@@ -360,7 +375,7 @@ bool ready(int descriptor, short events)
 }
 
 // Runs gscour with one standard stream a non-blocking pipe that this process feeds 4 KiB or drains 64 KiB at a
-// time, pausing after each piece, and the other stream a file holding input or taking the output.
+// time, pausing after each step, and the other stream a file holding input or taking the output.
 PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
 {
     const bool on_input = peer == SlowPeer::writer_on_input;
@@ -387,11 +402,11 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
     }
     close(theirs);
     // Halfway, more has passed than the pipe holds, so gscour is running, and it still has work left.
-    const std::size_t piece = on_input ? 4096 : 65536, halfway = input.size() / 2;
+    const std::size_t step = on_input ? 4096 : 65536, halfway = input.size() / 2;
     bool kept_nonblocking = false;
     std::string out;
     std::size_t passed = 0;
-    for (bool checked = false;; passed += piece) {
+    for (bool checked = false;; passed += step) {
         if (!checked && passed >= halfway) {
             kept_nonblocking = is_nonblocking(child, on_input ? 0 : 1);
             checked = true;
@@ -399,12 +414,12 @@ PeerRun run_beside_slow_peer(SlowPeer peer, const std::string& input)
         if (on_input) {
             if (passed >= input.size() || !ready(ours, POLLOUT))
                 break;
-            const std::size_t count = std::min(piece, input.size() - passed);
+            const std::size_t count = std::min(step, input.size() - passed);
             if (write(ours, input.data() + passed, count) != static_cast<ssize_t>(count))
                 break;
         } else {
             char buffer[65536];
-            const ssize_t got = ready(ours, POLLIN) ? read(ours, buffer, piece) : -1;
+            const ssize_t got = ready(ours, POLLIN) ? read(ours, buffer, step) : -1;
             if (got <= 0)
                 break;
             out.append(buffer, static_cast<std::size_t>(got));
@@ -445,6 +460,89 @@ TEST_F(CommandTest, NonBlockingPipesAreReadAndWrittenToTheirEndWithoutBusyWaitin
             << "gscour used " << run.cpu_seconds << " s of CPU in " << run.wall_seconds << " s: it busy-waits";
     }
 }
+
+// The state that Linux shows for process: R running, S waiting in a call, T stopped, Z ended; 0 if it is gone.
+char process_state(pid_t process)
+{
+    const std::string stat = read_file("/proc/" + std::to_string(process) + "/stat");
+    const std::size_t end_of_name = stat.rfind(')');
+    return end_of_name == std::string::npos || end_of_name + 2 >= stat.size() ? 0 : stat[end_of_name + 2];
+}
+
+// The program that process runs, or "" if it has ended.
+std::string program_of(pid_t process)
+{
+    char path[4096];
+    const ssize_t length = readlink(("/proc/" + std::to_string(process) + "/exe").c_str(), path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : "";
+}
+
+// Waits up to 30 s for process, a child that runs gscour once it is started, to be in one of states; false if it
+// was not.
+bool wait_for_state(pid_t process, const std::string& states)
+{
+    const std::string ours = program_of(getpid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (states.find(process_state(process)) == std::string::npos || program_of(process) == ours) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A socket whose reads or writes have a timeout, as a caller's server may hand over, gets its waiting call ended
+// with EINTR by Linux when the process is stopped and continued (job control), though gscour catches no signal:
+// the call is tried again. gscour is stopped twice while it waits, so that at least once no byte had passed yet.
+TEST_F(CommandTest, AReadOrWriteInterruptedByAStopIsTriedAgain)
+{
+    std::string edges_expected;
+    const std::string edges = with_specials_at_edges(edges_expected);
+    for (bool on_input : {true, false}) {
+        SCOPED_TRACE(on_input ? "a socket on standard input" : "a socket on standard output");
+        const named_case road = fixture_case("the road of one file");
+        std::string input = road.input, expected = road.output;
+        for (int i = 0; !on_input && i < 7; ++i) {  // far more than the socket holds
+            input += edges;
+            expected += edges_expected;
+        }
+        const std::string in_path = scratch_folder() + "/in", out_path = scratch_folder() + "/out";
+        write_file(in_path, input);
+        write_file(out_path, "");
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        const timeval timeout{60, 0};
+        ASSERT_EQ(setsockopt(ends[1], SOL_SOCKET, on_input ? SO_RCVTIMEO : SO_SNDTIMEO, &timeout, sizeof timeout), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(on_input ? ends[1] : open(in_path.c_str(), O_RDONLY), 0);
+            dup2(on_input ? open(out_path.c_str(), O_WRONLY) : ends[1], 1);
+            for (int fd = 3; fd < 256; ++fd)
+                close(fd);
+            exec_program({});
+        }
+        close(ends[1]);
+        for (int stop = 0; stop < 2 && wait_for_state(child, "S"); ++stop) {
+            kill(child, SIGSTOP);
+            EXPECT_TRUE(wait_for_state(child, "T"));
+            kill(child, SIGCONT);
+            EXPECT_TRUE(wait_for_state(child, "RSZ"));
+        }
+        std::string out;
+        if (on_input) {
+            EXPECT_EQ(write(ends[0], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+            shutdown(ends[0], SHUT_WR);
+        } else {
+            char buffer[65536];
+            for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+                out.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(ends[0]);
+        EXPECT_EQ(wait_bounded(child), 0);
+        const std::string got = on_input ? read_file(out_path) : out;
+        EXPECT_TRUE(got == expected) << "output of " << got.size() << " bytes, expected " << expected.size();
+    }
+}
 #endif
 
 // Starts gscour reading input and writing into a new pipe, whose reading end it stores in output.
@@ -474,9 +572,9 @@ TEST_F(CommandTest, WhatAPipeHasDeliveredIsWrittenBeforeItsEnd)
     ASSERT_EQ(pipe(in_pipe), 0);
     const pid_t child = start_into_pipe(in_pipe[0], output);
     close(in_pipe[0]);
-    const std::string line = "Caf\x82\t\r\n";
-    ASSERT_EQ(write(in_pipe[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    const std::string expected = "Cafe" + eight_spaces + "\r\n";
+    const named_case road = fixture_case("the road of one file");
+    ASSERT_EQ(write(in_pipe[1], road.input.data(), road.input.size()), static_cast<ssize_t>(road.input.size()));
+    const std::string& expected = road.output;
     std::string got;
     pollfd ready{output, POLLIN, 0};
     char buffer[64];
@@ -501,11 +599,12 @@ TEST_F(CommandTest, OutputAppendedToItsOwnInputStopsAtTheStartingSize)
 // One file as both standard input and standard output, handed over as a caller's shell or program can.
 struct OwnFileCase {
     const char* name;
+    int input_flags;
     off_t input_position;
     int output_flags;
     off_t output_position;  // -1: the end of the file
     bool one_descriptor;    // standard input is standard output's descriptor, sharing its offset
-    bool refused;
+    std::string after;      // the file afterwards, where the run is not refused
 };
 
 // Runs gscour with standard input and output on one file holding input, as c says; out is the file afterwards.
@@ -518,7 +617,7 @@ Result run_on_own_file(const OwnFileCase& c, const std::string& input)
     if (child == 0) {
         const int output = open(path.c_str(), c.output_flags);
         lseek(output, c.output_position < 0 ? 0 : c.output_position, c.output_position < 0 ? SEEK_END : SEEK_SET);
-        const int input_fd = c.one_descriptor ? output : open(path.c_str(), O_RDONLY);
+        const int input_fd = c.one_descriptor ? output : open(path.c_str(), c.input_flags);
         if (!c.one_descriptor)
             lseek(input_fd, c.input_position, SEEK_SET);
         dup2(input_fd, 0);
@@ -532,9 +631,10 @@ Result run_on_own_file(const OwnFileCase& c, const std::string& input)
     return {read_file(path), read_file(err_path), status};
 }
 
-// Output into its own input's file before the end where reading stops would overwrite what is not yet read, as
-// a tab's eight spaces overtake the reading: that is refused before anything is read, and the file stays as it
-// was. Output from the end on, or appended, adds the filtered text after the input.
+// Output into its own input's file is refused before anything is read, and the file stays as it was, where and
+// only where a write could land on input not yet read: up to eight bytes per byte read (a tab's eight spaces)
+// overtake the reading from behind. Output from the end on, far enough behind, or appended through an open file
+// of its own, is filtered.
 TEST_F(CommandTest, OutputThatWouldOverwriteItsOwnInputIsRefused)
 {
     std::string input, filtered;
@@ -542,23 +642,98 @@ TEST_F(CommandTest, OutputThatWouldOverwriteItsOwnInputIsRefused)
         input += "a\tb\tc\n";
         filtered += "a" + eight_spaces + "b" + eight_spaces + "c\n";
     }
+    // The last 10 bytes, "b\tc\na\tb\tc\n", filtered into 31 over the start of the file.
+    const std::string last_ten = "b" + eight_spaces + "c\na" + eight_spaces + "b" + eight_spaces + "c\n";
+    const std::string refused;
     const OwnFileCase cases[] = {
-        {"<f 1<>f", 0, O_RDWR, 0, false, true},
-        {"<f 1<>f, output in the middle", 0, O_RDWR, 90000, false, true},
-        {"<f 1<>f, input read past the output's position", 60, O_RDWR, 0, false, true},
-        {"<>f >&0", 0, O_RDWR, 0, true, true},
-        {"one descriptor for reading and appending", 0, O_RDWR | O_APPEND, 0, true, true},
-        {"<f 1<>f, output at the end", 0, O_RDWR, -1, false, false},
-        {"<f >>f", 0, O_WRONLY | O_APPEND, 0, false, false},
+        {"<f 1<>f", O_RDONLY, 0, O_RDWR, 0, false, refused},
+        {"<f 1<>f, output in the middle", O_RDONLY, 0, O_RDWR, 90000, false, refused},
+        {"<f 1<>f, output on the last byte", O_RDONLY, 0, O_RDWR, 179999, false, refused},
+        {"<f 1<>f, input read past the output's position", O_RDONLY, 60, O_RDWR, 0, false, refused},
+        {"<>f >&0", O_RDONLY, 0, O_RDWR, 0, true, refused},
+        {"one descriptor for reading and appending", O_RDONLY, 0, O_RDWR | O_APPEND, 0, true, refused},
+        {"<f 1<>f, output at the end", O_RDONLY, 0, O_RDWR, -1, false, input + filtered},
+        {"<f 1<>f, output a byte past the end", O_RDONLY, 0, O_RDWR, 180001, false, input + '\0' + filtered},
+        {"<f 1<>f, 10 bytes left, output at the start", O_RDONLY, 179990, O_RDWR, 0, false,
+         last_ten + input.substr(last_ten.size())},
+        {"<f >>f", O_RDONLY, 0, O_WRONLY | O_APPEND, 0, false, input + filtered},
+        {"each side opened for reading and appending", O_RDWR | O_APPEND, 0, O_RDWR | O_APPEND, 0, false,
+         input + filtered},
     };
     for (const OwnFileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.refused)
+        if (c.after.empty())
             expect_result(run_on_own_file(c, input), input, "gscour: input file is output file\n", 2);
         else
-            expect_result(run_on_own_file(c, input), input + filtered, "", 0);
+            expect_result(run_on_own_file(c, input), c.after, "", 0);
     }
 }
+
+#if defined(__linux__)
+// Enters a mount namespace of the process's own: as root directly, otherwise in a user namespace where the user
+// is root. Returns why not, where it cannot.
+std::string enter_mount_namespace()
+{
+    const uid_t user = getuid();
+    const gid_t group = getgid();
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("no mount namespace: ") + strerror(errno);
+        write_file("/proc/self/setgroups", "deny");
+        write_file("/proc/self/uid_map", "0 " + std::to_string(user) + " 1");
+        write_file("/proc/self/gid_map", "0 " + std::to_string(group) + " 1");
+    }
+    // Mounts made here stay here.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("no private mounts: ") + strerror(errno);
+    return "";
+}
+
+// A file on another file system is another file, even with the same inode number, as the first file of two fresh
+// tmpfs mounts has: gscour filters one into the other from its start.
+TEST_F(CommandTest, AFileOfTheSameInodeNumberOnAnotherFileSystemIsAnotherFile)
+{
+    const std::string folder = scratch_folder() + "/two-file-systems";
+    const std::string report = folder + "/report", out_path = folder + "/out", err_path = folder + "/err";
+    for (const std::string& made : {folder, folder + "/a", folder + "/b"})
+        ASSERT_TRUE(mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) << made;
+    write_file(err_path, "");
+    constexpr int cannot = 77;
+    const pid_t child = fork();
+    if (child == 0) {
+        // The mounts end with this process, so it runs gscour and copies out what it wrote.
+        std::string why = enter_mount_namespace();
+        for (const char* side : {"/a", "/b"})
+            if (why.empty() && mount("gscour", (folder + side).c_str(), "tmpfs", 0, "size=64k") != 0)
+                why = std::string("no tmpfs: ") + strerror(errno);
+        const std::string in_path = folder + "/a/text", own_out = folder + "/b/text";
+        write_file(in_path, "Caf\x82\t\n");
+        write_file(own_out, "0123456789012345");
+        struct stat in, out;
+        if (why.empty() &&
+            (stat(in_path.c_str(), &in) != 0 || stat(own_out.c_str(), &out) != 0 || in.st_ino != out.st_ino))
+            why = "the two files were given different inode numbers";
+        if (!why.empty()) {
+            write_file(report, why);
+            _exit(cannot);
+        }
+        const pid_t program = fork();
+        if (program == 0) {
+            dup2(open(in_path.c_str(), O_RDONLY), 0);
+            dup2(open(own_out.c_str(), O_RDWR), 1);
+            dup2(open(err_path.c_str(), O_WRONLY), 2);
+            exec_program({});
+        }
+        const int status = wait_bounded(program);
+        write_file(out_path, read_file(own_out));
+        _exit(status);
+    }
+    const int status = wait_bounded(child);
+    if (status == cannot)
+        GTEST_SKIP() << read_file(report);
+    expect_result({read_file(out_path), read_file(err_path), status}, "Cafe" + eight_spaces + "\n345", "", 0);
+}
+#endif
 
 TEST_F(CommandTest, InputHandedOverPartlyReadIsFilteredFromThere)
 {
@@ -580,7 +755,7 @@ TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
 }
 #endif
 
-// About 2.5 MB of text of every kind, from plain to box drawing with tabs, in pieces whose ends fall anywhere.
+// About 2.5 MB of text of every kind, from plain to box drawing with tabs, in stretches whose ends fall anywhere.
 std::string mixed_text()
 {
     std::mt19937 random(1981);
@@ -589,9 +764,9 @@ std::string mixed_text()
     const std::string box = "\xC9\xCD\xBB\xBA\xC8\xBC\xB0\xB1\xB2\xDB\x1B[1;37m\r\n\t";
     std::string text;
     while (text.size() < 2500000) {
-        const int piece = kind(random);
+        const int stretch_kind = kind(random);
         for (std::size_t n = length(random); n > 0; --n) {
-            switch (piece) {
+            switch (stretch_kind) {
             case 0: text += static_cast<char>(plain(random)); break;
             case 1: text += static_cast<char>(percent(random) == 0 ? any(random) : plain(random)); break;
             case 2: text += box[static_cast<std::size_t>(any(random)) % box.size()]; break;
@@ -602,7 +777,7 @@ std::string mixed_text()
     return text;
 }
 
-// gscour's output read through a pipe while its input comes from a file or from a pipe fed in odd-sized pieces,
+// gscour's output read through a pipe while its input comes from a file or from a pipe fed in writes of an odd size,
 // so that reads, blocks and the kernels' groups end everywhere; on Linux the pipe on its output has been enlarged
 // to 1 MiB where the system lets it.
 TEST_F(CommandTest, OutputThroughAPipeIsWholeAndThePipeIsEnlarged)
@@ -668,16 +843,19 @@ TEST(Large, AFileOver4GiBIsFilteredWhole)
         exec_program({});
     }
     close(out_pipe[1]);
+    // The output is checked as it comes, keeping only its last bytes, and a read of spaces alone (nearly all of
+    // them) by one comparison, so that reading it costs less than making it.
     unsigned long long total = 0, stray = 0;
     std::string last;
     std::vector<char> buffer(1 << 20);
+    const std::vector<char> spaces(buffer.size(), ' ');
     for (ssize_t n; (n = read(out_pipe[0], buffer.data(), buffer.size())) > 0;) {
-        for (ssize_t i = 0; i < n; ++i)
-            stray += buffer[static_cast<std::size_t>(i)] != ' ';
-        total += static_cast<unsigned long long>(n);
-        last.append(buffer.data(), static_cast<std::size_t>(n));
-        if (last.size() > 64)
-            last.erase(0, last.size() - 64);
+        const auto got = static_cast<std::size_t>(n);
+        if (std::memcmp(buffer.data(), spaces.data(), got) != 0)
+            stray += got - static_cast<std::size_t>(std::count(buffer.begin(), buffer.begin() + n, ' '));
+        total += got;
+        last.append(buffer.data() + got - std::min<std::size_t>(got, 64), std::min<std::size_t>(got, 64));
+        last.erase(0, last.size() - std::min<std::size_t>(last.size(), 64));
     }
     close(out_pipe[0]);
     unlink(path.c_str());

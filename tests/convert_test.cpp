@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,25 +29,10 @@ TEST(Rules, EveryByteBecomesItsReplacement)
     }
 }
 
-TEST(Rules, LongerReplacementsComeWholeAndInOrder)
-{
-    struct Case {
-        unsigned char byte;
-        const char* replacement;
-    };
-    const Case cases[] = {
-        {0x09, "        "}, {0x91, "ae"}, {0x92, "AE"}, {0x0A, "\n"}, {0x0D, "\r"}, {0x82, "e"}, {0xFF, " "},
-    };
-    for (const Case& c : cases) {
-        const char* text = c.byte < 0x20 ? convert_control(c.byte) : convert_extended(c.byte);
-        EXPECT_STREQ(text, c.replacement) << "byte " << int(c.byte);
-    }
-}
-
 #if defined(GSCOUR_VECTOR_KERNELS)
 // The byte tests inside the vector kernels, each built for its instruction set, say of every byte value in every
-// lane what the hand-written table says: passes unchanged, is longer than one byte, begins with this byte.
-TEST(KernelByteTests, AgreeWithTheTableForEveryByteInEveryLane)
+// lane what the fixture of replacements says: passes unchanged, is longer than one byte, begins with this byte.
+TEST(KernelByteTests, AgreeWithTheFixtureForEveryByteInEveryLane)
 {
     struct Finder {
         const char* kernel;
@@ -86,19 +79,18 @@ std::string every_byte_many_times()
     return input + std::string(group_size + group_lookahead, 'x');
 }
 
-TEST(Kernels, EveryByteBecomesItsReplacement)
-{
-    const std::string input = every_byte_many_times();
-    for (const convert_kernel* kernel : runnable_kernels())
-        EXPECT_EQ(first_difference(input, kernel_conversion(input, *kernel)), "") << kernel->name;
-}
-
-TEST(Kernels, ConvertBlockGivesEveryReplacement)
+// Each kernel, and convert_block with the one that it chooses.
+TEST(Kernels, EachKernelAndConvertBlockGiveEveryByteItsReplacement)
 {
     const std::string input = every_byte_many_times();
     std::vector<unsigned char> out(input.size() * longest_replacement);
     const auto length = convert_block(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out.data());
-    EXPECT_EQ(first_difference(input, std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))), "");
+    std::vector<std::pair<std::string, std::string>> outputs = {
+        {"convert_block", std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length))}};
+    for (const convert_kernel* kernel : runnable_kernels())
+        outputs.emplace_back(kernel->name, kernel_conversion(input, *kernel));
+    for (const auto& [name, output] : outputs)
+        EXPECT_EQ(first_difference(input, output), "") << name;
 }
 
 std::size_t offset_of_difference(const std::string& a, const std::string& b)
@@ -118,8 +110,9 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
         std::vector<std::size_t> lengths;
         std::size_t from;  // the first position tried
     };
-    // Up to 127 bytes only the word kernel and the table take part; from 128 on, one or more vector groups. After
-    // 1 KiB of lengthening bytes the lookup kernels move their groups through a buffer, a piece at a time.
+    // Up to 127 bytes only the word kernel, the AVX-512 kernel (from 64 on) and the table take part; from 128 on,
+    // one or more groups of every vector kernel. After 1 KiB of lengthening bytes the lookup kernels move their
+    // groups through a buffer, a batch at a time.
     const Background backgrounds[] = {
         {'x', {1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 192, 193, 257}, 0},
         {'\xCD', {9, 128, 257}, 0},
@@ -158,6 +151,85 @@ TEST(Kernels, EqualReferenceForEveryByteAtEveryPosition)
             }
         }
     }
+}
+
+// Memory whose last byte lies just before a page that may not be touched: a read or write past the end stops the
+// test at once.
+class guarded_bytes {
+public:
+    explicit guarded_bytes(std::size_t capacity)
+    {
+        page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        usable = (capacity + page - 1) / page * page;
+        void* const mapped = mmap(nullptr, usable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED || mprotect(static_cast<unsigned char*>(mapped) + usable, page, PROT_NONE) != 0)
+            throw std::runtime_error("cannot map a guarded page");
+        start = static_cast<unsigned char*>(mapped);
+    }
+    ~guarded_bytes() { munmap(start, usable + page); }
+    guarded_bytes(const guarded_bytes&) = delete;
+    guarded_bytes& operator=(const guarded_bytes&) = delete;
+    // The last count bytes before the guard page.
+    unsigned char* last(std::size_t count) { return start + usable - count; }
+
+private:
+    unsigned char* start;
+    std::size_t usable, page;
+};
+
+// What the test was doing when a guard page was touched, and where the input's guard page begins.
+const char* guard_kernel = "";
+std::size_t guard_length = 0;
+const unsigned char* input_guard = nullptr;
+
+extern "C" void report_guard_touched(int, siginfo_t* info, void*)
+{
+    const auto* const touched = static_cast<const unsigned char*>(info->si_addr);
+    const bool input = touched >= input_guard && touched < input_guard + sysconf(_SC_PAGESIZE);
+    char line[160];
+    const int length = std::snprintf(line, sizeof line, "kernel %s went past its %s, converting %zu bytes\n",
+                                     guard_kernel, input ? "input" : "output", guard_length);
+    if (length > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(length)) < 0)
+        _exit(3);
+    _exit(2);
+}
+
+// Every kernel, on input that ends right before a guard page, converting into an output of exactly the documented
+// size that ends before another: inputs of every length up to two groups and their lookahead past the sizes the
+// kernels work in, plain or all lengthening, and with a lengthening byte at each of the last places.
+TEST(Kernels, ReadAndWriteNothingPastTheirBuffers)
+{
+    constexpr std::size_t longest = 2 * (group_size + group_lookahead) + 1;
+    guarded_bytes in(longest), out(longest * longest_replacement);
+    input_guard = in.last(0);
+    struct sigaction report {};
+    report.sa_sigaction = report_guard_touched;
+    report.sa_flags = SA_SIGINFO;
+    sigaction(SIGSEGV, &report, nullptr);
+    sigaction(SIGBUS, &report, nullptr);
+    for (const convert_kernel* kernel : runnable_kernels()) {
+        guard_kernel = kernel->name;
+        for (std::size_t length = 1; length <= longest; ++length) {
+            guard_length = length;
+            unsigned char* const input = in.last(length);
+            unsigned char* const output = out.last(length * longest_replacement);
+            const auto convert = [&](const std::string& text) {
+                std::copy(text.begin(), text.end(), input);
+                const std::size_t written = convert_block_with(*kernel, input, length, output);
+                EXPECT_EQ(std::string(output, output + written), reference_conversion(text))
+                    << kernel->name << ", " << length << " bytes: " << hex(text);
+            };
+            convert(std::string(length, 'x'));
+            convert(std::string(length, '\t'));
+            for (std::size_t from_end = 1; from_end <= std::min(length, group_size + group_lookahead); ++from_end) {
+                std::string text(length, 'x');
+                text[length - from_end] = '\t';
+                convert(text);
+            }
+        }
+    }
+    signal(SIGSEGV, SIG_DFL);
+    signal(SIGBUS, SIG_DFL);
 }
 
 TEST(Kernels, EqualReferenceOnRandomInput)
@@ -199,15 +271,15 @@ std::string text_of(char kind, std::size_t length, std::mt19937& random)
     return text;
 }
 
-// Long inputs of pieces of every kind and of any length, so that groups and blocks of each kind begin anywhere.
+// Long inputs of stretches of every kind and of any length, so that groups and blocks of each kind begin anywhere.
 TEST(Kernels, EqualReferenceOnMixedInput)
 {
     std::mt19937 random(437);
-    std::uniform_int_distribution<std::size_t> piece(1, 48 * 1024), kind(0, 4);
+    std::uniform_int_distribution<std::size_t> stretch(1, 48 * 1024), kind(0, 4);
     for (int round = 0; round < 12; ++round) {
         std::string input;
         while (input.size() < 128 * 1024)
-            input += text_of("pabtr"[kind(random)], piece(random), random);
+            input += text_of("pabtr"[kind(random)], stretch(random), random);
         const std::string expected = reference_conversion(input);
         for (const convert_kernel* kernel : runnable_kernels())
             ASSERT_EQ(kernel_conversion(input, *kernel), expected) << kernel->name << ", round " << round;

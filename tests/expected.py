@@ -1,5 +1,6 @@
-"""What gscour must write, from the fixtures written out by hand: each byte's replacement, the usage screen and
-the bundled sample's output. ctest gives their paths, and the build's version, in the environment."""
+"""What gscour must write, from the fixtures written out by hand: each byte's replacement, the usage screen, the
+bundled sample's output and the small named cases. ctest gives their paths, and the build's version, in the
+environment."""
 import functools
 import os
 import re
@@ -61,6 +62,42 @@ def first_difference(data, output):
     return None
 
 
+def read_cases(path, sample_path):
+    """The fixture's cases as (name, input, output): "case" and a name, then "in" and "out", each hex pairs or the
+    words that name bytes ("every byte", "sample": the file at sample_path, "by the replacements" of the input);
+    "#" starts a comment."""
+    cases, parts = [], 2  # of the last case: its in and out
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            key, _, words = line.partition("#")[0].strip().partition(" ")
+            words = " ".join(words.split())
+            if not key:
+                continue
+            if key == "case" and parts == 2 and words:
+                cases.append([words, None, None])
+                parts = 0
+            elif key == "in" and parts == 0 and words in ("every byte", "sample"):
+                cases[-1][1] = bytes(range(256)) if words == "every byte" else open(sample_path, "rb").read()
+                parts = 1
+            elif key == "out" and parts == 1 and words == "by the replacements":
+                cases[-1][2] = expected_output(cases[-1][1])
+                parts = 2
+            elif key in ("in", "out") and parts == (key == "out") and re.fullmatch(f"({HEX_BYTE} ?)+", words):
+                cases[-1][1 if key == "in" else 2] = bytes.fromhex(words)
+                parts += 1
+            else:
+                raise SystemExit(f"{path}:{number}: each case is \"case\" and a name, then one \"in\" and one \"out\"")
+    if parts != 2:
+        raise SystemExit(f"{path}: the last case has no \"in\" or no \"out\"")
+    return [tuple(case) for case in cases]
+
+
+@functools.cache
+def cases():
+    """The fixture's named cases, read when first asked for."""
+    return read_cases(setting("GSCOUR_CASES"), setting("GSCOUR_SAMPLE"))
+
+
 def usage_screen(line_end=b"\n"):
     """The usage screen with the build's version in place of @VERSION@, each line ended by line_end."""
     with open(setting("GSCOUR_USAGE_SCREEN"), "rb") as f:
@@ -68,12 +105,6 @@ def usage_screen(line_end=b"\n"):
     if b"@VERSION@" not in screen:
         raise SystemExit("the usage screen's fixture holds no @VERSION@")
     return screen.replace(b"@VERSION@", setting("GSCOUR_VERSION").encode()).replace(b"\n", line_end)
-
-
-def sample_expected():
-    """What the bundled sample must become."""
-    with open(setting("GSCOUR_SAMPLE"), "rb") as f:
-        return expected_output(f.read())
 
 
 def output_difference(data, output, wanted):

@@ -1,5 +1,5 @@
 // What each input byte must become, read from the fixture written out by hand from the code page 437 chart
-// (GSCOUR_REPLACEMENTS, its path, comes from the build).
+// (GSCOUR_REPLACEMENTS, its path, comes from the build), and the named cases of the fixture that every harness runs.
 #ifndef GSCOUR_TESTS_EXPECTED_BYTES_H
 #define GSCOUR_TESTS_EXPECTED_BYTES_H
 
@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The fixture's rows, indexed by byte: each row is a byte and the bytes it becomes, both in hex, and "#" starts a
 // comment. Throws unless every byte has exactly one row.
@@ -67,6 +68,62 @@ inline std::string expected_output(const std::string& input)
     for (char c : input)
         output += expected_replacement(static_cast<unsigned char>(c));
     return output;
+}
+
+// Reads a whole file as bytes; throws if it cannot.
+inline std::string bytes_of_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+struct named_case {
+    std::string name, input, output;
+};
+
+// The cases of the fixture at path: "case" and a name, then "in" and "out", each hex pairs or the words that name
+// bytes ("every byte", "sample": the file at sample_path, "by the replacements" of the input); "#" starts a comment.
+inline std::vector<named_case> read_cases(const std::string& path, const std::string& sample_path)
+{
+    std::ifstream lines(path);
+    if (!lines)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<named_case> cases;
+    int parts = 2;  // of the last case: its in and out
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string where = path + ":" + std::to_string(++number);
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string key, words, hex_pairs, word;
+        if (!(fields >> key))
+            continue;
+        while (fields >> word) {
+            words += (words.empty() ? "" : " ") + word;
+            hex_pairs += word;
+        }
+        if (key == "case" && parts == 2 && !words.empty()) {
+            cases.push_back({words, "", ""});
+            parts = 0;
+        } else if (key == "in" && parts == 0) {
+            cases.back().input = words == "every byte" ? all_bytes()
+                                 : words == "sample"   ? bytes_of_file(sample_path)
+                                                       : bytes_of_hex(hex_pairs, where);
+            parts = 1;
+        } else if (key == "out" && parts == 1) {
+            cases.back().output =
+                words == "by the replacements" ? expected_output(cases.back().input) : bytes_of_hex(hex_pairs, where);
+            parts = 2;
+        } else {
+            throw std::runtime_error(where + ": each case is \"case\" and a name, then one \"in\" and one \"out\"");
+        }
+    }
+    if (parts != 2)
+        throw std::runtime_error(path + ": the last case has no \"in\" or no \"out\"");
+    return cases;
 }
 
 // Empty where output is what input must become; otherwise names the first input byte that came out wrong.

@@ -2,6 +2,8 @@
 
 #include "convert_rules.h"
 
+#include <cstdio>
+
 std::string reference_replacement(unsigned char byte)
 {
     if (byte >= 0x20 && byte <= 0x7F)
@@ -27,9 +29,14 @@ std::string kernel_conversion(const std::string& input, const convert_kernel& ke
 
 std::vector<const convert_kernel*> runnable_kernels()
 {
+    static bool told = false;
     std::vector<const convert_kernel*> runnable;
-    for (const convert_kernel& kernel : convert_kernels)
+    for (const convert_kernel& kernel : convert_kernels) {
         if (kernel.available())
             runnable.push_back(&kernel);
+        else if (!told)
+            std::printf("kernel %s: not tested, this processor cannot run it\n", kernel.name);
+    }
+    told = true;
     return runnable;
 }

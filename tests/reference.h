@@ -14,7 +14,8 @@ std::string reference_conversion(const std::string& input);
 // convert_block done by kernel, into a buffer of exactly the documented size.
 std::string kernel_conversion(const std::string& input, const convert_kernel& kernel);
 
-// Every kernel that this processor runs; the portable one always.
+// Every kernel that this processor runs, the portable one always; the first call names on standard output each
+// kernel that it cannot run, and so that goes untested here.
 std::vector<const convert_kernel*> runnable_kernels();
 
 #endif

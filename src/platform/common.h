@@ -3,6 +3,7 @@
 #ifndef GSCOUR_PLATFORM_COMMON_H
 #define GSCOUR_PLATFORM_COMMON_H
 
+#include "../same_file.h"
 #include "platform.h"
 
 namespace platform {
@@ -21,6 +22,15 @@ size failure_line(char (&line)[Capacity], const char* what, const char* reason)
 
 // The line that refuses a run whose output would overwrite input not yet read.
 inline constexpr char same_file_line[] = "gscour: input file is output file\n";
+
+// Where the output would overwrite input not yet read, says so and ends the process before anything is read.
+inline void refuse_same_file(const same_file_facts& facts)
+{
+    if (!output_overwrites_unread_input(facts))
+        return;
+    write_error(same_file_line, sizeof same_file_line - 1);
+    exit_process(2);
+}
 
 }  // namespace platform
 

@@ -9,7 +9,8 @@
 namespace platform {
 
 // Each platform gives the size of its input block, the size of its output block and the smallest piece of input
-// worth converting into what is left of a partly filled output block rather than writing that out first.
+// worth converting into what is left of a partly filled output block rather than writing that out first: a piece
+// is the part of an input block that the driver converts at once.
 #if defined(GSCOUR_DOS)
 using file_size = unsigned long;  // DOS file sizes are unsigned 32-bit
 // Code, data, stack and PSP share one 64 KiB segment, and every DOS call costs time of its own, on a real PC's

@@ -18,8 +18,10 @@ namespace {
     _exit(2);
 }
 
-// Tells whether a call on descriptor that failed with errno is worth another try, first waiting for events when
-// the descriptor is non-blocking: its flags belong to the caller who handed it over, so we wait, not clear them.
+// Tells whether a call on descriptor that failed with errno is worth another try: one that was interrupted, or
+// one on a non-blocking descriptor, after waiting for events. gscour catches no signal, but Linux ends a waiting
+// read or write of a socket that has a timeout with EINTR when the process is stopped and continued; poll it
+// restarts. The descriptor's flags belong to the caller who handed it over, so we wait, not clear them.
 bool try_again_when_ready(int descriptor, short events, const char* what)
 {
     if (errno == EINTR)
@@ -27,9 +29,8 @@ bool try_again_when_ready(int descriptor, short events, const char* what)
     if (errno != EAGAIN && errno != EWOULDBLOCK)
         return false;
     pollfd ready{descriptor, events, 0};
-    while (poll(&ready, 1, -1) < 0)
-        if (errno != EINTR)
-            fail(what, errno);
+    if (poll(&ready, 1, -1) < 0)
+        fail(what, errno);
     return true;
 }
 
@@ -71,26 +72,42 @@ bool appends(int descriptor)
     return flags >= 0 && (flags & O_APPEND) != 0;
 }
 
-// Whether standard output goes into standard input's regular file, whose status is input, before its end, where
-// reading stops: the output, up to eight bytes for each byte read, would overtake the reading even from behind.
-// Appended output lands past the end, unless standard input shares its open file (one opened for reading and
-// appending, on both descriptors), and with it the offset that each append moves to the end.
-bool output_overwrites_input(const struct stat& input)
+// The position of descriptor, a regular file's.
+platform::file_size position_of(int descriptor, const char* what)
 {
-    struct stat output;
-    if (fstat(STDOUT_FILENO, &output) != 0 || output.st_dev != input.st_dev || output.st_ino != input.st_ino)
-        return false;
-    if (appends(STDOUT_FILENO))
-        return appends(STDIN_FILENO);
-    const off_t position = lseek(STDOUT_FILENO, 0, SEEK_CUR);
-    return position >= 0 && position < input.st_size;
+    const off_t position = lseek(descriptor, 0, SEEK_CUR);
+    if (position < 0)
+        fail(what, errno);
+    return static_cast<platform::file_size>(position);
 }
 
-// Tells the user that the output would overwrite its own input, and ends the process before anything is read.
-[[noreturn]] void refuse_same_file()
+// Whether standard input and output, both at position, are one open file: moving the output's position moves
+// the input's too. The output's is put back at once; where it cannot be, they count as one.
+bool one_open_file(platform::file_size position)
 {
-    platform::write_error(platform::same_file_line, sizeof platform::same_file_line - 1);
-    _exit(2);
+    const off_t moved = static_cast<off_t>(position + 1);
+    if (lseek(STDOUT_FILENO, moved, SEEK_SET) != moved)
+        return true;
+    const bool shared = lseek(STDIN_FILENO, 0, SEEK_CUR) == moved;
+    return lseek(STDOUT_FILENO, static_cast<off_t>(position), SEEK_SET) < 0 || shared;
+}
+
+// What decides whether standard output would overwrite standard input's regular file, whose status is input and
+// position input_position, before it is read: a file is the same one only on the same device.
+same_file_facts same_file_facts_of(const struct stat& input, platform::file_size input_position)
+{
+    same_file_facts facts{};
+    struct stat output;
+    facts.same_file =
+        fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == input.st_dev && output.st_ino == input.st_ino;
+    if (!facts.same_file)
+        return facts;
+    facts.output_appends = appends(STDOUT_FILENO);
+    facts.input_position = input_position;
+    facts.input_size = static_cast<platform::file_size>(input.st_size);
+    facts.output_position = position_of(STDOUT_FILENO, "standard output");
+    facts.one_open_file = facts.output_position == input_position && one_open_file(input_position);
+    return facts;
 }
 
 bool output_started = false;
@@ -112,12 +129,10 @@ input_kind query_input(file_size& remaining)
     if (!S_ISREG(status.st_mode))
         return input_kind::stream;
     // Standard input may be handed over partly read; only the rest is ours.
-    const off_t position = lseek(STDIN_FILENO, 0, SEEK_CUR);
-    if (position < 0)
-        fail("standard input", errno);
-    remaining = status.st_size > position ? static_cast<file_size>(status.st_size - position) : 0;
-    if (remaining > 0 && output_overwrites_input(status))
-        refuse_same_file();
+    const file_size position = position_of(STDIN_FILENO, "standard input");
+    const auto length = static_cast<file_size>(status.st_size);
+    remaining = length > position ? length - position : 0;
+    refuse_same_file(same_file_facts_of(status, position));
     return input_kind::file;
 }
 

@@ -4,7 +4,10 @@
 
 #include <io.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <windows.h>
+#include <winternl.h>
 
 namespace {
 
@@ -36,7 +39,7 @@ const char* system_reason(DWORD error)
 }
 
 // The part of count bytes that one ReadFile or WriteFile call takes.
-DWORD piece(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
+DWORD call_length(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
 
 // Writes all count bytes to standard output, completing short writes.
 void write_all(const unsigned char* bytes, size count)
@@ -44,7 +47,7 @@ void write_all(const unsigned char* bytes, size count)
     const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
     while (count > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, bytes, piece(count), &written, nullptr)) {
+        if (!WriteFile(handle, bytes, call_length(count), &written, nullptr)) {
             const DWORD error = GetLastError();
             // The reader has gone: Windows tells it by the first two, Wine for a POSIX pipe by the third.
             if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
@@ -67,48 +70,139 @@ bool is_directory(HANDLE handle)
     return (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Whether standard output goes into input's file before its end, length, where reading stops: the output, up to
-// eight bytes for each byte read, would overtake the reading even from behind. Where Windows cannot tell which
-// file a handle is (Wine's handles for POSIX descriptors), nothing is refused.
-bool output_overwrites_input(HANDLE input, LONGLONG length)
+// Which file a handle is: its volume and file id, and what else it reports of the file, to tell it where the
+// volume is not known (0: Wine's for handles it makes from POSIX descriptors).
+struct file_identity {
+    ULONGLONG volume;
+    FILE_ID_128 id;
+    LARGE_INTEGER last_write;
+    LARGE_INTEGER size;
+};
+
+// Tells handle's identity: the 128-bit id, or else the 64-bit index of file systems that have no other.
+bool identify(HANDLE handle, file_identity& identity)
 {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    BY_HANDLE_FILE_INFORMATION in, out;
-    if (GetFileType(output) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &in) ||
-        !GetFileInformationByHandle(output, &out))
+    FILE_ID_INFO id;
+    BY_HANDLE_FILE_INFORMATION information;
+    FILE_BASIC_INFO basic;
+    identity = file_identity{};
+    if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+        identity.volume = id.VolumeSerialNumber;
+        identity.id = id.FileId;
+    } else if (GetFileInformationByHandle(handle, &information)) {
+        identity.volume = information.dwVolumeSerialNumber;
+        const ULONGLONG index = (ULONGLONG{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+        memcpy(identity.id.Identifier, &index, sizeof index);
+    } else {
         return false;
-    if (in.dwVolumeSerialNumber != out.dwVolumeSerialNumber || in.nFileIndexHigh != out.nFileIndexHigh ||
-        in.nFileIndexLow != out.nFileIndexLow)
+    }
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+        !GetFileSizeEx(handle, &identity.size))
         return false;
-    LARGE_INTEGER position;
-    return SetFilePointerEx(output, LARGE_INTEGER{}, &position, FILE_CURRENT) && position.QuadPart < length;
+    identity.last_write = basic.LastWriteTime;
+    return true;
 }
 
-// Tells the user that the output would overwrite its own input, and ends the process before anything is read.
-[[noreturn]] void refuse_same_file()
+// Whether input and output are one file: the same id on the same volume, or, where a volume is not known, the
+// same id, size and time of the last write. Where neither handle tells its identity, nothing can be refused.
+bool same_file(HANDLE input, HANDLE output)
 {
-    platform::write_error(platform::same_file_line, sizeof platform::same_file_line - 1);
-    _exit(2);
+    file_identity in, out;
+    if (!identify(input, in) || !identify(output, out) || memcmp(&in.id, &out.id, sizeof in.id) != 0)
+        return false;
+    if (in.volume != 0 && out.volume != 0)
+        return in.volume == out.volume;
+    return in.size.QuadPart == out.size.QuadPart && in.last_write.QuadPart == out.last_write.QuadPart;
+}
+
+// Whether every write through handle lands at the file's end: it may append but not write over.
+bool appends(HANDLE handle)
+{
+    IO_STATUS_BLOCK status;
+    FILE_ACCESS_INFORMATION access;
+    return NT_SUCCESS(NtQueryInformationFile(handle, &status, &access, sizeof access, FileAccessInformation)) &&
+           (access.AccessFlags & FILE_APPEND_DATA) != 0 && (access.AccessFlags & FILE_WRITE_DATA) == 0;
+}
+
+// The position of handle, a file's.
+platform::file_size position_of(HANDLE handle, const char* what)
+{
+    LARGE_INTEGER position;
+    if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT))
+        fail(what, GetLastError());
+    return static_cast<platform::file_size>(position.QuadPart);
+}
+
+// Whether input and output, both at position, are one open file: moving the output's position moves the input's
+// too. The output's is put back at once; where it cannot be, they count as one.
+bool one_open_file(HANDLE input, HANDLE output, platform::file_size position)
+{
+    LARGE_INTEGER moved, back, now;
+    moved.QuadPart = static_cast<LONGLONG>(position + 1);
+    back.QuadPart = static_cast<LONGLONG>(position);
+    if (!SetFilePointerEx(output, moved, nullptr, FILE_BEGIN))
+        return true;
+    const bool shared = SetFilePointerEx(input, LARGE_INTEGER{}, &now, FILE_CURRENT) && now.QuadPart == moved.QuadPart;
+    return !SetFilePointerEx(output, back, nullptr, FILE_BEGIN) || shared;
+}
+
+// What decides whether standard output would overwrite input's file, of length bytes, before it is read.
+same_file_facts same_file_facts_of(HANDLE input, platform::file_size input_position, platform::file_size length)
+{
+    same_file_facts facts{};
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    facts.same_file = GetFileType(output) == FILE_TYPE_DISK && same_file(input, output);
+    if (!facts.same_file)
+        return facts;
+    facts.output_appends = appends(output);
+    facts.input_position = input_position;
+    facts.input_size = length;
+    facts.output_position = position_of(output, "standard output");
+    facts.one_open_file = facts.output_position == input_position && one_open_file(input, output, input_position);
+    return facts;
 }
 
 // Said after the usage screen when gscour.exe was double-clicked.
 constexpr char double_click_line[] = "Run this filter from a command prompt, or open gscour.html. Press a key.\n";
 
+// How long a double-clicked gscour.exe keeps its window open for a key: a console that nobody watches (a service's
+// or a scheduled task's, started wrongly) must not hang.
+constexpr DWORD key_wait_milliseconds = 60 * 1000;
+
 // Explorer starts a console program on a console of its own, whose window closes when the program ends, before
-// anyone could read the usage screen. Alone on a console with a window and the keyboard on standard input,
-// gscour.exe says where it belongs and keeps the window open until a key is pressed.
+// anyone could read the usage screen. A person double-clicked where gscour.exe has no argument at all and is alone
+// on a console with a window that is its standard input, output and error; a program that starts it, from a
+// command line or a GUI, gives it an argument or a redirection, or shares its console.
+bool double_clicked()
+{
+    DWORD processes[2], mode;
+    if (__argc != 1 || GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr)
+        return false;
+    const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (const DWORD stream : streams)
+        if (!GetConsoleMode(GetStdHandle(stream), &mode))
+            return false;
+    return true;
+}
+
+// Double-clicked, gscour.exe says where it belongs and keeps the window open until a key is pressed, or for a
+// minute at most.
 void hold_own_console()
 {
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD processes[2], mode;
-    if (GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr || !GetConsoleMode(input, &mode))
+    if (!double_clicked())
         return;
     platform::write_error(double_click_line, sizeof double_click_line - 1);
-    INPUT_RECORD record;
-    DWORD count = 0;
-    while (ReadConsoleInputW(input, &record, 1, &count))
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const ULONGLONG deadline = GetTickCount64() + key_wait_milliseconds;
+    for (ULONGLONG now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
+        INPUT_RECORD record;
+        DWORD count = 0;
+        if (WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0 ||
+            !ReadConsoleInputW(input, &record, 1, &count))
+            return;
         if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
             return;
+    }
 }
 
 }  // namespace
@@ -133,19 +227,20 @@ input_kind query_input(file_size& remaining)
     if (type != FILE_TYPE_DISK || is_directory(handle))
         return input_kind::stream;
     // Standard input may be handed over partly read; only the rest is ours.
-    LARGE_INTEGER position, length;
-    if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) || !GetFileSizeEx(handle, &length))
+    LARGE_INTEGER length;
+    const file_size position = position_of(handle, "standard input");
+    if (!GetFileSizeEx(handle, &length))
         fail("standard input", GetLastError());
-    remaining = length.QuadPart > position.QuadPart ? static_cast<file_size>(length.QuadPart - position.QuadPart) : 0;
-    if (remaining > 0 && output_overwrites_input(handle, length.QuadPart))
-        refuse_same_file();
+    const auto size = static_cast<file_size>(length.QuadPart);
+    remaining = size > position ? size - position : 0;
+    refuse_same_file(same_file_facts_of(handle, position, size));
     return input_kind::file;
 }
 
 size read_input(unsigned char* buffer, size capacity)
 {
     DWORD got = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, piece(capacity), &got, nullptr)) {
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, call_length(capacity), &got, nullptr)) {
         // This is how a pipe tells that its writer has closed it: the end of the input.
         if (GetLastError() == ERROR_BROKEN_PIPE)
             return 0;

@@ -10,6 +10,7 @@ The expected bytes and the usage screen come from the fixtures that ctest names 
 Usage: dos_test.py GSCOUR.COM LAUNCH.COM dosbox mkfs.fat
 """
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -21,31 +22,58 @@ import expected  # noqa: E402
 TIMEOUT = 60
 TAB8 = b" " * 8
 
-ALL_BYTES = bytes(range(256))
-SAMPLE = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "sample.txt"), "rb").read()
 BIG = bytes((i * 7 + i // 251) % 256 for i in range(300 * 1024))  # every byte value, across many blocks
 
-# (name, arguments, input or None for the console, bytes to skip, output on the full floppy, expected status,
-#  expected standard output: bytes, "rules" for what the fixture of replacements makes of the input, "sample" for
-#  the bundled sample's expected output, or None for not checked, expected standard error: bytes, "usage" or
-#  "failure")
-CASES = [
-    ("road", "", b"Caf\x82\t\r\n", 0, False, 0, b"Cafe" + TAB8 + b"\r\n", b""),
-    ("crlf", "", b"a\r\nb\nc\rd\n\r", 0, False, 0, b"a\r\nb\nc\rd\n\r", b""),
-    ("eofmid", "", b"ab\x1acd\x1a", 0, False, 0, b"ab cd ", b""),
-    ("all", "", ALL_BYTES * 3, 0, False, 0, "rules", b""),
-    ("7f", "", b"\x7f", 0, False, 0, b"\x7f", b""),
-    ("longer", "", b"\t\t\x91\x92.", 0, False, 0, TAB8 * 2 + b"aeAE.", b""),
-    ("sample", "", SAMPLE, 0, False, 0, "sample", b""),
-    ("big", "", BIG, 0, False, 0, "rules", b""),
-    ("grows", "", b"\t\x91a" * 9000, 0, False, 0, (TAB8 + b"aea") * 9000, b""),  # far more out than in
-    ("arg", "x", b"abc", 0, False, 1, b"", "usage"),
-    ("quoted", '""', b"abc", 0, False, 1, b"", "usage"),
-    ("empty", "", b"", 0, False, 1, b"", "usage"),
-    ("console", "", None, 0, False, 1, b"", "usage"),
-    ("offset", "", b"12345Caf\x82\r\n", 5, False, 0, b"Cafe\r\n", b""),
-    ("full", "", BIG * 2, 0, True, 2, None, "failure"),
-]
+
+def cases():
+    """(name, arguments, input or None for the console, bytes to skip, output on the full floppy, expected status,
+    expected standard output: bytes, "rules" for what the fixture of replacements makes of the input, or None for
+    not checked, expected standard error: bytes, "usage" or "failure"), the fixture's named cases first."""
+    return [(name, "", data, 0, False, 0, out, b"") for name, data, out in expected.cases()] + [
+        ("big", "", BIG, 0, False, 0, "rules", b""),
+        ("grows", "", b"\t\x91a" * 9000, 0, False, 0, (TAB8 + b"aea") * 9000, b""),  # far more out than in
+        ("arg", "x", b"abc", 0, False, 1, b"", "usage"),
+        ("quoted", '""', b"abc", 0, False, 1, b"", "usage"),
+        ("empty", "", b"", 0, False, 1, b"", "usage"),
+        ("console", "", None, 0, False, 1, b"", "usage"),
+        ("offset", "", b"12345Caf\x82\r\n", 5, False, 0, b"Cafe\r\n", b""),
+        ("full", "", BIG * 2, 0, True, 2, None, "failure"),
+    ]
+
+# Inputs across the edges of what GSCOUR.COM converts at once: its 16 KiB reads, the pieces that fill its output
+# block, and its kernel's dwords, whose last whole one ends in the sentinel; bytes that lengthen sit on the edges.
+READ = 16 * 1024
+LENGTHENING = b"\t\x91\x92"
+
+
+def lengthened_at(length, offsets):
+    """length bytes of a phrase with an accent, with bytes that lengthen at offsets (from the end where negative)."""
+    phrase = b"Caf\x82 au lait, "
+    data = bytearray((phrase * (length // len(phrase) + 1))[:length])
+    for n, offset in enumerate(offsets):
+        data[offset] = LENGTHENING[n % len(LENGTHENING)]
+    return bytes(data)
+
+
+def runs(length, seed):
+    """Runs of letters of every length up to 23, each ended by a byte that the rules replace, so that every kind of
+    byte falls on every offset of a dword, a piece and a read."""
+    rng = random.Random(seed)
+    data = bytearray()
+    while len(data) < length:
+        data += b"x" * rng.randrange(24) + bytes([rng.choice(LENGTHENING + b"\x82\r\n\x1a\xcd\x00")])
+    return bytes(data[:length])
+
+
+EDGE_CASES = [(f"length{n}", "", lengthened_at(n, [-1]), 0, False, 0, "rules", b"") for n in range(1, 10)]
+EDGE_CASES += [(f"read{d:+d}", "", lengthened_at(READ + d, [*range(READ - 5, READ + min(d, 5)), -2, -1]), 0, False,
+                0, "rules", b"") for d in (-1, 0, 1, 2, 3, 5, READ)]
+EDGE_CASES += [(f"runs{seed}", "", runs(length, seed), 0, False, 0, "rules", b"")
+               for seed, length in ((1, 70001), (2, 99999))]
+# The first piece of a read into the empty output block of 24 KiB is what eight times itself fills, whatever it holds.
+FIRST_PIECE = 24 * 1024 // 8
+EDGE_CASES += [("piece", "", lengthened_at(2 * FIRST_PIECE, range(FIRST_PIECE - 6, FIRST_PIECE + 6)), 0, False, 0,
+                "rules", b"")]
 
 
 def batch(cases):
@@ -98,16 +126,17 @@ def run_dosbox(folder, dosbox, mkfs_fat):
 def main():
     gscour_com, launch_com, dosbox, mkfs_fat = sys.argv[1:5]
     dos_usage = expected.usage_screen(b"\r\n")
+    all_cases = cases() + EDGE_CASES
     failures = []
     with tempfile.TemporaryDirectory(prefix="gscour-dos-") as folder:
         shutil.copy(gscour_com, os.path.join(folder, "GSCOUR.COM"))
         shutil.copy(launch_com, os.path.join(folder, "LAUNCH.COM"))
-        for i, (_, _, data, *_rest) in enumerate(CASES):
+        for i, (_, _, data, *_rest) in enumerate(all_cases):
             if data is not None:
                 with open(os.path.join(folder, f"I{i}.TXT"), "wb") as f:
                     f.write(data)
         with open(os.path.join(folder, "CASES.BAT"), "w", newline="") as f:
-            f.write(batch(CASES))
+            f.write(batch(all_cases))
         code = run_dosbox(folder, dosbox, mkfs_fat)
 
         def read(name):
@@ -120,9 +149,9 @@ def main():
             statuses[case] = status
         if "done" not in [line.rstrip(".") for line in (read("RC.TXT") or b"").decode().split()]:
             last = max((int(k) for k in statuses if k.isdigit()), default=-1)
-            stuck = CASES[last + 1][0] if last + 1 < len(CASES) else "the end"
+            stuck = all_cases[last + 1][0] if last + 1 < len(all_cases) else "the end"
             failures.append(f"DOSBox did not finish the cases within {TIMEOUT} s (exit {code}): stuck at {stuck}")
-        for i, (name, _, data, skip, _, status, out, err) in enumerate(CASES):
+        for i, (name, _, data, skip, _, status, out, err) in enumerate(all_cases):
             if str(i) not in statuses:
                 continue
             problems = []
@@ -132,8 +161,6 @@ def main():
             filtered = data[skip:] if status == 0 else None
             if out == "rules":
                 out = expected.expected_output(filtered)
-            elif out == "sample":
-                out = expected.sample_expected()
             difference = None if out is None else expected.output_difference(filtered, actual_out or b"", out)
             if difference:
                 problems.append(f"standard output differs: {difference}")
@@ -149,7 +176,7 @@ def main():
                 failures.append(f"{name}: " + "; ".join(problems))
     for failure in failures:
         print("FAIL", failure)
-    print(f"dos test: {len(CASES)} cases, {len(failures)} failures")
+    print(f"dos test: {len(all_cases)} cases, {len(failures)} failures")
     return 1 if failures else 0
 
 

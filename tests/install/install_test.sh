@@ -7,10 +7,12 @@ build=$1 with_dos=$2 version=$3 with_web=$4
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
+source "$(dirname "$0")/../expected.sh"
 
 DESTDIR=$root cmake --install "$build" >/dev/null
 prefix=$root$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-for path in bin/gscour share/man/man1/gscour.1 share/doc/gscour/LICENSE; do
+for path in bin/gscour bin/gscour-files share/man/man1/gscour.1 share/man/man1/gscour-files.1 \
+            share/doc/gscour/LICENSE; do
     [ -f "$prefix/$path" ] || fail "$path is not installed"
 done
 # The README is the developers'; the manual page is the users' document.
@@ -22,19 +24,26 @@ if [ "$with_web" = ON ]; then
     cmp -s "$prefix/share/gscour/gscour.html" "$build/web/gscour.html" || fail "share/gscour/gscour.html is not installed"
 fi
 
-printf 'Caf\202\t\r\n' >"$root/road"
-printf 'Cafe        \r\n' >"$root/road.expected"
+case_bytes "the road of one file" in >"$root/road"
+case_bytes "the road of one file" out >"$root/road.expected"
 "$prefix/bin/gscour" <"$root/road" >"$root/road.out" || fail "the installed gscour failed"
 cmp "$root/road.out" "$root/road.expected" || fail "the installed gscour filtered the road fixture wrongly"
 
-warnings=$(groff -t -man -ww -z "$prefix/share/man/man1/gscour.1" 2>&1)
-[ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+for page in gscour gscour-files; do
+    warnings=$(groff -t -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+    [ -z "$warnings" ] || fail "the manual page $page.1 renders with warnings: $warnings"
+done
+mkdir "$root/docs"
+printf 'Caf\202\t\r\n' >"$root/docs/ROAD.TXT"
+"$prefix/bin/gscour-files" -r -o "$root/clean" "$root/docs" || fail "the installed gscour-files failed"
+cmp "$root/clean/docs/ROAD.TXT" "$root/road.expected" ||
+    fail "the installed gscour-files converted the road fixture wrongly"
 MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null | grep -q "GSCOUR(1)" ||
     fail "man -l does not show the manual page"
 grep -q "GlyphScourer $version" <(MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null) ||
     fail "the manual page does not carry the version"
 
 DESTDIR=$root cmake --build "$build" --target uninstall >/dev/null || fail "the uninstall failed"
-left=$(find "$root" -type f ! -name 'road*')
+left=$(find "$root" -type f ! -name 'road*' ! -path "$root/docs/*" ! -path "$root/clean/*")
 [ -z "$left" ] || fail "the uninstall left $left"
 echo "install test: passed"

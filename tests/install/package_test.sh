@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks its contents and control fields. As root, and only where nothing of
-# gscour is on the machine already (no package, no file in its places, say from cmake --install), it also
-# installs the package, uses it and removes it again, leaving the machine as it was.
-# Usage: package_test.sh BUILD_DIR VERSION
+# Builds the Debian package and checks its contents and control fields, then installs it into a scratch root,
+# uses it and removes it again. DOS and WEB (ON or OFF) say whether the build made GSCOUR.COM and the page, which
+# the manual page and the Description then name.
+# Usage: package_test.sh BUILD_DIR VERSION DOS WEB
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 dos=$3 web=$4
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
+source "$(dirname "$0")/../expected.sh"
 
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
 deb=$(ls "$out"/*.deb)
@@ -25,7 +26,8 @@ esac
 [ "$(basename "$deb")" = "gscour_${version}_${architecture}.deb" ] || fail "unexpected name $deb"
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/gscour ./usr/share/man/man1/gscour.1.gz ./usr/share/doc/gscour/copyright \
+for path in ./usr/bin/gscour ./usr/bin/gscour-files ./usr/share/man/man1/gscour.1.gz \
+            ./usr/share/man/man1/gscour-files.1.gz ./usr/share/doc/gscour/copyright \
             ./usr/share/doc/gscour/changelog.gz; do
     grep -q " $path\$" <<<"$contents" || fail "$path is not in the package"
 done
@@ -39,8 +41,15 @@ head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packag
     fail "the copyright file is not in Debian's machine-readable format"
 grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' "$doc/copyright" ||
     fail "the copyright file does not hold the licence"
-gunzip -c "$out/tree/usr/share/man/man1/gscour.1.gz" | grep -qx '\.I /usr/share/gscour/GSCOUR\.COM' ||
-    fail "the packaged manual page does not name /usr/share/gscour/GSCOUR.COM"
+for companion in "$dos GSCOUR.COM" "$web gscour.html"; do
+    built=${companion% *} name=${companion#* }
+    named=OFF
+    gunzip -c "$out/tree/usr/share/man/man1/gscour.1.gz" | grep -qx "\\.I /usr/share/gscour/$name" && named=ON
+    [ "$named" = "$built" ] || fail "built $built, yet the manual page's naming /usr/share/gscour/$name is $named"
+    described=OFF
+    dpkg-deb -f "$deb" Description | grep -q "$name" && described=ON
+    [ "$described" = "$built" ] || fail "built $built, yet the Description's naming $name is $described"
+done
 gunzip -c "$doc/changelog.gz" >"$out/changelog"
 [ "$(dpkg-parsechangelog -l "$out/changelog" -S Version)" = "$version" ] ||
     fail "the changelog's newest entry is not $version"
@@ -52,23 +61,19 @@ field() { dpkg-deb -f "$deb" "$1"; }
 grep -q '^libc6 ' <<<"$(field Depends)" || fail "Depends is '$(field Depends)', not computed from the binary"
 [ -n "$(field Description)" ] || fail "no Description"
 
-installed_already() {
-    dpkg -s gscour >/dev/null 2>&1 && return 0
-    for path in $(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}'); do
-        [ -e "$path" ] && return 0
-    done
-    return 1
-}
-if [ "$(id -u)" -eq 0 ] && ! installed_already; then
-    trap 'dpkg -r gscour >/dev/null 2>&1 || true; rm -rf "$out"' EXIT
-    dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
-    printf 'Caf\202\t\r\n' | /usr/bin/gscour >"$out/road.out" || fail "/usr/bin/gscour failed"
-    printf 'Cafe        \r\n' | cmp - "$out/road.out" || fail "/usr/bin/gscour filtered the road fixture wrongly"
-    page=$(MANPATH=/usr/share/man man -w gscour) || fail "man finds no gscour page in /usr/share/man"
-    [ "$page" = /usr/share/man/man1/gscour.1.gz ] || fail "man -w gscour gives '$page'"
-    dpkg -r gscour >/dev/null || fail "dpkg -r failed"
-    ! dpkg -s gscour >/dev/null 2>&1 || fail "the package is still installed"
-    echo "package test: passed, installed and removed again"
-else
-    echo "package test: passed (not root, or gscour already on this machine: not installed here)"
-fi
+# Installed and removed again by dpkg in a scratch root, never on this machine; the scratch root has no libc6 to
+# depend on, so this machine's runs the installed program.
+root=$out/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+dpkg=(dpkg "--root=$root" "--log=$out/dpkg.log" --force-depends --force-not-root)
+in_root() { PATH=$PATH:/usr/sbin:/sbin "${dpkg[@]}" "$@" >"$out/dpkg.out" 2>&1 || { cat "$out/dpkg.out" >&2; false; }; }
+in_root -i "$deb" || fail "dpkg --root -i failed"
+case_bytes "the road of one file" in | "$root/usr/bin/gscour" >"$out/road.out" || fail "the installed gscour failed"
+case_bytes "the road of one file" out | cmp - "$out/road.out" ||
+    fail "the installed gscour filtered the road fixture wrongly"
+page=$(MANPATH=$root/usr/share/man man -w gscour) || fail "man finds no gscour page in the installed tree"
+[ "$page" = "$root/usr/share/man/man1/gscour.1.gz" ] || fail "man -w gscour gives '$page'"
+in_root -r gscour || fail "dpkg --root -r failed"
+[ ! -e "$root/usr/bin/gscour" ] || fail "dpkg --root -r left usr/bin/gscour"
+echo "package test: passed, installed into a scratch root and removed again"

@@ -10,7 +10,10 @@ The byte tables of the manual page and of the README must give every byte the re
 replacements gives it; a byte that the manual's tables leave out must become one space, as its prose says of
 A8 to FF.
 
-Usage: manual_test.py gscour.1 GSCOUR_DIR README.md
+The page of gscour-files is rendered and checked the same way, and its examples tried. The version that the
+README writes out must be the build's.
+
+Usage: manual_test.py gscour.1 GSCOUR_DIR README.md gscour-files.1
 """
 import os
 import re
@@ -30,26 +33,14 @@ STDOUT = "<standard output>"
 RECIPES = [
     ("one file", "gscour <letter.txt >letter.asc",
      {"letter.txt": b"Plat du jour:\tcr\x8ame\r\n"}, {"letter.asc": b"Plat du jour:" + b" " * 8 + b"creme\r\n"}, 0, []),
-    ("in place", """\
-if gscour <letter.txt >letter.tmp; then
-    touch -r letter.txt letter.tmp && mv letter.tmp letter.txt
-else
-    rm -f letter.tmp
-fi""", {"letter.txt": b"Caf\x82\t!\r\n"}, {"letter.txt": b"Caf" + b"e" + b" " * 8 + b"!\r\n", "letter.tmp": None},
-     0, ["letter.txt"]),
-    ("in place, empty file left alone", """\
-if gscour <letter.txt >letter.tmp; then
-    touch -r letter.txt letter.tmp && mv letter.tmp letter.txt
-else
-    rm -f letter.tmp
-fi""", {"letter.txt": b""}, {"letter.txt": b"", "letter.tmp": None}, 0, ["letter.txt"]),
-    ("a folder, skipping empty files", """\
-mkdir -p clean
-for f in docs/*.txt; do
-    [ -s "$f" ] || continue
-    gscour <"$f" >"clean/${f##*/}" || echo "$f failed" >&2
-done""", {"docs/a.txt": b"Caf\x82\n", "docs/b.txt": b"", "docs/c.txt": b"\x91\x1a"},
-     {"clean/a.txt": b"Cafe\n", "clean/b.txt": None, "clean/c.txt": b"ae "}, 0, []),
+    ("in place", "gscour-files -i letter.txt",
+     {"letter.txt": b"Caf\x82\t!\r\n"}, {"letter.txt": b"Caf" + b"e" + b" " * 8 + b"!\r\n"}, 0, ["letter.txt"]),
+    ("in place, empty file left alone", "gscour-files -i letter.txt",
+     {"letter.txt": b""}, {"letter.txt": b""}, 0, ["letter.txt"]),
+    ("a folder, its subfolders and names with spaces", "gscour-files -r -o clean docs",
+     {"docs/LETTRE.TXT": b"Caf\x82\n", "docs/My letters/b.txt": b"", "docs/My letters/C.TXT": b"\x91\x1a"},
+     {"clean/docs/LETTRE.TXT": b"Cafe\n", "clean/docs/My letters/b.txt": None, "clean/docs/My letters/C.TXT": b"ae "},
+     0, ["clean/docs/LETTRE.TXT", "clean/docs/My letters/C.TXT"]),
     ("UTF-8 input", """\
 set -o pipefail
 iconv -f UTF-8 -t CP437//TRANSLIT notes.txt | gscour >notes.asc""",
@@ -58,6 +49,15 @@ iconv -f UTF-8 -t CP437//TRANSLIT notes.txt | gscour >notes.asc""",
 set -o pipefail
 iconv -f UTF-8 -t CP437//TRANSLIT notes.txt | gscour >notes.asc""",
      {"notes.txt": b"caf\xe9\n"}, {}, 1, []),
+    ("CP850 input", """\
+set -o pipefail
+iconv -f CP850 -t CP437//TRANSLIT lettre.txt | gscour >lettre.asc""",
+     {"lettre.txt": b"\xd2tre \x85 l'h\x93tel, \x87a co\x96te cher\r\n"},
+     {"lettre.asc": b"Etre a l'hotel, ca coute cher\r\n"}, 0, []),
+    ("Windows ANSI input", """\
+set -o pipefail
+iconv -f CP1252 -t CP437//TRANSLIT letter.txt | gscour >letter.asc""",
+     {"letter.txt": b"20 \x80 \x96 caf\xe9 \x93ok\x94\r\n"}, {"letter.asc": b'20 EUR - cafe "ok"\r\n'}, 0, []),
     ("tab stops", "expand letter.txt | gscour >letter.asc",
      {"letter.txt": b"Plat du jour:\tcr\x8ame\r\n"}, {"letter.asc": b"Plat du jour:   creme\r\n"}, 0, []),
     ("the end-of-file mark", "tr -d '\\032' <letter.txt | gscour >letter.asc",
@@ -82,6 +82,19 @@ LC_ALL=C sed 's/\\x84/ae/g; s/\\x94/oe/g; s/\\x81/ue/g; s/\\xe1/ss/g
      {"f": b"Caf\x82\n"}, {"f.asc": b""}, 1, []),
 ]
 
+# The examples of gscour-files(1), tried as the others are.
+FILES_RECIPES = [
+    ("gscour-files in place", "gscour-files -i letter.txt",
+     {"letter.txt": b"\x8e\r\n"}, {"letter.txt": b"A\r\n"}, 0, ["letter.txt"]),
+    ("gscour-files into a folder", "gscour-files -r -o clean docs",
+     {"docs/A.TXT": b"\x84\n", "docs/sub/b c.txt": b"\x94\n"},
+     {"clean/docs/A.TXT": b"a\n", "clean/docs/sub/b c.txt": b"o\n"}, 0, ["clean/docs/A.TXT"]),
+    ("gscour-files on an archive", "gscour-files -r -i -v archive",
+     {"archive/B.TXT": b"\x81\n", "archive/a/c.txt": b"\x87\n", "archive/d.txt": "é\n".encode()},
+     {"archive/B.TXT": b"u\n", "archive/a/c.txt": b"c\n", "archive/d.txt": "é\n".encode(),
+      STDOUT: b"archive/B.TXT\narchive/a/c.txt\n"}, 0, ["archive/B.TXT"]),
+]
+
 # Recipes whose last stage writes to standard output in the manual; the test sends it to a file.
 SHOWN_TO_STDOUT = {"boxes with ASCII": " >menu.asc", "German spellings": " >brief.asc",
                    "code page 437 on a UTF-8 terminal": " >letter.utf8"}
@@ -98,7 +111,7 @@ def render(page, lang):
     return done.stdout.decode("utf-8"), done.stderr.decode("utf-8", "replace")
 
 
-def check_rendering(page, failures):
+def check_rendering(page, failures, byte_table=True):
     for lang in ("C.UTF-8", "C"):
         text, warnings = render(page, lang)
         if warnings:
@@ -106,6 +119,8 @@ def check_rendering(page, failures):
         for number, line in enumerate(text.splitlines(), 1):
             if len(line) > WIDTH:
                 failures.append(f"LANG={lang}, line {number} is {len(line)} columns: {line}")
+        if not byte_table:
+            continue
         # Rows 80-8F of the byte table also hold 90-9F and A0-A7: each column starts at one place in all rows.
         rows = [line for line in text.splitlines() if re.match(r"^ +8[0-9A-F] ", line)]
         if len(rows) != 16:
@@ -263,8 +278,36 @@ def check_readme_blocks(readme, failures):
             failures.append(f"README.md line {number}, in a code block, is {len(line.rstrip())} columns")
 
 
+# Where the README writes the version out: the package's file name, the sentence on where it is set, the tag.
+README_VERSIONS = [r"gscour_([0-9.]+)_", r"The version, ([0-9.]+), is set once", r"git tag -a v([0-9.]+)"]
+
+
+def check_readme_versions(readme_text, failures):
+    """Each place where the README writes the version out gives the build's, which CMakeLists.txt sets."""
+    version = expected.setting("GSCOUR_VERSION")
+    for pattern in README_VERSIONS:
+        found = re.findall(pattern, readme_text)
+        if not found:
+            failures.append(f"README.md no longer matches {pattern!r}: update README_VERSIONS")
+        failures += [f"README.md gives version {v} ({pattern!r}), CMakeLists.txt {version}" for v in found
+                     if v.rstrip(".") != version]
+
+
+def check_package_table(readme, failures):
+    """Every package that the README's table of the tests' Debian packages names is the package of a tool in
+    scripts/debian-packages.tsv, the one list of them."""
+    table = os.path.join(os.path.dirname(os.path.abspath(readme)), "scripts", "debian-packages.tsv")
+    known = {line.rstrip("\n").split("\t")[1] for line in open(table, encoding="utf-8") if not line.startswith("#")}
+    rows = re.findall(r"^\| (.*) \| (.*) \|$", open(readme, encoding="utf-8").read().split(
+        "| tests | Debian packages they need |")[1].split("\n\n")[0], re.M)
+    tests = {name for row in rows for name in re.findall(r"`([^`]+)`", row[0])}
+    named = {name for row in rows for name in re.findall(r"`([^`]+)`", row[1])} - tests
+    for package in sorted(named - known):
+        failures.append(f"README.md's table of the tests' packages names {package}, no tool's package in {table}")
+
+
 def main():
-    page, gscour_dir, readme = sys.argv[1:4]
+    page, gscour_dir, readme, files_page = sys.argv[1:5]
     gscour_dir = os.path.abspath(gscour_dir)
     failures = []
     manual = check_rendering(page, failures)
@@ -272,7 +315,9 @@ def main():
     check_byte_table(manual_byte_rows(page), "the manual", False, failures)
     check_byte_table(readme_byte_rows(readme), "README.md", True, failures)
     check_readme_blocks(readme, failures)
+    check_package_table(readme, failures)
     readme_text = open(readme, encoding="utf-8").read()
+    check_readme_versions(readme_text, failures)
     for name, recipe, before, after, status, dated in RECIPES:
         if name not in NOT_IN_MANUAL:
             lines = shown_lines(recipe, name)
@@ -281,9 +326,14 @@ def main():
             if "\n".join(lines) not in readme_text:
                 failures.append(f"{name}: the README does not show the recipe as tested")
         failures += [f"{name}: {problem}" for problem in run_recipe(gscour_dir, recipe, before, after, status, dated)]
+    files_manual = check_rendering(files_page, failures, byte_table=False)
+    for name, recipe, before, after, status, dated in FILES_RECIPES:
+        if not appears_in_manual(recipe.splitlines(), files_manual):
+            failures.append(f"{name}: gscour-files(1) does not show the recipe as tested:\n{recipe}")
+        failures += [f"{name}: {problem}" for problem in run_recipe(gscour_dir, recipe, before, after, status, dated)]
     for failure in failures:
         print("FAIL", failure)
-    print(f"manual test: {len(RECIPES)} recipes, {len(failures)} failures")
+    print(f"manual test: {len(RECIPES) + len(FILES_RECIPES)} recipes, {len(failures)} failures")
     return 1 if failures else 0
 
 

@@ -3,10 +3,13 @@
 
 The two runs must give byte-identical artefacts, the second made in a folder whose name has spaces and glob
 characters, and a release that fails must leave dist/ as it was. Then the Debian package passes lintian and
-is installed into a scratch root (never into this machine) and filters the sample; GSCOUR.ZIP is unpacked
+is installed into a scratch root (never into this machine) and filters the sample, and as root it is installed
+into a copy of the oldest Debian root and run there; each static program is statically linked, stripped, and
+filters the sample under qemu-user (the x86-64 one also on the oldest Debian); dist/gscour.html is the page of
+the Windows archive; GSCOUR.ZIP is unpacked
 and BIN\\GSCOUR.COM filters the sample under DOSBox; the Windows archive is unpacked and gscour.exe filters it
 under Wine from cmd.exe; the manual in each archive is read and its examples are run (user_documents.py); the
-source tarball is unpacked, built with the README's build command and tested.
+source tarball is unpacked, built with the README's build command and its core tests run.
 
 A release is made from a commit. Uncommitted changes to tracked files are released too, through a commit of
 the work tree that git stash create makes without touching the tree or its branches.
@@ -23,6 +26,8 @@ import sys
 import tarfile
 import tempfile
 import zipfile
+import importlib.machinery
+import importlib.util
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "dos"), os.path.join(HERE, "..", "windows")]
@@ -34,6 +39,7 @@ IDENTITY = {"GIT_AUTHOR_NAME": "release test", "GIT_AUTHOR_EMAIL": "release-test
             "GIT_COMMITTER_NAME": "release test", "GIT_COMMITTER_EMAIL": "release-test@localhost"}
 LSM_FIELDS = ["Title", "Version", "Entered-date", "Description", "Summary", "Keywords", "Author", "Maintained-by",
               "Primary-site", "Platforms", "Copying-policy"]
+SKIPPED = 77  # the status that ctest reports as a skipped test
 NAME_8_3 = re.compile(r"^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$")
 
 
@@ -132,6 +138,58 @@ def check_deb(deb, version, sample, expected, scratch, failures):
                    f"dpkg --root -r did not remove the package: {done.stderr.decode()}")
 
 
+def copy_root(root, copy):
+    """A copy of a Debian root, its device nodes made as nodes (a copy of /dev/zero's contents would never end)."""
+    run(["cp", "-a", root, copy], check=True)
+    return copy
+
+
+def check_deb_on_oldest_debian(deb, release, sample, expected, scratch, failures):
+    """As root: the package installed with its dependencies checked, into a copy of the oldest Debian root that the
+    release links with, and its program run there, on that Debian's C library."""
+    root = copy_root(release.oldest_debian_root(run(["dpkg", "--print-architecture"]).stdout.decode().strip()),
+                     os.path.join(scratch, "oldest"))
+    done = run(["dpkg", f"--root={root}", "-i", deb],
+               env={**os.environ, "PATH": os.environ["PATH"] + ":/usr/sbin:/sbin"})
+    if failures.check(done.returncode == 0, f"the package does not install on Debian {release.OLDEST_DEBIAN}: "
+                      + done.stderr.decode(errors="replace")):
+        with open(sample, "rb") as f:
+            done = run(["chroot", root, "/usr/bin/gscour"], stdin=f)
+        failures.check(done.returncode == 0 and done.stdout == expected,
+                       f"gscour on Debian {release.OLDEST_DEBIAN}: status {done.returncode}, "
+                       + done.stderr.decode(errors="replace"))
+    shutil.rmtree(root)
+
+
+def check_static(path, architecture, release, sample, expected, scratch, failures):
+    """A static program's archive: its files, the program statically linked and stripped, and run under qemu-user
+    (x86 ones natively), and the x86-64 one also on the oldest Debian, as root."""
+    top = os.path.basename(path)[:-len(".tar.gz")]
+    with tarfile.open(path) as archive:
+        names = sorted(archive.getnames())
+        wanted = sorted([top, f"{top}/LICENSE"] + [f"{top}/{p}" for p in release.PROGRAMS]
+                        + [f"{top}/{p}.1" for p in release.PROGRAMS])
+        failures.check(names == wanted, f"{top}.tar.gz holds {names}")
+        archive.extractall(scratch, **({"filter": "tar"} if hasattr(tarfile, "tar_filter") else {}))
+    emulator = {"x86-64": [], "i686": [], "arm64": ["qemu-aarch64"], "armhf": ["qemu-arm"]}[architecture]
+    for program in release.PROGRAMS:
+        binary = os.path.join(scratch, top, program)
+        kind = run(["file", "-b", binary]).stdout.decode()
+        failures.check("statically linked" in kind and ", stripped" in kind, f"{top}/{program}: {kind.strip()}")
+    with open(sample, "rb") as f:
+        done = run([*emulator, os.path.join(scratch, top, "gscour")], stdin=f)
+    failures.check(done.returncode == 0 and done.stdout == expected,
+                   f"{top}/gscour filtered the sample wrongly (status {done.returncode})")
+    if architecture == "x86-64" and os.geteuid() == 0:
+        root = copy_root(release.oldest_debian_root("amd64"), os.path.join(scratch, "oldest"))
+        shutil.copy(os.path.join(scratch, top, "gscour"), os.path.join(root, "gscour"))
+        with open(sample, "rb") as f:
+            done = run(["chroot", root, "/gscour"], stdin=f)
+        failures.check(done.returncode == 0 and done.stdout == expected,
+                       f"{top}/gscour on Debian {release.OLDEST_DEBIAN}: status {done.returncode}")
+        shutil.rmtree(root)
+
+
 def check_dos_zip(path, licence, tarball, sample, expected, scratch, dosbox, mkfs_fat, version, failures):
     """Checks GSCOUR.ZIP's names, its LSM file, licence and sources, and runs BIN\\GSCOUR.COM on the sample under
     DOSBox; gives the folder it is unpacked in and its manual."""
@@ -182,13 +240,17 @@ def check_windows_zip(path, licence, sample, expected, scratch, failures):
     gives the folder it is unpacked in, its manual and the Wine that ran it, booted."""
     with zipfile.ZipFile(path) as archive:
         names = sorted(archive.namelist())
-        failures.check(names == ["LICENSE.TXT", "README.TXT", "gscour.exe", "gscour.html"], f"the Windows archive holds {names}")
+        failures.check(names == ["LICENSE.TXT", "README.TXT", "gscour-files.exe", "gscour.exe", "gscour.html"],
+                       f"the Windows archive holds {names}")
+        page = open(os.path.join(os.path.dirname(path), "gscour.html"), "rb").read()
+        failures.check(archive.read("gscour.html") == page, "the Windows archive's gscour.html is not dist/gscour.html")
         failures.check(archive.read("LICENSE.TXT") == licence, "LICENSE.TXT is not LICENSE with CR LF")
         manual = archive.read("README.TXT")
         folder = os.path.join(scratch, "windows")
         archive.extractall(folder)
-    sections = run(["x86_64-w64-mingw32-objdump", "-h", os.path.join(folder, "gscour.exe")]).stdout.decode()
-    failures.check(".debug" not in sections, "gscour.exe has debugging sections")
+    for program in ("gscour.exe", "gscour-files.exe"):
+        sections = run(["x86_64-w64-mingw32-objdump", "-h", os.path.join(folder, program)]).stdout.decode()
+        failures.check(".debug" not in sections, f"{program} has debugging sections")
     shutil.copy(sample, os.path.join(folder, "sample.txt"))
     wine = windows_test.Wine(os.path.join(folder, "gscour.exe"), folder)
     subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, stdout=subprocess.DEVNULL,
@@ -210,9 +272,10 @@ def check_manuals(dos_folder, dos_manual, windows_folder, windows_manual, wine, 
     com, exe = os.path.join(dos_folder, "BIN", "GSCOUR.COM"), os.path.join(windows_folder, "gscour.exe")
     for name, data, encoding, screens, examples, batch, glyphs, programs in [
             ("GSCOUR.TXT", dos_manual, "cp437", user_documents.DOS_SCREENS, user_documents.DOS_EXAMPLES,
-             user_documents.DOS_BATCH, True, {"dosbox": (com, "GSCOUR.COM"), "cmd": (exe, "GSCOUR.EXE")}),
+             user_documents.DOS_BATCH, True, {"dosbox": [(com, "GSCOUR.COM")], "cmd": [(exe, "GSCOUR.EXE")]}),
             ("README.TXT", windows_manual, "ascii", None, user_documents.WINDOWS_EXAMPLES,
-             user_documents.WINDOWS_BATCH, False, {"cmd": (exe, "gscour.exe")})]:
+             user_documents.WINDOWS_BATCH, False,
+             {"cmd": [(exe, "gscour.exe"), (os.path.join(windows_folder, "gscour-files.exe"), "gscour-files.exe")]})]:
         text = user_documents.check_text(name, data, encoding, screens, failures)
         failures.check(f"GlyphScourer {version}" in text or f"GSCOUR {version}" in text,
                        f"{name} does not give the version {version}")
@@ -233,9 +296,11 @@ def check_tarball(path, version, expected, scratch, failures):
         # Python 3.12 and later ask for a filter; the tarball is the release's own, so every member is kept.
         tarball.extractall(scratch, **({"filter": "tar"} if hasattr(tarfile, "tar_filter") else {}))
     tree = os.path.join(scratch, prefix)
-    # The README's build command as a user runs it after unpacking, then the tests of that build: the first half
-    # of scripts/test. Its second half, scripts/test-builds, builds the same files other ways, as the test
-    # command of the clone that runs this test does already.
+    done = subprocess.run(["scripts/release"], cwd=tree, stdin=subprocess.DEVNULL, capture_output=True)
+    failures.check(done.returncode != 0 and done.stderr.decode().count("\n") == 1 and b"git clone" in done.stderr,
+                   f"scripts/release in the unpacked tarball: status {done.returncode}, {done.stderr!r}")
+    # The README's build command as a user runs it after unpacking, then the core tests of that build: the rest
+    # runs in the clone that runs this test, from the same files.
     done = subprocess.run(["scripts/build"], cwd=tree, stdin=subprocess.DEVNULL, capture_output=True)
     if failures.check(done.returncode == 0, f"scripts/build in the unpacked tarball: status {done.returncode}\n"
                       + done.stderr.decode(errors="replace")[-2000:]):
@@ -243,7 +308,7 @@ def check_tarball(path, version, expected, scratch, failures):
             done = subprocess.run([os.path.join(tree, "build", "gscour")], stdin=f, capture_output=True)
         failures.check(done.returncode == 0 and done.stdout == expected,
                        "the tarball's build/gscour filtered the sample wrongly")
-    done = subprocess.run(["ctest", "--output-on-failure", "--no-tests=error", "--parallel", str(os.cpu_count())],
+    done = subprocess.run(["ctest", "--output-on-failure", "--no-tests=error", "-L", "core"],
                           cwd=os.path.join(tree, "build"), stdin=subprocess.DEVNULL, capture_output=True)
     failures.check(done.returncode == 0, f"the tests of the unpacked tarball's build: status {done.returncode}\n"
                    + (done.stdout + done.stderr).decode(errors="replace")[-3000:])
@@ -255,6 +320,13 @@ def main():
     sample = os.path.join(source, "examples", "sample.txt")
     expected = dos_test.expected.expected_output(open(sample, "rb").read())
     failures = Failures()
+    loader = importlib.machinery.SourceFileLoader("release", os.path.join(source, "scripts", "release"))
+    release = importlib.util.module_from_spec(importlib.util.spec_from_loader("release", loader))
+    loader.exec_module(release)
+    oldest = release.oldest_debian_path(run(["dpkg", "--print-architecture"]).stdout.decode().strip())
+    if os.geteuid() != 0 and not os.path.exists(oldest):
+        print(f"release test: skipped: only root can make the Debian {release.OLDEST_DEBIAN} root {oldest} once")
+        return SKIPPED
     stash = run(["git", "-C", source, "stash", "create"], env={**os.environ, **IDENTITY}, check=True)
     commit = stash.stdout.decode().strip() or run(["git", "-C", source, "rev-parse", "HEAD"],
                                                   check=True).stdout.decode().strip()
@@ -265,9 +337,10 @@ def main():
                               failures)
         if first and second:
             names = compare(first, second, failures)
-            expected_names = sorted(["GSCOUR.ZIP", "SHA256SUMS", f"gscour-{version}-win64.zip",
-                                     f"gscour-{version}.tar.gz",
-                                     f"gscour_{version}_{run(['dpkg', '--print-architecture']).stdout.decode().strip()}.deb"])
+            architecture = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
+            statics = [f"gscour-{version}-linux-{arch}.tar.gz" for arch, _ in release.STATIC_BUILDS]
+            expected_names = sorted(["GSCOUR.ZIP", "SHA256SUMS", f"gscour-{version}-win64.zip", "gscour.html",
+                                     f"gscour-{version}.tar.gz", f"gscour_{version}_{architecture}.deb", *statics])
             failures.check(names == expected_names, f"dist/ holds {names}, not {expected_names}")
             check_sums(first, names, failures)
             licence = open(os.path.join(source, "LICENSE"), "rb").read().replace(b"\n", b"\r\n")
@@ -275,6 +348,12 @@ def main():
             for deb in debs:
                 os.makedirs(os.path.join(scratch, "deb"))
                 check_deb(os.path.join(first, deb), version, sample, expected, os.path.join(scratch, "deb"), failures)
+                if os.geteuid() == 0:
+                    check_deb_on_oldest_debian(os.path.join(first, deb), release, sample, expected,
+                                               os.path.join(scratch, "deb"), failures)
+            for arch, _ in release.STATIC_BUILDS:
+                check_static(os.path.join(first, f"gscour-{version}-linux-{arch}.tar.gz"), arch, release, sample,
+                             expected, os.path.join(scratch, "static"), failures)
             tarball = check_tarball(os.path.join(first, f"gscour-{version}.tar.gz"), version, expected,
                                     os.path.join(scratch, "tarball"), failures)
             dos = check_dos_zip(os.path.join(first, "GSCOUR.ZIP"), licence, tarball, sample, expected, scratch,

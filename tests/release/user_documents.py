@@ -25,6 +25,9 @@ LETTER = b"Caf\x82\tcr\x8ame\r\n\x1a"
 LETTER_ASC = b"Cafe" + b" " * 8 + b"creme\r\n "
 FOLDER = {"A.TXT": b"Fran\x87ais\r\n", "B.TXT": b"\x92sop \xb3 \x91on\r\n", "EMPTY.TXT": b""}
 CLEAN = {"CLEAN/A.TXT": b"Francais\r\n", "CLEAN/B.TXT": b"AEsop   aeon\r\n", "CLEAN/EMPTY.TXT": b""}
+# Windows names have spaces.
+SPACED = {"My old letter.txt": b"\x91\tb\r\n"}
+SPACED_CLEAN = {"clean/My old letter.txt": b"ae" + b" " * 8 + b"b\r\n"}
 
 
 def lower(files):
@@ -53,17 +56,27 @@ FOR %%F IN (*.TXT) DO GSCOUR <%%F >CLEAN\\%%F""", FOLDER, CLEAN)
 WINDOWS_EXAMPLES = [
     ("one file and a pipe", "cmd", ["gscour <letter.txt >letter.asc", "type letter.txt | gscour >letter.asc"],
      {"letter.txt": LETTER}, {"letter.asc": LETTER_ASC}),
-    ("a folder", "cmd", ["md clean", "for %F in (*.txt) do gscour <%F >clean\\%F"], lower(FOLDER), lower(CLEAN)),
+    ("a folder", "cmd", ["md clean", 'for %F in (*.txt) do gscour <"%F" >"clean\\%F"'], {**lower(FOLDER), **SPACED},
+     {**lower(CLEAN), **SPACED_CLEAN}),
     ("from PowerShell", "cmd", ['cmd /c "gscour <letter.txt >letter.asc"'], {"letter.txt": LETTER},
      {"letter.asc": LETTER_ASC}),
     ("a failed file noted", "cmd",
      ["gscour <letter.txt >letter.asc", "if errorlevel 1 echo letter.txt was not filtered>>errors.log"],
      {"letter.txt": b""}, {"errors.log": b"letter.txt was not filtered\r\n"}),
+    ("gscour-files into a folder", "cmd", ["gscour-files -o clean *.txt"], {**lower(FOLDER), **SPACED},
+     {**lower(CLEAN), **SPACED_CLEAN, "clean/empty.txt": None}),
+    ("gscour-files on a folder", "cmd", ['gscour-files -r -o clean "My letters"'],
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
+     {**{"clean/My letters/" + name.split("/")[1]: data for name, data in {**CLEAN, **SPACED_CLEAN}.items()},
+      "clean/My letters/EMPTY.TXT": None}),
+    ("gscour-files in place", "cmd", ['gscour-files -i "My old letter.txt"'], SPACED,
+     {name.split("/")[1]: data for name, data in SPACED_CLEAN.items()}),
 ]
 WINDOWS_BATCH = ("cleanall.bat", """\
 @echo off
 if not exist clean md clean
-for %%F in (*.txt) do gscour <%%F >clean\\%%F""", lower(FOLDER), lower(CLEAN))
+for %%F in (*.txt) do gscour <"%%F" >"clean\\%%F\"""", {**lower(FOLDER), **SPACED},
+                 {**lower(CLEAN), **SPACED_CLEAN})
 
 
 def check_text(name, data, encoding, max_lines, failures):
@@ -129,9 +142,11 @@ def check_examples_shown(name, text, examples, batch, failures):
     failures.check(f"{batch[0]}:\r\n\r\n{indented}\r\n" in text, f"{name}: {batch[0]} is not shown as tried")
 
 
-def lay_out(folder, files, program, program_name):
+def lay_out(folder, files, programs):
+    """Makes folder with the files and each (program, its name there)."""
     os.makedirs(folder)
-    shutil.copy(program, os.path.join(folder, program_name))
+    for program, program_name in programs:
+        shutil.copy(program, os.path.join(folder, program_name))
     for path, data in files.items():
         os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
         with open(os.path.join(folder, path), "wb") as f:
@@ -158,12 +173,11 @@ def run_in_cmd(wine, folder, lines):
 
 def run_examples(name, examples, batch, scratch, programs, wine, dosbox, mkfs_fat, failures):
     """Runs each example in a folder of its own, with the program copied in beside the files as the text
-    says; programs maps where an example runs to (program, its name)."""
+    says; programs maps where an example runs to a list of (program, its name)."""
     cases = examples + [(f"the batch file {batch[0]}", "batch", [batch[0].split(".")[0]], batch[2], batch[3])]
     for number, (title, where, lines, before, after) in enumerate(cases):
         folder = os.path.join(scratch, f"{name.replace('.', '_')}-{number}")
-        program, program_name = programs["dosbox" if where == "dosbox" else "cmd"]
-        lay_out(folder, before, program, program_name)
+        lay_out(folder, before, programs["dosbox" if where == "dosbox" else "cmd"])
         if where == "dosbox":
             with open(os.path.join(folder, "CASES.BAT"), "w", newline="") as f:
                 f.write("".join(line + "\r\n" for line in lines))

@@ -1,5 +1,5 @@
-// What gscour must produce, from the fixtures written out by hand: each byte's replacement and the usage screen.
-// ctest gives their paths, and the build's version, in the environment.
+// What gscour must produce, from the fixtures written out by hand: each byte's replacement, the usage screen and
+// the small named cases. ctest gives their paths, and the build's version, in the environment.
 "use strict";
 const fs = require("node:fs");
 
@@ -54,6 +54,40 @@ function first_difference(input, output) {
     return at === output.length ? null : `${output.length - at} bytes more than expected after the last input byte`;
 }
 
+// The fixture's named cases as { name, input, output }: "case" and a name, then "in" and "out", each hex pairs or
+// the words that name bytes ("every byte", "sample": GSCOUR_SAMPLE, "by the replacements" of the input); "#"
+// starts a comment.
+function named_cases() {
+    const path = setting("GSCOUR_CASES"), cases = [];
+    let parts = 2;  // of the last case: its in and out
+    fs.readFileSync(path, "utf8").split("\n").forEach((line, i) => {
+        const [key, ...rest] = line.split("#")[0].trim().split(/\s+/);
+        const words = rest.join(" "), last = cases[cases.length - 1];
+        if (!key)
+            return;
+        if (key === "case" && parts === 2 && words) {
+            cases.push({ name: words });
+            parts = 0;
+        } else if (key === "in" && parts === 0 && (words === "every byte" || words === "sample")) {
+            last.input = words === "sample" ? fs.readFileSync(setting("GSCOUR_SAMPLE"))
+                                            : Buffer.from([...Array(256).keys()]);
+            parts = 1;
+        } else if (key === "out" && parts === 1 && words === "by the replacements") {
+            last.output = expected_output(last.input);
+            parts = 2;
+        } else if ((key === "in" || key === "out") && parts === (key === "out" ? 1 : 0) &&
+                   /^[0-9A-F]{2}( [0-9A-F]{2})*$/i.test(words)) {
+            last[key === "in" ? "input" : "output"] = Buffer.from(rest.join(""), "hex");
+            parts += 1;
+        } else {
+            throw new Error(`${path}:${i + 1}: each case is "case" and a name, then one "in" and one "out"`);
+        }
+    });
+    if (parts !== 2)
+        throw new Error(`${path}: the last case has no "in" or no "out"`);
+    return cases;
+}
+
 // The usage screen as the program writes it, with the build's version in place of @VERSION@.
 const usage_fixture = fs.readFileSync(setting("GSCOUR_USAGE_SCREEN"), "latin1");
 if (!usage_fixture.includes("@VERSION@"))
@@ -82,4 +116,4 @@ function read_text_kinds(path) {
 
 const text_kinds = read_text_kinds(setting("GSCOUR_TEXT_KINDS"));
 
-module.exports = { expected_output, first_difference, text_kinds, usage_screen, usage_screen_shown };
+module.exports = { expected_output, first_difference, named_cases, text_kinds, usage_screen, usage_screen_shown };

@@ -2,21 +2,21 @@
 // bytes and the usage screen of the fixtures that ctest names in the environment, as every build is: every byte,
 // the usage screen, block edges, short input and failures; and its judgement of what a file holds, by the
 // fixture of text kinds.
-// Usage: node module_test.js gscour.wasm run.js sample.txt
+// Usage: node module_test.js gscour.wasm run.js
 "use strict";
 const assert = require("node:assert");
 const fs = require("node:fs");
 const test = require("node:test");
-const { first_difference, text_kinds, usage_screen } = require("./expected.js");
+const { first_difference, named_cases, text_kinds, usage_screen } = require("./expected.js");
 
-const [wasm_path, run_path, sample_path] = process.argv.slice(2);
+const [wasm_path, run_path] = process.argv.slice(2);
 const { run_gscour, text_judge } = require(run_path);
 const compiled = new WebAssembly.Module(fs.readFileSync(wasm_path));
 
 // Runs the module on data, reported as size bytes (the length of data unless told); records every read asked for.
 function run(data, { size = data.length, fail_read = null, fail_write = null } = {}) {
     const reads = [];
-    const pieces = [];
+    const writes = [];
     const input = {
         size,
         read(offset, length) {
@@ -29,9 +29,9 @@ function run(data, { size = data.length, fail_read = null, fail_write = null } =
     const result = run_gscour(compiled, input, (bytes) => {
         if (fail_write)
             throw new Error(fail_write);
-        pieces.push(Buffer.from(bytes));
+        writes.push(Buffer.from(bytes));
     });
-    return { ...result, stdout: Buffer.concat(pieces), stderr: Buffer.from(result.stderr), reads };
+    return { ...result, stdout: Buffer.concat(writes), stderr: Buffer.from(result.stderr), reads };
 }
 
 function assert_bytes(actual, expected, what) {
@@ -53,38 +53,17 @@ function filtered(data, what) {
     return result.stdout;
 }
 
-function assert_filtered(data, expected, what) {
-    assert_bytes(filtered(data, what), expected, what);
-}
-
 function assert_by_the_replacements(data, what) {
     const difference = first_difference(data, filtered(data, what));
     assert.ok(difference === null, `${what}: ${difference}`);
 }
 
 const latin1 = (text) => Buffer.from(text, "latin1");
-const tab8 = " ".repeat(8);
 
-test("each case of the byte rules", () => {
-    const cases = [
-        ["the road of one file", "Caf\x82\t\r\n", "Cafe" + tab8 + "\r\n"],
-        ["CR and LF unchanged", "a\r\nb\nc\rd\n\r", "a\r\nb\nc\rd\n\r"],
-        ["1A in the middle and last", "ab\x1acd\x1a", "ab cd "],
-        ["7F passes", "\x7f", "\x7f"],
-        ["tabs and ae lengthen", "\t\t\x91\x92.", tab8 + tab8 + "aeAE."],
-        ["box drawing and Greek", "\xc9\xcd\xbb\xe0\xe1", "     "],
-    ];
-    for (const [what, input, output] of cases)
-        assert_filtered(latin1(input), latin1(output), what);
-});
-
-test("all 256 byte values", () => {
-    assert_by_the_replacements(Buffer.from([...Array(256).keys()]), "bytes 00-FF");
-});
-
-test("the bundled sample", () => {
-    assert_by_the_replacements(fs.readFileSync(sample_path), "sample.txt");
-});
+// Each named case of the fixture, a test of its own.
+for (const { name, input, output } of named_cases()) {
+    test(name, () => assert_bytes(filtered(input, name), output, name));
+}
 
 test("an empty file gets the usage screen and status 1, and nothing is read", () => {
     const result = run(Buffer.alloc(0));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the README's commands for gscour.exe as they stand, in a copy of the source tree, and checks that they make
-# a Windows program and register no test: the tests of a Windows build cannot run here.
+# a Windows program and register no test (the tests of a Windows build cannot run here) and no Debian package.
 # Usage: readme_build_test.sh SOURCE_DIR
 set -euo pipefail
 source=$1
@@ -15,4 +15,5 @@ commands=$("$source/scripts/readme-block" Windows "$source/README.md")
 (cd "$work" && bash -euo pipefail -c "$commands") >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "the commands failed"; }
 [ "$(head -c 2 "$work/build-win/gscour.exe")" = MZ ] || fail "build-win/gscour.exe is not a Windows program"
 ! grep -rqs add_test "$work/build-win" --include=CTestTestfile.cmake || fail "the Windows build registered tests"
+[ ! -e "$work/build-win/CPackConfig.cmake" ] || fail "the Windows build configured a Debian package"
 echo "Windows build test: passed"

@@ -10,7 +10,7 @@ GSCOUR_REQUIRE_ALL_TESTS=ON, as in continuous integration, makes it a failure.
 
 The expected bytes and the usage screen come from the fixtures that ctest names in the environment.
 
-Usage: windows_test.py gscour.exe sample.txt launch.exe
+Usage: windows_test.py gscour.exe launch.exe
 """
 import os
 import re
@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -76,26 +77,33 @@ class Wine:
             raise TimeoutError(f"launch.exe {name} {position} did not finish within {TIMEOUT} s")
         return done
 
-    def on_console(self, command):
-        """Runs command under Wine on a terminal of its own, which Wine makes the console, and sends a key once
-        DOUBLE_CLICK_LINE is drawn. Returns what the console drew, whether the program was still running 2 s after
-        that line, and its exit status."""
+    def boot(self):
+        """Makes the prefix, which takes seconds and prints Wine's own messages, before the first case."""
+        subprocess.run(["timeout", "120", "wineboot", "--init"], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=False)
+
+    def on_console(self, command, cue=DOUBLE_CLICK_LINE, stdout=None, send_key=True, timeout=TIMEOUT):
+        """Runs command under Wine on a terminal of its own, which Wine makes the console, standard output there
+        too unless stdout is given, and sends a key once the line cue is drawn, if send_key. Returns what the
+        console drew, whether the program was still running 2 s after that line, and its exit status."""
         ours, theirs = os.openpty()
-        process = subprocess.Popen(["wine", *command], stdin=theirs, stdout=theirs, stderr=theirs, cwd=self.folder,
-                                   env=self.env, start_new_session=True)
+        process = subprocess.Popen(["wine", *command], stdin=theirs, stdout=theirs if stdout is None else stdout,
+                                   stderr=theirs, cwd=self.folder, env=self.env, start_new_session=True)
         os.close(theirs)
-        drawn, waited, deadline = b"", False, time.monotonic() + TIMEOUT
+        drawn, waited, deadline = b"", False, time.monotonic() + timeout
         try:
             while process.poll() is None:
                 if time.monotonic() > deadline:
-                    raise TimeoutError(f"wine {' '.join(command)} on a console did not finish within {TIMEOUT} s")
+                    raise TimeoutError(f"wine {' '.join(command)} on a console did not finish within {timeout} s")
                 drawn += read_ready(ours)
-                if not waited and drawn_text(DOUBLE_CLICK_LINE) in drawn_text(drawn):
+                if not waited and drawn_text(cue) in drawn_text(drawn):
                     try:
                         process.wait(2)
                     except subprocess.TimeoutExpired:
                         waited = True
-                        os.write(ours, b"x")
+                        if send_key:
+                            os.write(ours, b"x")
             drawn += read_ready(ours)
         finally:
             if process.poll() is None:
@@ -124,12 +132,12 @@ def read_ready(descriptor):
     got = b""
     while select.select([descriptor], [], [], 0.1)[0]:
         try:
-            piece = os.read(descriptor, 4096)
+            data = os.read(descriptor, 4096)
         except OSError:  # a terminal whose other side has closed
             break
-        if not piece:
+        if not data:
             break
-        got += piece
+        got += data
     return got
 
 
@@ -140,30 +148,46 @@ def drawn_text(raw):
 
 
 def check_one_file_in_and_out(wine, launcher, check, failures):
-    """Standard output on standard input's file: refused before anything is read where the output would overwrite
-    input not yet read, the file left as it was; output from the end on, or appended, follows the input. Wine
-    tells which file a handle is only for handles opened by name, as launch.exe opens them."""
-    lines = b"a\tb\tc\r\n" * 30000  # more than one read takes
+    """Standard output on standard input's file: refused before anything is read, the file left as it was, where
+    and only where a write could land on input not yet read. launch.exe hands over handles opened by name; Wine
+    tells the file of handles it makes from POSIX descriptors by its id alone, and not that one appends."""
+    lines = b"a\tb\tc\r\n" * 30000  # 210,000 bytes: more than one read takes
     filtered = (b"a" + TAB8 + b"b" + TAB8 + b"c\r\n") * 30000
+    # The last 10 bytes, b"c\r\na\tb\tc\r\n", filtered into 24 over the start of the file.
+    last_ten = b"c\r\na" + TAB8 + b"b" + TAB8 + b"c\r\n"
     path = os.path.join(wine.folder, "own.txt")
 
-    def run_on_own_file(name, run, err, status, after):
+    def run_on_own_file(name, run, refused, after=None, content=lines):
         with open(path, "wb") as f:
-            f.write(lines)
-        check(name, run(), None, err, status)
+            f.write(content)
+        check(name, run(), None, SAME_FILE if refused else b"", 2 if refused else 0)
         with open(path, "rb") as f:
-            if f.read() != after:
-                failures.append(f"{name}: the file is {os.path.getsize(path)} bytes, expected {len(after)}")
+            if f.read() != (content if refused else after):
+                failures.append(f"{name}: the file is {os.path.getsize(path)} bytes, expected "
+                                f"{len(content if refused else after)}")
 
-    run_on_own_file("one file in and out, output at its start", lambda: wine.launch(launcher, "own.txt", "0"),
-                    SAME_FILE, 2, lines)
-    run_on_own_file("one file in and out, output at its end", lambda: wine.launch(launcher, "own.txt", "end"),
-                    b"", 0, lines + filtered)
+    def posix(input_position, output_flags):
+        """Runs gscour.exe on descriptors of the file opened here, as a POSIX shell hands them over."""
+        def run():
+            source = os.open(path, os.O_RDONLY)
+            target = os.open(path, output_flags)
+            try:
+                os.lseek(source, input_position, os.SEEK_END if input_position < 0 else os.SEEK_SET)
+                return wine.run(stdin=source, stdout=target)
+            finally:
+                os.close(source)
+                os.close(target)
+        return run
 
-    def appended():
-        with open(path, "ab") as output:
-            return wine.run(stdin=path, stdout=output)
-    run_on_own_file("<f >>f", appended, b"", 0, lines + filtered)
+    for output, refused, after in (("0", True, None), ("209999", True, None), ("end", False, lines + filtered),
+                                   ("210001", False, lines + b"\0" + filtered), ("append", False, lines + filtered),
+                                   ("read-append", True, None)):
+        run_on_own_file(f"launch.exe own.txt {output}", lambda: wine.launch(launcher, "own.txt", output), refused,
+                        after)
+    run_on_own_file("<f 1<>f of 600,000 bytes", posix(0, os.O_RDWR), True, content=(lines * 3)[:600000])
+    run_on_own_file("<f 1<>f, 10 bytes left, output at the start", posix(-10, os.O_RDWR), False,
+                    last_ten + lines[len(last_ten):])
+    run_on_own_file("<f >>f, whose appending Wine does not tell", posix(0, os.O_WRONLY | os.O_APPEND), True)
 
 
 def check_unreadable_input(wine, failures):
@@ -197,26 +221,78 @@ def check_console(wine, windows_usage, failures):
                         f"drew {drawn[-300:]!r}")
 
 
+def wait_unwatched(wine):
+    """Starts gscour.exe alone on a terminal nobody types on, as a double-click's console that nobody watches; the
+    returned thread's result holds what on_console tells, or the error, once it has ended on its own."""
+    result = {}
+
+    def run():
+        try:
+            result["done"] = wine.on_console(["gscour.exe"], send_key=False, timeout=60 + TIMEOUT)
+        except TimeoutError as error:
+            result["error"] = str(error)
+    thread = threading.Thread(target=run, daemon=True)
+    thread.start()
+    thread.result = result
+    return thread
+
+
+def check_waits_only_for_a_person(wine, unwatched, failures):
+    """gscour.exe waits for a key only where a person double-clicked it: alone on a console that is its standard
+    input, output and error, with no argument at all; every other call ends at once, and a double-click's wait
+    that no key ends ends on its own."""
+    with open(os.devnull, "wb") as null:
+        for name, command, stdout in (("an argument, output redirected", ["gscour.exe", "x"], null),
+                                      ("no argument, output redirected", ["gscour.exe"], null),
+                                      ("an argument on a terminal nobody types on", ["gscour.exe", "x"], None)):
+            try:
+                drawn, waited, status = wine.on_console(command, stdout=stdout, send_key=False)
+            except TimeoutError as error:
+                failures.append(f"{name}: {error}")
+                continue
+            if status != 1 or drawn_text(DOUBLE_CLICK_LINE) in drawn_text(drawn):
+                failures.append(f"{name}: status {status}, drew {drawn[-300:]!r}")
+    unwatched.join()
+    if "error" in unwatched.result:
+        failures.append(f"a double-click nobody watches: {unwatched.result['error']}")
+    else:
+        drawn, waited, status = unwatched.result["done"]
+        if status != 1 or not waited:
+            failures.append(f"a double-click nobody watches: status {status}, waited: {waited}, "
+                            f"drew {drawn[-300:]!r}")
+
+
+def check_gui_parent(wine, gui_launcher, failures):
+    """gscour.exe x started by a program of the GUI subsystem, on a console made for it, ends at once. Wine gives
+    such a console a window only where its desktop has a display: the Wine server is ended first, so that the
+    desktop started next has the display of xvfb-run, and ended after, before the display goes."""
+    xvfb_run = shutil.which("xvfb-run")
+    if xvfb_run is None and os.environ.get("GSCOUR_REQUIRE_ALL_TESTS") != "ON":
+        print("windows test: a GUI program's call left out: xvfb-run is needed (Debian packages xvfb, xauth)")
+        return
+    for how in ("new", "plain"):
+        subprocess.run(["wineserver", "-k"], env=wine.env, check=False)
+        subprocess.run(["wineserver", "-w"], env=wine.env, check=False)
+        done = subprocess.run(["timeout", "-k", "5", str(TIMEOUT), xvfb_run or "xvfb-run", "-a", "wine", gui_launcher,
+                               how, "gscour.exe x"], cwd=wine.folder, stdin=subprocess.DEVNULL, capture_output=True,
+                              env=wine.env)
+        subprocess.run(["wineserver", "-k"], env=wine.env, check=False)
+        if done.returncode in (124, 137):
+            failures.append(f"started by a GUI program ({how}): did not finish within {TIMEOUT} s")
+        elif done.returncode != 1:
+            failures.append(f"started by a GUI program ({how}): status {done.returncode}, "
+                            f"told {done.stderr[-300:]!r}")
+
+
 def main():
-    exe, sample, launcher = sys.argv[1:4]
+    exe, launcher = sys.argv[1:3]
     if shutil.which("wine") is None:
         print("windows test: wine is not installed (scripts/test installs it when run as root)")
         return 1
-    with open(sample, "rb") as f:
-        sample_bytes = f.read()
     windows_usage = expected.usage_screen(b"\r\n")
 
     # (name, input, expected output)
-    filtered = [
-        ("road", b"Caf\x82\t\r\n", b"Cafe" + TAB8 + b"\r\n"),
-        ("CR and LF", b"a\r\nb\nc\rd\n\r", b"a\r\nb\nc\rd\n\r"),
-        ("1A in the middle and last", b"ab\x1acd\x1a", b"ab cd "),
-        ("7F", b"\x7f", b"\x7f"),
-        ("tabs and ae lengthen", b"\t\t\x91\x92.", TAB8 * 2 + b"aeAE."),
-        ("every byte", bytes(range(256)), expected.expected_output(bytes(range(256)))),
-        ("the sample", sample_bytes, expected.sample_expected()),
-        ("300 KiB", BIG, expected.expected_output(BIG)),
-    ]
+    filtered = [*expected.cases(), ("300 KiB", BIG, expected.expected_output(BIG))]
     refused = [
         ("an argument", ["x"], b"abc"),
         ("an empty argument", [""], b"abc"),
@@ -229,12 +305,11 @@ def main():
         # Wine can neither start a program nor work in a folder whose path holds "*" or "?", which POSIX allows.
         os.chdir(folder)
         shutil.copy(exe, os.path.join(folder, "gscour.exe"))
+        gui_launcher = shutil.copy(os.path.join(os.path.dirname(launcher), "gui_launch.exe"),
+                                   os.path.join(folder, "gui_launch.exe"))
         launcher = shutil.copy(launcher, os.path.join(folder, "launch.exe"))
         wine = Wine(os.path.join(folder, "gscour.exe"), folder)
-        # A new prefix takes seconds and prints its own messages; make it before the first case.
-        subprocess.run(["timeout", "120", "wineboot", "--init"], env=wine.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-p"], env=wine.env, check=False)
+        wine.boot()
 
         def check(name, done, out, err, status, filtered=None):
             """filtered: the input, where the case filters it, so that a difference names its first wrong byte."""
@@ -249,6 +324,8 @@ def main():
             if problems:
                 failures.append(f"{name}: " + "; ".join(problems))
 
+        # A double-click's wait that no key ends lasts a minute: it runs beside the other cases.
+        unwatched = wait_unwatched(wine) if wine.version() >= 6 else None
         try:
             for name, data, out in filtered:
                 check(f"{name} (file)", wine.run(stdin=data), out, b"", 0, data)
@@ -266,11 +343,14 @@ def main():
                 done = wine.run_cmd(line)
                 written = open(result, "rb").read() if os.path.exists(result) else b""
                 if done.returncode != 0 or written != b"Cafe" + TAB8 + b"ae\r\n":
-                    failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}")
+                    # What cmd.exe and Wine said, so that a failure names its cause.
+                    failures.append(f"cmd /c {line}: status {done.returncode}, wrote {written!r}, "
+                                    f"said {(done.stdout + done.stderr)[-400:]!r}")
             check_one_file_in_and_out(wine, launcher, check, failures)
             check_unreadable_input(wine, failures)
             if wine.version() >= 6:
                 check_console(wine, windows_usage, failures)
+                check_waits_only_for_a_person(wine, unwatched, failures)
             else:
                 print(f"windows test: the console cases left out: they need Wine 6 or later, not {wine.version()}")
             with open("/dev/full", "wb") as full:
@@ -294,6 +374,8 @@ def main():
                 check("a closed pipe", wine.run(stdin=BIG, stdout=writer), None, b"", READER_GONE)
             finally:
                 os.close(writer)
+            if wine.version() >= 6:
+                check_gui_parent(wine, gui_launcher, failures)
         except TimeoutError as error:
             failures.append(str(error))
         subprocess.run(["wineserver", "-k"], env=wine.env, check=False)

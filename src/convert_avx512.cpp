@@ -1,0 +1,152 @@
+// The AVX-512 kernel of convert_block (BW, VBMI and VBMI2), compiled for that instruction set alone. A group of 64
+// bytes is looked up in the byte rules' table as two 128-byte halves; a group with lengthening bytes is spread so
+// that every byte has an 8-byte slot, and each slot's replacement is packed out of it: the same steps for every
+// such group, wherever its lengthening bytes stand and however many there are.
+#include "convert_kernels.h"
+#include "convert_table.h"
+
+namespace {
+
+typedef unsigned char bytes64 __attribute__((vector_size(64)));
+typedef char char64 __attribute__((vector_size(64)));
+using mask64 = unsigned long long;
+
+inline constexpr size slot_size = 8;  // room for the longest replacement
+static_assert(longest_replacement <= slot_size, "a replacement must fit the slot it is spread into");
+
+__attribute__((always_inline)) inline bytes64 load64(const void* p)
+{
+    bytes64 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Each byte of index replaced by byte (index & 127) of the 128 bytes low, high.
+__attribute__((always_inline)) inline bytes64 permute(bytes64 low, bytes64 index, bytes64 high)
+{
+#if defined(__clang__)
+    return reinterpret_cast<bytes64>(__builtin_ia32_vpermi2varqi512(
+        reinterpret_cast<char64>(low), reinterpret_cast<char64>(index), reinterpret_cast<char64>(high)));
+#else
+    return reinterpret_cast<bytes64>(__builtin_ia32_vpermt2varqi512_mask(
+        reinterpret_cast<char64>(index), reinterpret_cast<char64>(low), reinterpret_cast<char64>(high), ~0ull));
+#endif
+}
+
+// The bytes of v that keep marks, in order, from the start.
+__attribute__((always_inline)) inline bytes64 compress(mask64 keep, bytes64 v)
+{
+    return reinterpret_cast<bytes64>(__builtin_ia32_compressqi512_mask(reinterpret_cast<char64>(v), char64{}, keep));
+}
+
+__attribute__((always_inline)) inline mask64 top_bits(bytes64 v)
+{
+    return __builtin_ia32_cvtb2mask512(reinterpret_cast<char64>(v));
+}
+
+// A table of one byte for every byte value, as four vectors: the two halves of 0x00-0x7F, then of 0x80-0xFF.
+struct byte_table {
+    alignas(64) unsigned char entry[256];
+};
+
+// Each byte of v replaced by its entry in table.
+__attribute__((always_inline)) inline bytes64 look_up(bytes64 v, const byte_table& table)
+{
+    const bytes64 low = permute(load64(table.entry), v, load64(table.entry + 64));
+    const bytes64 high = permute(load64(table.entry + 128), v, load64(table.entry + 192));
+    return reinterpret_cast<char64>(v) < 0 ? high : low;
+}
+
+// The first byte of each byte's replacement, with the top bit set where the replacement is longer.
+constexpr byte_table make_first_bytes()
+{
+    byte_table table{};
+    for (unsigned value = 0; value < 256; ++value)
+        table.entry[value] =
+            static_cast<unsigned char>(replacements.bytes[value][0] | (is_lengthened(value) ? 0x80 : 0));
+    return table;
+}
+
+// The rest of each longer replacement repeats one byte, so that a slot is its first byte and then that byte.
+constexpr byte_table make_later_bytes()
+{
+    byte_table table{};
+    for (unsigned value = 0; value < 256; ++value)
+        table.entry[value] = replacements.bytes[value][1];
+    return table;
+}
+
+// Of each byte's slot, the bits of the bytes that its replacement fills.
+constexpr byte_table make_slot_masks()
+{
+    byte_table table{};
+    for (unsigned value = 0; value < 256; ++value)
+        table.entry[value] = static_cast<unsigned char>((1u << replacements.length[value]) - 1);
+    return table;
+}
+
+constexpr bool replacements_fit_slots()
+{
+    for (unsigned value = 0; value < 256; ++value) {
+        if (replacements.bytes[value][0] >= 0x80)
+            return false;
+        for (unsigned i = 2; i < replacements.length[value]; ++i)
+            if (replacements.bytes[value][i] != replacements.bytes[value][1])
+                return false;
+    }
+    return true;
+}
+static_assert(replacements_fit_slots(), "each replacement must be 7-bit, its first byte then one byte repeated");
+
+constexpr byte_table first_bytes = make_first_bytes();
+constexpr byte_table later_bytes = make_later_bytes();
+constexpr byte_table slot_masks = make_slot_masks();
+
+// The index that spreads the bytes of one eighth of a group into slots: byte t of slot i takes first byte i of the
+// vector of first bytes where t is 0, otherwise byte i of the vector of later bytes (64 on).
+constexpr byte_table make_spread_index()
+{
+    byte_table table{};
+    for (unsigned i = 0; i < 64; ++i)
+        table.entry[i] = static_cast<unsigned char>(i / slot_size + (i % slot_size == 0 ? 0 : 64));
+    return table;
+}
+constexpr byte_table spread_index = make_spread_index();
+
+// Writes the replacements of the group at in to out, each byte's slot packed down to its replacement, eighth by
+// eighth; advances out past them.
+__attribute__((always_inline)) inline void spread_group(bytes64 v, bytes64 first, unsigned char*& out)
+{
+    const bytes64 later = look_up(v, later_bytes);
+    mask64 slots[8];
+    const bytes64 masks = look_up(v, slot_masks);
+    __builtin_memcpy(slots, &masks, sizeof slots);
+    bytes64 index = load64(spread_index.entry);
+    for (unsigned eighth = 0; eighth < 8; ++eighth) {
+        const bytes64 packed = compress(slots[eighth], permute(first, index, later));
+        __builtin_memcpy(out, &packed, sizeof packed);
+        out += __builtin_popcountll(slots[eighth]);
+        index += slot_size;
+    }
+}
+
+}  // namespace
+
+size convert_groups_avx512(const unsigned char* in, size count, unsigned char*& out_end)
+{
+    unsigned char* out = out_end;  // a local the stores cannot alias
+    const size groups = count / group_size;
+    for (size g = 0; g < groups; ++g, in += group_size) {
+        const bytes64 v = load64(in);
+        const bytes64 entry = look_up(v, first_bytes);
+        const bytes64 first = entry & 0x7F;
+        if (top_bits(entry) == 0) {
+            __builtin_memcpy(out, &first, sizeof first);
+            out += group_size;
+        } else {
+            spread_group(v, first, out);
+        }
+    }
+    out_end = out;
+    return groups * group_size;
+}

@@ -1,0 +1,1327 @@
+// gscour-files's driver: its options, the walk over files and folders, what is converted or skipped and why,
+// the work shared among threads, the messages and the exit status. Everything the system does for it is behind
+// platform.h.
+#include "../convert_block.h"
+#include "../text_kind.h"
+#include "../utf8_sequence.h"
+#include "platform.h"
+
+namespace {
+
+using platform::entry_kind;
+using platform::error;
+using platform::file_status;
+using platform::handle;
+using platform::path_capacity;
+using platform::path_char;
+
+constexpr char program_name[] = "gscour-files";
+
+constexpr char usage_lines[] = "Usage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH...\n"
+                               "  or:  gscour-files [-r] [-j N] [-f] [-v] -i PATH...\n";
+
+constexpr char help_text[] =
+    "Convert files of code page 437 (DOS) text into plain 7-bit text: into copies under DIR, or in place.\n"
+    "\n"
+    "  -o, --output=DIR   write each file converted to DIR/NAME, keeping its date and permissions\n"
+    "  -i, --in-place     replace each file by its converted text, keeping its metadata\n"
+    "  -r, --recursive    walk folders (with -o, mirrored as DIR/FOLDER/...)\n"
+    "  -j, --jobs=N       convert N files at a time (default: one for each processor)\n"
+    "  -f, --force        convert files that look like UTF-8 text or binary data too\n"
+    "  -v, --verbose      name each file converted, on standard output\n"
+    "      --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
+    "\n"
+    "Empty files, files that look like UTF-8 text or binary data (a NUL byte in their first 64 KiB), and with -i\n"
+    "files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs and\n"
+    "sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
+    "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
+
+constexpr char version_text[] = "gscour-files (GlyphScourer) " GSCOUR_VERSION "\n";
+
+// ---- Lines of text, built in place and written whole.
+
+// Room for a name shown at its longest (every unit escaped as \xHH, or a wide one as four bytes) and the words.
+constexpr size line_capacity = 4 * path_capacity + 256;
+
+struct line {
+    char text[line_capacity];
+    size length = 0;
+
+    void add(const char* words)
+    {
+        for (; *words != '\0' && length < line_capacity; ++words)
+            text[length++] = *words;
+    }
+    void add_byte(unsigned char byte)
+    {
+        if (length < line_capacity)
+            text[length++] = static_cast<char>(byte);
+    }
+    void add_number(unsigned long long number)
+    {
+        char digits[24];
+        size count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        while (count > 0)
+            add_byte(static_cast<unsigned char>(digits[--count]));
+    }
+    void add_escape(unsigned value, int digits)
+    {
+        add(digits == 2 ? "\\x" : "\\u");
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            add_byte(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
+    }
+    void add_code_point(unsigned code_point);
+    void add_name(const path_char* name);
+};
+
+// Code points shown as they are: not controls, nor the marks that reorder or hide what a terminal shows.
+bool shown_as_is(unsigned code_point)
+{
+    if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0) || code_point == '\\')
+        return false;
+    return code_point != 0xAD && !(code_point >= 0x200B && code_point <= 0x200F) &&
+           !(code_point >= 0x2028 && code_point <= 0x202E) && !(code_point >= 0x2066 && code_point <= 0x2069) &&
+           code_point != 0xFEFF;
+}
+
+void line::add_code_point(unsigned code_point)
+{
+    if (code_point < 0x80) {
+        add_byte(static_cast<unsigned char>(code_point));
+    } else if (code_point < 0x800) {
+        add_byte(static_cast<unsigned char>(0xC0 | code_point >> 6));
+        add_byte(static_cast<unsigned char>(0x80 | (code_point & 0x3F)));
+    } else if (code_point < 0x10000) {
+        add_byte(static_cast<unsigned char>(0xE0 | code_point >> 12));
+        add_byte(static_cast<unsigned char>(0x80 | (code_point >> 6 & 0x3F)));
+        add_byte(static_cast<unsigned char>(0x80 | (code_point & 0x3F)));
+    } else {
+        add_byte(static_cast<unsigned char>(0xF0 | code_point >> 18));
+        add_byte(static_cast<unsigned char>(0x80 | (code_point >> 12 & 0x3F)));
+        add_byte(static_cast<unsigned char>(0x80 | (code_point >> 6 & 0x3F)));
+        add_byte(static_cast<unsigned char>(0x80 | (code_point & 0x3F)));
+    }
+}
+
+// The length of a path or, where paths are wide, of a text.
+template <typename unit>
+size path_length(const unit* path)
+{
+    size length = 0;
+    while (path[length] != 0)
+        ++length;
+    return length;
+}
+
+// Adds a file name so that no name can break a line or move the cursor: characters that a terminal shows as
+// themselves are kept (UTF-8 on POSIX, where names are bytes), and every other byte or unit is written as \xHH
+// (\uHHHH for a wide one), a backslash as \\ where it does not separate folders.
+void line::add_name(const path_char* name)
+{
+    const size count = path_length(name);
+    for (size at = 0; at < count;) {
+        // Where the backslash separates folders, no name holds one.
+        if (name[at] == '\\') {
+            add(platform::separator == '\\' ? "\\" : "\\\\");
+            ++at;
+            continue;
+        }
+        if constexpr (sizeof(path_char) == 1) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(name + at);
+            const utf8_sequence sequence = read_utf8_sequence(bytes, count - at);
+            if (sequence.result == utf8_read::character && shown_as_is(sequence.code_point)) {
+                for (size i = 0; i < sequence.length; ++i)
+                    add_byte(bytes[i]);
+                at += sequence.length;
+            } else {
+                add_escape(bytes[0], 2);
+                ++at;
+            }
+        } else {
+            auto unit = static_cast<unsigned>(name[at]) & 0xFFFFu;
+            size units = 1;
+            if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < count) {
+                const auto low = static_cast<unsigned>(name[at + 1]) & 0xFFFFu;
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    units = 2;
+                }
+            }
+            if (shown_as_is(unit) && !(unit >= 0xD800 && unit <= 0xDFFF))
+                add_code_point(unit);
+            else
+                add_escape(unit, 4);
+            at += units;
+        }
+    }
+}
+
+void write_line(const line& done) { platform::write_error(done.text, done.length); }
+
+void write_words(const char* words) { platform::write_error(words, path_length(words)); }
+
+// ---- Options.
+
+struct settings {
+    bool recursive = false;
+    bool force = false;
+    bool verbose = false;
+    bool in_place = false;
+    bool output_given = false;
+    const path_char* output_folder = nullptr;
+    size jobs = 0;  // 0: one for each processor
+};
+
+// Reads a count of jobs, 1 or more.
+bool read_jobs(const path_char* text, size& jobs)
+{
+    unsigned long long value = 0;
+    if (*text == 0)
+        return false;
+    for (; *text != 0; ++text) {
+        if (*text < '0' || *text > '9' || value > 1000000)
+            return false;
+        value = value * 10 + static_cast<unsigned>(*text - '0');
+    }
+    jobs = static_cast<size>(value);
+    return value > 0;
+}
+
+enum class parse_result { run, help, version, usage_error };
+
+struct long_option {
+    const char* name;
+    char letter;  // the short option it stands for, or 'h' for --help and 'V' for --version
+    bool takes_value;
+};
+
+constexpr long_option long_options[] = {
+    {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false}, {"jobs", 'j', true},
+    {"force", 'f', false}, {"verbose", 'v', false},  {"help", 'h', false},      {"version", 'V', false},
+};
+
+// Tells why the arguments are wrong, in one line before the short usage.
+void usage_problem(const char* problem, const path_char* argument)
+{
+    line told;
+    told.add(program_name);
+    told.add(": ");
+    told.add(problem);
+    if (argument != nullptr) {
+        told.add(" '");
+        told.add_name(argument);
+        told.add("'");
+    }
+    told.add("\n");
+    write_line(told);
+}
+
+// Applies option letter with its value (null where it takes none); false after telling what is wrong.
+bool apply_option(char letter, const path_char* value, settings& chosen, parse_result& result)
+{
+    switch (letter) {
+    case 'o':
+        chosen.output_given = true;
+        chosen.output_folder = value;
+        return true;
+    case 'i': chosen.in_place = true; return true;
+    case 'r': chosen.recursive = true; return true;
+    case 'f': chosen.force = true; return true;
+    case 'v': chosen.verbose = true; return true;
+    case 'j':
+        if (read_jobs(value, chosen.jobs))
+            return true;
+        usage_problem("the number of jobs must be a whole number from 1:", value);
+        return false;
+    case 'h': result = parse_result::help; return true;
+    case 'V':
+        if (result != parse_result::help)
+            result = parse_result::version;
+        return true;
+    }
+    return false;
+}
+
+// Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
+// options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
+// Calls take(operand) for each operand when take is given; without it only checks the options.
+parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen,
+                             void (*take)(const path_char* operand), size& operands)
+{
+    parse_result result = parse_result::run;
+    operands = 0;
+    bool options_end = false;
+    for (int at = 1; at < count; ++at) {
+        const path_char* argument = arguments[at];
+        if (options_end || argument[0] != '-' || argument[1] == 0) {
+            ++operands;
+            if (take != nullptr)
+                take(argument);
+            continue;
+        }
+        if (argument[1] == '-' && argument[2] == 0) {
+            options_end = true;
+            continue;
+        }
+        if (argument[1] == '-') {
+            const path_char* name = argument + 2;
+            size name_length = 0;
+            while (name[name_length] != 0 && name[name_length] != '=')
+                ++name_length;
+            const long_option* found = nullptr;
+            bool ambiguous = false;
+            for (const long_option& option : long_options) {
+                size i = 0;
+                while (i < name_length && option.name[i] != '\0' && static_cast<path_char>(option.name[i]) == name[i])
+                    ++i;
+                if (i != name_length)
+                    continue;
+                if (option.name[i] == '\0') {  // the whole name: never ambiguous
+                    found = &option;
+                    ambiguous = false;
+                    break;
+                }
+                ambiguous = found != nullptr;
+                found = &option;
+            }
+            if (found == nullptr || ambiguous) {
+                usage_problem(ambiguous ? "ambiguous option" : "unknown option", argument);
+                return parse_result::usage_error;
+            }
+            const path_char* value = nullptr;
+            if (name[name_length] == '=') {
+                if (!found->takes_value) {
+                    usage_problem("this option takes no value:", argument);
+                    return parse_result::usage_error;
+                }
+                value = name + name_length + 1;
+            } else if (found->takes_value) {
+                if (at + 1 == count) {
+                    usage_problem("this option needs a value:", argument);
+                    return parse_result::usage_error;
+                }
+                value = arguments[++at];
+            }
+            if (!apply_option(found->letter, value, chosen, result))
+                return parse_result::usage_error;
+            continue;
+        }
+        for (const path_char* letters = argument + 1; *letters != 0; ++letters) {
+            const path_char letter = *letters;
+            if (letter == 'o' || letter == 'j') {
+                const path_char* value = letters + 1;
+                if (*value == 0) {
+                    if (at + 1 == count) {
+                        usage_problem("this option needs a value:", argument);
+                        return parse_result::usage_error;
+                    }
+                    value = arguments[++at];
+                }
+                if (!apply_option(static_cast<char>(letter), value, chosen, result))
+                    return parse_result::usage_error;
+                break;
+            }
+            if (letter != 'i' && letter != 'r' && letter != 'f' && letter != 'v') {
+                const path_char unknown[] = {'-', letter, 0};
+                usage_problem("unknown option", unknown);
+                return parse_result::usage_error;
+            }
+            apply_option(static_cast<char>(letter), nullptr, chosen, result);
+        }
+    }
+    if (result != parse_result::run)
+        return result;
+    if (chosen.output_given == chosen.in_place) {
+        usage_problem("give exactly one of -o DIR and -i", nullptr);
+        return parse_result::usage_error;
+    }
+    if (chosen.output_given && chosen.output_folder[0] == 0) {
+        usage_problem("the folder of -o must have a name", nullptr);
+        return parse_result::usage_error;
+    }
+    if (operands == 0) {
+        usage_problem("no file or folder given", nullptr);
+        return parse_result::usage_error;
+    }
+    return result;
+}
+
+// ---- Paths.
+
+struct path {
+    path_char units[path_capacity];
+    size length = 0;
+
+    bool set(const path_char* from)
+    {
+        length = 0;
+        units[0] = 0;
+        return append_raw(from);
+    }
+    bool append_raw(const path_char* from)
+    {
+        const size more = path_length(from);
+        if (length + more >= path_capacity)
+            return false;
+        for (size i = 0; i <= more; ++i)
+            units[length + i] = from[i];
+        length += more;
+        return true;
+    }
+    // Adds name as the next part of the path, after a separator unless the path is empty or ends in one.
+    bool join(const path_char* name)
+    {
+        const size kept = length;
+        if (length > 0 && !is_separator(units[length - 1])) {
+            if (length + 1 >= path_capacity)
+                return false;
+            units[length++] = platform::separator;
+            units[length] = 0;
+        }
+        if (append_raw(name))
+            return true;
+        cut(kept);
+        return false;
+    }
+    void cut(size kept)
+    {
+        length = kept;
+        units[length] = 0;
+    }
+    static bool is_separator(path_char unit) { return unit == '/' || unit == platform::separator; }
+};
+
+// The last part of a path given on the command line, trailing separators aside; empty for ".", ".." and the
+// root, whose contents go into the output folder itself.
+void last_part(const path_char* given, path& part)
+{
+    size end = path_length(given);
+    while (end > 0 && path::is_separator(given[end - 1]))
+        --end;
+    size start = end;
+    while (start > 0 && !path::is_separator(given[start - 1]) && !(sizeof(path_char) > 1 && given[start - 1] == ':'))
+        --start;
+    part.cut(0);
+    const size length = end - start;
+    if (given[start] == '.' && (length == 1 || (length == 2 && given[start + 1] == '.')))
+        return;
+    for (size i = 0; i < length; ++i)
+        part.units[i] = given[start + i];
+    part.length = length;
+    part.units[length] = 0;
+}
+
+// ---- What happened to each file or entry, told in the order of the walk.
+
+enum class outcome {
+    converted,
+    skipped_empty,
+    skipped_utf8,
+    skipped_binary,
+    skipped_hard_links,
+    skipped_link,
+    skipped_device,
+    skipped_fifo,
+    skipped_socket,
+    skipped_temporary,
+    failed_open,
+    failed_read,
+    failed_not_file,
+    failed_temporary,
+    failed_write,
+    failed_metadata,
+    failed_flush,
+    failed_replace,
+    failed_changed,
+    failed_written_this_run,
+    failed_own_input,
+    failed_folder_without_r,
+    failed_list,
+    failed_make_folder,
+    failed_too_long,
+    failed_too_many,
+};
+
+bool is_failure(outcome what) { return what >= outcome::failed_open; }
+
+// What follows "NAME: " in the line of each outcome; a failure with a system error adds ": " and its words.
+const char* outcome_words(outcome what)
+{
+    switch (what) {
+    case outcome::converted: return "converted";
+    case outcome::skipped_empty: return "skipped: empty";
+    case outcome::skipped_utf8: return "skipped: looks like UTF-8 text, not DOS text (-f converts it)";
+    case outcome::skipped_binary: return "skipped: looks like binary data, not text (-f converts it)";
+    case outcome::skipped_hard_links: return "skipped: has more than one hard link, which replacing it would split";
+    case outcome::skipped_link: return "skipped: symbolic link";
+    case outcome::skipped_device: return "skipped: device";
+    case outcome::skipped_fifo: return "skipped: FIFO";
+    case outcome::skipped_socket: return "skipped: socket";
+    case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
+    case outcome::failed_open: return "cannot open";
+    case outcome::failed_read: return "read error";
+    case outcome::failed_not_file: return "not a regular file; left as it is";
+    case outcome::failed_temporary: return "cannot write a file beside it";
+    case outcome::failed_write: return "write error";
+    case outcome::failed_metadata: return "cannot keep its metadata";
+    case outcome::failed_flush: return "cannot flush to disk";
+    case outcome::failed_replace: return "cannot replace";
+    case outcome::failed_changed: return "changed while being converted; left as it is";
+    case outcome::failed_written_this_run: return "not written: another file of this run has that name";
+    case outcome::failed_own_input: return "not written: the output would be the input";
+    case outcome::failed_folder_without_r: return "is a folder (-r walks folders)";
+    case outcome::failed_list: return "cannot read the folder";
+    case outcome::failed_make_folder: return "cannot make the folder";
+    case outcome::failed_too_long: return "name too long";
+    case outcome::failed_too_many: return "too many names in one folder";
+    }
+    return "";
+}
+
+bool has_system_reason(outcome what)
+{
+    return is_failure(what) && what != outcome::failed_not_file && what != outcome::failed_changed &&
+           what != outcome::failed_written_this_run && what != outcome::failed_own_input &&
+           what != outcome::failed_folder_without_r && what != outcome::failed_too_long &&
+           what != outcome::failed_too_many;
+}
+
+// ---- The work of one file.
+
+enum class slot_state { free, waiting, working, done };
+
+struct job {
+    slot_state state = slot_state::free;
+    bool convert = false;      // a handle to convert, not only a line to tell
+    bool follow_link = false;  // the file was named on the command line: a link there is followed
+    path shown;                // the name as the walk or the command line gives it
+    path source;               // the file read
+    path target;               // the name that the converted file takes
+    path temporary;
+    file_status before;
+    platform::file_identity written;
+    outcome result = outcome::converted;
+    error failure;
+};
+
+constexpr size slot_count = 128;
+constexpr size most_threads = 64;
+
+settings chosen;
+job slots[slot_count];
+
+// Each thread's blocks: the reading block and the converted block, which must take a block of tabs.
+constexpr size input_block_size = 128 * 1024;
+constexpr size output_block_size = longest_replacement * input_block_size;
+static_assert(input_block_size >= text_sample_bytes, "the first block holds the whole sample judged");
+unsigned char input_blocks[most_threads][input_block_size];
+unsigned char output_blocks[most_threads][output_block_size];
+
+bool same_version(const file_status& a, const file_status& b)
+{
+    return a.kind == b.kind && a.identity == b.identity && a.bytes == b.bytes && a.modified == b.modified &&
+           a.changed == b.changed;
+}
+
+// Reads until the block holds want bytes or the file ends.
+bool read_at_least(handle from, unsigned char* block, size want, size& got, error& failure)
+{
+    got = 0;
+    while (got < want) {
+        size more = 0;
+        if (!platform::read_file(from, block + got, input_block_size - got, more, failure))
+            return false;
+        if (more == 0)
+            break;
+        got += more;
+    }
+    return true;
+}
+
+outcome note_for_kind(entry_kind kind)
+{
+    switch (kind) {
+    case entry_kind::link: return outcome::skipped_link;
+    case entry_kind::device: return outcome::skipped_device;
+    case entry_kind::fifo: return outcome::skipped_fifo;
+    case entry_kind::socket: return outcome::skipped_socket;
+    default: return outcome::failed_not_file;
+    }
+}
+
+// Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
+// the temporary file closed and ready to take the target's place (converted) or already removed.
+outcome write_converted(job& work, handle input, unsigned char* in, unsigned char* out, size got)
+{
+    error ignored;
+    handle output = platform::no_handle;
+    if (!platform::create_temporary(work.target.units, work.temporary.units, output, work.failure))
+        return outcome::failed_temporary;
+    work.temporary.length = path_length(work.temporary.units);
+    outcome result = outcome::converted;
+    // Read no further than the size the file had when opened, so that one that grows all the time (a log)
+    // still ends, and is then told to have changed.
+    platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
+    while (got > 0) {
+        const size length = convert_block(in, got, out);
+        if (!platform::write_file(output, out, length, work.failure)) {
+            result = outcome::failed_write;
+            break;
+        }
+        const size want = left < input_block_size ? static_cast<size>(left) : input_block_size;
+        if (want == 0)
+            break;
+        if (!platform::read_file(input, in, want, got, work.failure)) {
+            result = outcome::failed_read;
+            break;
+        }
+        left -= got;
+    }
+    if (result == outcome::converted && !platform::copy_metadata(input, output, chosen.in_place, work.failure))
+        result = outcome::failed_metadata;
+    if (result == outcome::converted && chosen.in_place && !platform::flush_file(output, work.failure))
+        result = outcome::failed_flush;
+    if (result == outcome::converted && !platform::identify(output, work.written, work.failure))
+        result = outcome::failed_write;
+    if (!platform::close_file(output, result == outcome::converted ? work.failure : ignored) &&
+        result == outcome::converted)
+        result = outcome::failed_write;
+    if (result != outcome::converted)
+        platform::remove_file(work.temporary.units, ignored);
+    return result;
+}
+
+// Converts one file as far as a temporary file ready to take its target's place, or decides to skip it.
+outcome convert_file(job& work, unsigned char* in, unsigned char* out)
+{
+    handle input = platform::no_handle;
+    if (!platform::open_input(work.source.units, work.follow_link, input, work.before, work.failure))
+        return outcome::failed_open;
+    error ignored;
+    outcome result = outcome::converted;
+    size got = 0;
+    if (work.before.kind != entry_kind::file)
+        result = work.follow_link ? note_for_kind(work.before.kind) : outcome::failed_not_file;
+    else if (work.before.bytes == 0)
+        result = outcome::skipped_empty;
+    else if (chosen.in_place && work.before.links > 1)
+        result = outcome::skipped_hard_links;
+    else if (!read_at_least(input, in, text_sample_bytes, got, work.failure))
+        result = outcome::failed_read;
+    else if (got == 0)
+        result = outcome::skipped_empty;
+    if (result == outcome::converted && !chosen.force) {
+        const text_kind kind = judge_text(in, got);
+        if (kind == text_kind::utf8_text)
+            result = outcome::skipped_utf8;
+        else if (kind == text_kind::binary_data)
+            result = outcome::skipped_binary;
+    }
+    if (result == outcome::converted)
+        result = write_converted(work, input, in, out, got);
+    platform::close_file(input, ignored);
+    return result;
+}
+
+// ---- The outputs this run wrote, so that a second input with the same output name cannot overwrite one.
+
+constexpr size written_capacity = size(1) << 20;
+platform::file_identity written_outputs[written_capacity];
+bool written_used[written_capacity];
+size written_count = 0;
+
+size written_slot(const platform::file_identity& identity)
+{
+    unsigned long long mixed = identity.index * 0x9E3779B97F4A7C15ull ^ identity.volume;
+    mixed ^= mixed >> 29;
+    size at = static_cast<size>(mixed) & (written_capacity - 1);
+    while (written_used[at] && !(written_outputs[at] == identity))
+        at = (at + 1) & (written_capacity - 1);
+    return at;
+}
+
+bool was_written(const platform::file_identity& identity) { return written_used[written_slot(identity)]; }
+
+bool record_written(const platform::file_identity& identity)
+{
+    if (written_count >= written_capacity / 4 * 3)
+        return false;
+    const size at = written_slot(identity);
+    if (!written_used[at]) {
+        written_used[at] = true;
+        written_outputs[at] = identity;
+        ++written_count;
+    }
+    return true;
+}
+
+// Puts a converted file in its target's place: in place, only while the original is as it was when read; into
+// the output folder, never over the input nor over an output of this run.
+outcome put_in_place(job& work)
+{
+    error ignored;
+    file_status now;
+    outcome result = outcome::converted;
+    if (chosen.in_place) {
+        if (!platform::inspect(work.source.units, false, now, work.failure))
+            result = outcome::failed_open;
+        else if (!same_version(now, work.before))
+            result = outcome::failed_changed;
+    } else {
+        if (!platform::inspect(work.target.units, false, now, work.failure))
+            result = outcome::failed_replace;
+        else if (now.kind != entry_kind::missing && now.identity == work.before.identity)
+            result = outcome::failed_own_input;
+        else if (now.kind != entry_kind::missing && was_written(now.identity))
+            result = outcome::failed_written_this_run;
+        else if (!record_written(work.written))
+            result = outcome::failed_too_many;
+    }
+    if (result == outcome::converted && !platform::replace(work.temporary.units, work.target.units, work.failure))
+        result = outcome::failed_replace;
+    if (result != outcome::converted)
+        platform::remove_file(work.temporary.units, ignored);
+    return result;
+}
+
+// ---- Telling the user.
+
+bool any_failed = false;
+bool progress_shown = false;
+size progress_width = 0;
+unsigned long long progress_time = 0;
+unsigned long long files_found = 0, bytes_found = 0, files_done = 0, bytes_done = 0;
+
+void clear_progress()
+{
+    if (!progress_shown)
+        return;
+    line blank;
+    blank.add("\r");
+    for (size i = 0; i < progress_width; ++i)
+        blank.add(" ");
+    blank.add("\r");
+    write_line(blank);
+    progress_shown = false;
+}
+
+void show_progress()
+{
+    const unsigned long long now = platform::milliseconds();
+    if (now - progress_time < 250)
+        return;
+    progress_time = now;
+    line shown;
+    shown.add("\r");
+    shown.add(program_name);
+    shown.add(": ");
+    shown.add_number(files_done);
+    shown.add(" of ");
+    shown.add_number(files_found);
+    shown.add(" files, ");
+    shown.add_number(bytes_done >> 20);
+    shown.add(" of ");
+    shown.add_number(bytes_found >> 20);
+    shown.add(" MiB");
+    const size width = shown.length - 1;
+    for (size i = width; i < progress_width; ++i)
+        shown.add(" ");
+    progress_width = width;
+    write_line(shown);
+    progress_shown = true;
+}
+
+void tell(const job& work)
+{
+    if (is_failure(work.result))
+        any_failed = true;
+    if (work.result == outcome::converted && !chosen.verbose)
+        return;
+    line told;
+    if (work.result == outcome::converted) {
+        told.add_name(work.shown.units);
+        told.add("\n");
+        error failure;
+        if (!platform::write_output(told.text, told.length, failure)) {
+            any_failed = true;
+            chosen.verbose = false;
+        }
+        return;
+    }
+    told.add(program_name);
+    told.add(": ");
+    told.add_name(work.shown.units);
+    told.add(": ");
+    told.add(outcome_words(work.result));
+    if (has_system_reason(work.result)) {
+        char reason[512];
+        told.add(": ");
+        const size length = platform::describe_error(work.failure, reason, sizeof reason - 1);
+        reason[length] = '\0';
+        told.add(reason);
+    }
+    told.add("\n");
+    clear_progress();
+    write_line(told);
+}
+
+// ---- The ring of jobs: the walk fills it in order, the threads convert, and the jobs are finished and told in
+// the order of the walk.
+
+size threads = 0;         // 0: the walk converts each file itself
+size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
+job* held = nullptr;      // the first file, until then
+size filled = 0;          // jobs given out, counted from the start
+size taken = 0;           // the next job a thread looks at
+size retired = 0;         // jobs finished and told
+bool walk_over = false;
+bool show_progress_line = false;
+
+void retire(job& work)
+{
+    if (work.convert && work.result == outcome::converted)
+        work.result = put_in_place(work);
+    if (work.convert && work.before.kind == entry_kind::file) {
+        ++files_done;
+        bytes_done += work.before.bytes;
+    }
+    tell(work);
+    if (show_progress_line)
+        show_progress();
+}
+
+// Finishes the oldest jobs that are done, waiting for them while wait_for is more than the jobs still out.
+void retire_done(size keep_out)
+{
+    for (;;) {
+        if (retired == filled)
+            return;
+        job& oldest = slots[retired % slot_count];
+        if (threads > 0) {
+            platform::lock();
+            while (oldest.state != slot_state::done && filled - retired > keep_out)
+                platform::wait_for_signal();
+            const bool done = oldest.state == slot_state::done;
+            platform::unlock();
+            if (!done)
+                return;
+        } else if (oldest.state != slot_state::done) {
+            return;  // the file held for the threads
+        }
+        retire(oldest);
+        if (threads > 0)
+            platform::lock();
+        oldest.state = slot_state::free;
+        ++retired;
+        if (threads > 0)
+            platform::unlock();
+    }
+}
+
+void work_loop(size index)
+{
+    platform::lock();
+    for (;;) {
+        if (taken < retired)
+            taken = retired;
+        while (taken < filled && slots[taken % slot_count].state != slot_state::waiting)
+            ++taken;
+        if (taken == filled) {
+            if (walk_over)
+                break;
+            platform::wait_for_signal();
+            continue;
+        }
+        job& work = slots[taken++ % slot_count];
+        work.state = slot_state::working;
+        platform::unlock();
+        work.result = convert_file(work, input_blocks[index], output_blocks[index]);
+        platform::lock();
+        work.state = slot_state::done;
+        platform::signal_all();
+    }
+    platform::unlock();
+}
+
+// The next free job, in the order of the walk.
+// Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
+void convert_held()
+{
+    held->result = convert_file(*held, input_blocks[0], output_blocks[0]);
+    held->state = slot_state::done;
+    held = nullptr;
+}
+
+job& next_job()
+{
+    if (held != nullptr && filled - retired == slot_count)
+        convert_held();
+    retire_done(slot_count - 1);
+    job& work = slots[filled % slot_count];
+    work.convert = false;
+    work.follow_link = false;
+    work.result = outcome::converted;
+    work.failure = error{};
+    work.before = file_status{};
+    return work;
+}
+
+void hand_out(job& work)
+{
+    if (threads == 0 && work.convert && threads_wanted > 1) {
+        if (held == nullptr) {
+            held = &work;
+            work.state = slot_state::waiting;
+            ++filled;
+            return;
+        }
+        threads = platform::start_threads(threads_wanted, work_loop);
+        if (threads == 0) {
+            threads_wanted = 1;
+            convert_held();
+        }
+        held = nullptr;
+    }
+    if (threads == 0) {
+        if (work.convert)
+            work.result = convert_file(work, input_blocks[0], output_blocks[0]);
+        work.state = slot_state::done;
+        ++filled;
+    } else {
+        platform::lock();
+        work.state = work.convert ? slot_state::waiting : slot_state::done;
+        ++filled;
+        platform::signal_all();
+        platform::unlock();
+    }
+    retire_done(slot_count);
+}
+
+void tell_in_order(const path_char* shown, outcome result, const error& failure)
+{
+    job& work = next_job();
+    work.shown.set(shown);
+    work.result = result;
+    work.failure = failure;
+    hand_out(work);
+}
+
+void tell_in_order(const path_char* shown, outcome result) { tell_in_order(shown, result, error{}); }
+
+// Hands out the conversion of the file source, told as shown, into target.
+void convert_later(const path& shown, const path& source, const path& target, bool named)
+{
+    job& work = next_job();
+    work.shown.set(shown.units);
+    work.source.set(source.units);
+    work.target.set(target.units);
+    work.convert = true;
+    work.follow_link = named;
+    hand_out(work);
+}
+
+// ---- The walk.
+
+// The names of the folders being walked, each folder's after its parent's: its kind, then its name and a NUL.
+constexpr size name_store_capacity = size(16) << 20;
+constexpr size most_names = size(1) << 20;
+path_char name_store[name_store_capacity];
+size name_store_used = 0;
+size name_starts[most_names];
+size names_used = 0;
+bool names_overflowed = false;
+
+bool take_name(void*, const path_char* name, entry_kind kind)
+{
+    const size length = path_length(name);
+    if (names_used == most_names || name_store_used + length + 2 > name_store_capacity) {
+        names_overflowed = true;
+        return false;
+    }
+    name_starts[names_used++] = name_store_used;
+    name_store[name_store_used++] = static_cast<path_char>(kind);
+    for (size i = 0; i <= length; ++i)
+        name_store[name_store_used++] = name[i];
+    return true;
+}
+
+bool name_before(size a, size b)
+{
+    const path_char* x = name_store + a + 1;
+    const path_char* y = name_store + b + 1;
+    while (*x != 0 && *x == *y) {
+        ++x;
+        ++y;
+    }
+    const auto unit = [](path_char c) { return static_cast<unsigned long>(c) & (sizeof c == 1 ? 0xFFu : ~0ul); };
+    return unit(*x) < unit(*y);
+}
+
+// Sorts names[0, count) by name, unit by unit (heapsort: in place, and never slow).
+void sort_names(size* names, size count)
+{
+    const auto sift = [names](size root, size end) {
+        for (;;) {
+            size child = 2 * root + 1;
+            if (child >= end)
+                return;
+            if (child + 1 < end && name_before(names[child], names[child + 1]))
+                ++child;
+            if (!name_before(names[root], names[child]))
+                return;
+            const size swap = names[root];
+            names[root] = names[child];
+            names[child] = swap;
+            root = child;
+        }
+    };
+    for (size start = count / 2; start-- > 0;)
+        sift(start, count);
+    for (size end = count; end-- > 1;) {
+        const size swap = names[0];
+        names[0] = names[end];
+        names[end] = swap;
+        sift(0, end);
+    }
+}
+
+path walked;    // the folder being walked, as the user named it
+path mirrored;  // with -o, the folder that it goes into
+path scratch;   // a name too long to join, as far as it goes
+bool counting = false;
+
+// Whether name is one that create_temporary gives: such a file is a converted text, whole or not, of another.
+bool is_temporary_name(const path_char* name)
+{
+    for (const char* prefix = ".gscour-files-"; *prefix != '\0'; ++prefix, ++name)
+        if (*name != static_cast<path_char>(*prefix))
+            return false;
+    return true;
+}
+
+void walk_folder()
+{
+    const size first = names_used;
+    const size store_mark = name_store_used;
+    error failure;
+    names_overflowed = false;
+    if (!platform::list_folder(walked.units, take_name, nullptr, failure)) {
+        names_used = first;
+        name_store_used = store_mark;
+        if (!counting)
+            tell_in_order(walked.units, outcome::failed_list, failure);
+        return;
+    }
+    if (names_overflowed) {
+        names_used = first;
+        name_store_used = store_mark;
+        if (!counting)
+            tell_in_order(walked.units, outcome::failed_too_many);
+        return;
+    }
+    const size last = names_used;
+    sort_names(name_starts + first, last - first);
+    for (size at = first; at < last; ++at) {
+        const auto kind = static_cast<entry_kind>(name_store[name_starts[at]]);
+        const path_char* name = name_store + name_starts[at] + 1;
+        const size walked_kept = walked.length;
+        const size mirrored_kept = mirrored.length;
+        if (!walked.join(name) || (!chosen.in_place && !mirrored.join(name))) {
+            walked.cut(walked_kept);
+            if (!counting) {
+                scratch.set(walked.units);
+                scratch.join(name);
+                tell_in_order(scratch.units, outcome::failed_too_long);
+            }
+        } else if (kind == entry_kind::folder) {
+            if (counting || chosen.in_place || platform::make_folder(mirrored.units, failure))
+                walk_folder();
+            else
+                tell_in_order(walked.units, outcome::failed_make_folder, failure);
+        } else if (kind == entry_kind::file && is_temporary_name(name)) {
+            if (!counting)
+                tell_in_order(walked.units, outcome::skipped_temporary);
+        } else if (kind == entry_kind::file) {
+            if (counting) {
+                file_status status;
+                ++files_found;
+                if (platform::inspect(walked.units, false, status, failure))
+                    bytes_found += status.bytes;
+            } else {
+                convert_later(walked, walked, chosen.in_place ? walked : mirrored, false);
+            }
+        } else if (!counting) {
+            tell_in_order(walked.units, note_for_kind(kind));
+        }
+        walked.cut(walked_kept);
+        mirrored.cut(mirrored_kept);
+    }
+    names_used = first;
+    name_store_used = store_mark;
+}
+
+// ---- The operands.
+
+// The names of one operand: as given, the file read, the name that its converted copy takes.
+path shown, source, target, part;
+
+// Whether the folder out, or the nearest folder above it that exists, lies inside the folder whose identity is
+// given (or is that folder): its parents are followed up to the root.
+bool lies_inside(const path_char* out, const platform::file_identity& folder)
+{
+    path climb;
+    if (!climb.set(out))
+        return false;
+    error failure;
+    file_status status;
+    // Parts that do not exist yet are taken off, back to one that does ("." for a relative path).
+    while (platform::inspect(climb.units, true, status, failure) && status.kind == entry_kind::missing) {
+        size end = climb.length;
+        while (end > 0 && path::is_separator(climb.units[end - 1]))
+            --end;
+        while (end > 0 && !path::is_separator(climb.units[end - 1]))
+            --end;
+        if (end == 0) {
+            const path_char here[] = {'.', 0};
+            climb.set(here);
+        } else {
+            climb.cut(end);
+        }
+    }
+    const path_char up[] = {'.', '.', 0};
+    platform::file_identity previous{};
+    bool first = true;
+    while (platform::inspect(climb.units, true, status, failure) && status.kind == entry_kind::folder) {
+        if (status.identity == folder)
+            return true;
+        if (!first && status.identity == previous)
+            return false;  // the root is its own parent
+        previous = status.identity;
+        first = false;
+        if (!climb.join(up))
+            return false;
+    }
+    return false;
+}
+
+// Tells, before anything is written, why the run is refused: "gscour-files: NAME: words OTHER words2".
+void refuse(const path_char* name, const char* words, const path_char* other, const char* words2)
+{
+    line told;
+    told.add(program_name);
+    told.add(": ");
+    told.add_name(name);
+    told.add(words);
+    if (other != nullptr)
+        told.add_name(other);
+    told.add(words2);
+    told.add("; nothing written\n");
+    write_line(told);
+}
+
+bool outputs_refused = false;
+
+// Refuses the operand given when the output folder lies inside it and it is walked, or when its output would be
+// itself.
+void check_operand(const path_char* given)
+{
+    error failure;
+    file_status input;
+    if (outputs_refused || !platform::inspect(given, true, input, failure) || input.kind == entry_kind::missing)
+        return;  // told when its turn comes
+    if (input.kind == entry_kind::folder && chosen.recursive && lies_inside(chosen.output_folder, input.identity)) {
+        refuse(chosen.output_folder, ": lies inside ", given, ", which is walked");
+        outputs_refused = true;
+        return;
+    }
+    last_part(given, part);
+    target.set(chosen.output_folder);
+    if (part.length > 0 && !target.join(part.units))
+        return;
+    file_status existing;
+    if (platform::inspect(target.units, true, existing, failure) && existing.kind != entry_kind::missing &&
+        existing.identity == input.identity) {
+        refuse(given, ": would be its own output ", target.units, "");
+        outputs_refused = true;
+    }
+}
+
+// Refuses, before anything is written, a run whose output folder is not a folder or lies inside a folder it
+// walks, or where an output would be its own input; returns false after telling why.
+bool outputs_are_safe(int argument_count, const path_char* const* arguments)
+{
+    error failure;
+    file_status out;
+    if (!platform::inspect(chosen.output_folder, true, out, failure)) {
+        tell_in_order(chosen.output_folder, outcome::failed_open, failure);
+        return false;
+    }
+    if (out.kind != entry_kind::folder && out.kind != entry_kind::missing) {
+        refuse(chosen.output_folder, ": not a folder", nullptr, "");
+        return false;
+    }
+    settings seen;
+    size operands = 0;
+    parse_arguments(argument_count, arguments, seen, check_operand, operands);
+    return !outputs_refused;
+}
+
+// Makes the output folder and the folders above it that are missing.
+bool make_output_folder()
+{
+    path making;
+    making.set(chosen.output_folder);
+    error failure;
+    for (size end = 1; end <= making.length; ++end) {
+        if (end < making.length && !path::is_separator(making.units[end]))
+            continue;
+        if (path::is_separator(making.units[end - 1]))
+            continue;
+        const path_char kept = making.units[end];
+        making.units[end] = 0;
+        file_status status;
+        const bool exists = platform::inspect(making.units, true, status, failure) && status.kind == entry_kind::folder;
+        if (!exists && !platform::make_folder(making.units, failure)) {
+            tell_in_order(making.units, outcome::failed_make_folder, failure);
+            return false;
+        }
+        making.units[end] = kept;
+    }
+    return true;
+}
+
+void take_operand(const path_char* given)
+{
+    error failure;
+    if (!shown.set(given)) {
+        tell_in_order(given, outcome::failed_too_long);
+        return;
+    }
+    file_status status;
+    if (!platform::inspect(given, chosen.output_given, status, failure)) {
+        if (!counting)
+            tell_in_order(given, outcome::failed_open, failure);
+        return;
+    }
+    source.set(given);
+    if (status.kind == entry_kind::link) {
+        // In place, the file that a link names is converted where it is, and the link stays.
+        if (!platform::resolve_link(given, source.units, failure) ||
+            !platform::inspect(source.units, false, status, failure)) {
+            if (!counting)
+                tell_in_order(given, outcome::failed_open, failure);
+            return;
+        }
+        source.length = path_length(source.units);
+    }
+    if (chosen.in_place) {
+        target.set(source.units);
+    } else {
+        last_part(given, part);
+        target.set(chosen.output_folder);
+        if (part.length > 0 && !target.join(part.units)) {
+            if (!counting)
+                tell_in_order(given, outcome::failed_too_long);
+            return;
+        }
+    }
+    if (status.kind == entry_kind::folder) {
+        if (!chosen.recursive) {
+            if (!counting)
+                tell_in_order(given, outcome::failed_folder_without_r);
+            return;
+        }
+        walked.set(shown.units);
+        mirrored.set(target.units);
+        if (!counting && !chosen.in_place && part.length > 0 && !platform::make_folder(mirrored.units, failure)) {
+            tell_in_order(given, outcome::failed_make_folder, failure);
+            return;
+        }
+        walk_folder();
+        return;
+    }
+    if (counting) {
+        if (status.kind == entry_kind::file) {
+            ++files_found;
+            bytes_found += status.bytes;
+        }
+        return;
+    }
+    if (status.kind != entry_kind::file && status.kind != entry_kind::missing) {
+        tell_in_order(given, note_for_kind(status.kind));
+        return;
+    }
+    convert_later(shown, source, target, true);
+}
+
+void write_usage_hint()
+{
+    write_words(usage_lines);
+    write_words("Try 'gscour-files --help' for more information.\n");
+}
+
+bool write_text(const char* text)
+{
+    error failure;
+    if (platform::write_output(text, path_length(text), failure))
+        return true;
+    line told;
+    told.add(program_name);
+    told.add(": write error: ");
+    char reason[512];
+    const size length = platform::describe_error(failure, reason, sizeof reason - 1);
+    reason[length] = '\0';
+    told.add(reason);
+    told.add("\n");
+    write_line(told);
+    return false;
+}
+
+}  // namespace
+
+int run_gscour_files(int argument_count, const path_char* const* arguments)
+{
+    size operands = 0;
+    switch (parse_arguments(argument_count, arguments, chosen, nullptr, operands)) {
+    case parse_result::usage_error: write_usage_hint(); return 1;
+    case parse_result::help: return write_text(usage_lines) && write_text(help_text) ? 0 : 2;
+    case parse_result::version: return write_text(version_text) ? 0 : 2;
+    case parse_result::run: break;
+    }
+    if (chosen.output_given && !outputs_are_safe(argument_count, arguments))
+        return 2;
+
+    show_progress_line = platform::error_is_terminal();
+    if (show_progress_line) {
+        counting = true;
+        settings seen;
+        parse_arguments(argument_count, arguments, seen, take_operand, operands);
+        counting = false;
+    }
+    if (chosen.output_given && !make_output_folder())
+        return 2;
+
+    threads_wanted = chosen.jobs > 0 ? chosen.jobs : platform::usable_processors();
+    if (threads_wanted > most_threads)
+        threads_wanted = most_threads;
+    settings again;
+    parse_arguments(argument_count, arguments, again, take_operand, operands);
+    if (held != nullptr)
+        convert_held();
+    if (threads > 0) {
+        platform::lock();
+        walk_over = true;
+        platform::signal_all();
+        platform::unlock();
+    }
+    retire_done(0);
+    if (threads > 0)
+        platform::join_threads();
+    clear_progress();
+    return any_failed ? 2 : 0;
+}

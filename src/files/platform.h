@@ -1,0 +1,165 @@
+// What gscour-files needs from the operating system: files, folders, threads and the console. The driver
+// (gscour_files.cpp) is plain C++ and calls only this; each platform implements it in one file beside it
+// (posix.cpp, windows.cpp). Calls that can fail return false and store the system's own error in an error,
+// which describe_error turns into the system's words; none of them writes a message itself.
+#ifndef GSCOUR_FILES_PLATFORM_H
+#define GSCOUR_FILES_PLATFORM_H
+
+#include "../size.h"
+
+namespace platform {
+
+// Paths are the platform's own: bytes on POSIX, wide characters (UTF-16) on Windows, always ending in a NUL.
+// A path the driver builds never holds more than path_capacity units, its NUL included.
+#if defined(_WIN32)
+using path_char = wchar_t;
+inline constexpr path_char separator = L'\\';
+inline constexpr size path_capacity = 32768;
+#else
+using path_char = char;
+inline constexpr path_char separator = '/';
+inline constexpr size path_capacity = 4096;
+#endif
+
+using file_size = unsigned long long;
+
+// An open file: a descriptor on POSIX, a HANDLE on Windows; no_handle for none.
+using handle = long long;
+inline constexpr handle no_handle = -1;
+
+// The system's code for a failure: errno on POSIX, GetLastError() on Windows.
+struct error {
+    unsigned long code = 0;
+};
+
+// What a name stands for, never following a link unless a call says so. Windows gives link for a symbolic
+// link or a junction, device for a device name.
+enum class entry_kind { missing, file, folder, link, device, fifo, socket };
+
+// Which file a name stands for: the device and inode on POSIX, the volume serial number and file index on Windows.
+// Two names with equal identities are the same file.
+struct file_identity {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+};
+
+inline bool operator==(const file_identity& a, const file_identity& b)
+{
+    return a.volume == b.volume && a.index == b.index;
+}
+
+// What the driver knows of a file. modified and changed are the platform's stamps of the last change of the
+// contents and of the file's status (ctime on POSIX, ChangeTime on Windows), compared only for equality: a file
+// whose identity, size, modified or changed differ from before has changed.
+struct file_status {
+    entry_kind kind = entry_kind::missing;
+    file_identity identity;
+    file_size bytes = 0;
+    unsigned long long links = 0;  // hard links to the file
+    unsigned long long modified = 0;
+    unsigned long long changed = 0;
+};
+
+// The status of what path names, following a link at its end only when follow_links. A path that names
+// nothing gives kind missing and true; false only for another failure (permission denied, a name too long).
+bool inspect(const path_char* path, bool follow_links, file_status& status, error& failure);
+
+// The path that the symbolic link at path finally names, with every link resolved, into target
+// (path_capacity units).
+bool resolve_link(const path_char* path, path_char* target, error& failure);
+
+// Opens the regular file at path for reading, following a link at its end only when follow_links, and stores
+// its status. It must never wait: a FIFO or device put there since the walk saw a file is opened without
+// blocking (O_NONBLOCK) and reported by the status's kind, and the driver closes it unread.
+bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure);
+
+// Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file); retries
+// interrupted reads.
+bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
+
+// Creates a new, empty file for writing, readable and writable by its owner alone, with a name of its own that
+// no other file has, in the folder of beside (a path whose last part is a file name, which need not exist), and
+// stores its path in temporary (path_capacity units). Its name starts with ".gscour-files-", so that a user who
+// finds one left by a killed run knows whose it is.
+bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure);
+
+// Writes all count bytes, completing short writes and retrying interrupted ones; a write that makes no progress
+// fails with the platform's "no space" error.
+bool write_file(handle to, const unsigned char* bytes, size count, error& failure);
+
+// Gives the file to (a temporary file) what it must keep of the open file from: its modification and access
+// times and its permission bits; with everything, also its owner and group where the process may set them (a
+// refusal is not a failure), its extended attributes and ACLs where the file system has them, and on Windows
+// whatever replace then keeps of the original (attributes, security descriptor). The times are set last, after
+// every write.
+bool copy_metadata(handle from, handle to, bool everything, error& failure);
+
+// Waits until every byte written to the file is on the disk.
+bool flush_file(handle to, error& failure);
+
+// The identity of an open file.
+bool identify(handle of, file_identity& identity, error& failure);
+
+// Closes the file; a failure here (a write the file system reports late) is a failure of the writing.
+bool close_file(handle which, error& failure);
+
+// Puts the closed file at temporary in the place of target in one step, so that target names the old file or
+// the new one at every moment, even after a crash: rename on POSIX, ReplaceFileW (or MoveFileExW where target
+// does not exist) on Windows. temporary and target are in the same folder.
+bool replace(const path_char* temporary, const path_char* target, error& failure);
+
+// Removes the file at path: a temporary file after a failure.
+bool remove_file(const path_char* path, error& failure);
+
+// Makes the folder at path, whose parent exists, with the permissions that the umask lets; a folder already there
+// is not a failure, but anything else there (a file, a link even to a folder) fails with "File exists".
+bool make_folder(const path_char* path, error& failure);
+
+// Reads the names in the folder at path, "." and ".." left out, calling take(context, name, kind) once for each
+// with the kind of what the name stands for, never following a link and never opening the entry (a FIFO would
+// block). name holds no separator and ends in a NUL; it lives only for the call. take returns false to stop the
+// listing, which then returns true.
+using name_taker = bool (*)(void* context, const path_char* name, entry_kind kind);
+bool list_folder(const path_char* path, name_taker take, void* context, error& failure);
+
+// The system's words for a failure (as strerror or FormatMessageW gives them), in UTF-8 without a line ending,
+// into text; returns its length, at most capacity.
+size describe_error(const error& failure, char* text, size capacity);
+
+// How many processors this process may run on (sched_getaffinity, GetProcessAffinityMask), at least 1.
+size usable_processors();
+
+// Starts up to count threads, each calling work(index) with its own index from 0, and returns how many it
+// started: fewer (0 for none) when the system refuses one, the threads started still running.
+size start_threads(size count, void (*work)(size index));
+
+// Waits until every thread that start_threads started has returned.
+void join_threads();
+
+// One lock, shared by all threads, and one signal waited for under it: wait_for_signal releases the lock, waits
+// until signal_all is called (or wakes for no reason, as condition variables do) and takes the lock again.
+void lock();
+void unlock();
+void wait_for_signal();
+void signal_all();
+
+// Milliseconds from some fixed moment, never going back: to pace the progress line.
+unsigned long long milliseconds();
+
+// Whether standard error is a terminal (a console on Windows): only then is a progress line shown.
+bool error_is_terminal();
+
+// Writes count bytes of UTF-8 text to standard error (the console in its own encoding on Windows) at once.
+void write_error(const char* text, size count);
+
+// Writes count bytes of UTF-8 text to standard output; false when it cannot, the error in failure.
+bool write_output(const char* text, size count, error& failure);
+
+}  // namespace platform
+
+// The driver: runs gscour-files on its arguments (arguments[0] is the program's name) and returns the exit
+// status. The platform's main calls it (on Windows after expanding * and ? in the arguments, and with the
+// arguments of a drop) and ends the process with the status, after checking that standard output was written.
+int run_gscour_files(int argument_count, const platform::path_char* const* arguments);
+
+#endif

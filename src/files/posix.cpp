@@ -1,0 +1,377 @@
+// gscour-files's platform on POSIX systems: names are bytes, files are descriptors, threads are POSIX threads.
+#include "platform.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
+
+static_assert(PATH_MAX <= platform::path_capacity, "realpath writes up to PATH_MAX bytes");
+
+namespace {
+
+bool failed(platform::error& failure)
+{
+    failure.code = static_cast<unsigned long>(errno);
+    return false;
+}
+
+platform::entry_kind kind_of(mode_t mode)
+{
+    using platform::entry_kind;
+    if (S_ISREG(mode))
+        return entry_kind::file;
+    if (S_ISDIR(mode))
+        return entry_kind::folder;
+    if (S_ISLNK(mode))
+        return entry_kind::link;
+    if (S_ISFIFO(mode))
+        return entry_kind::fifo;
+    if (S_ISSOCK(mode))
+        return entry_kind::socket;
+    return entry_kind::device;
+}
+
+unsigned long long nanoseconds(const timespec& time)
+{
+    return static_cast<unsigned long long>(time.tv_sec) * 1000000000ull + static_cast<unsigned long long>(time.tv_nsec);
+}
+
+void describe(const struct stat& facts, platform::file_status& status)
+{
+    status.kind = kind_of(facts.st_mode);
+    status.identity = {static_cast<unsigned long long>(facts.st_dev), static_cast<unsigned long long>(facts.st_ino)};
+    status.bytes = facts.st_size > 0 ? static_cast<platform::file_size>(facts.st_size) : 0;
+    status.links = static_cast<unsigned long long>(facts.st_nlink);
+    status.modified = nanoseconds(facts.st_mtim);
+    status.changed = nanoseconds(facts.st_ctim);
+}
+
+#if defined(__linux__)
+// Copies every extended attribute of from (ACLs included: they are attributes on Linux) onto to. Attributes
+// that the process may not set (another's security label) or that the file system lacks are left out.
+bool copy_attributes(int from, int to, platform::error& failure)
+{
+    char names[64 * 1024];
+    char value[64 * 1024];
+    const ssize_t listed = flistxattr(from, names, sizeof names);
+    if (listed < 0)
+        return errno == ENOTSUP || errno == ENOSYS ? true : failed(failure);
+    for (ssize_t at = 0; at < listed; at += static_cast<ssize_t>(strlen(names + at)) + 1) {
+        const ssize_t length = fgetxattr(from, names + at, value, sizeof value);
+        if (length < 0) {
+            if (errno == ENODATA)
+                continue;  // removed since it was listed
+            return failed(failure);
+        }
+        if (fsetxattr(to, names + at, value, static_cast<size_t>(length), 0) != 0 && errno != EPERM && errno != ENOTSUP)
+            return failed(failure);
+    }
+    return true;
+}
+#else
+bool copy_attributes(int, int, platform::error&) { return true; }
+#endif
+
+pthread_mutex_t the_lock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t the_signal = PTHREAD_COND_INITIALIZER;
+constexpr size most_threads = 256;
+pthread_t started[most_threads];
+size started_count = 0;
+void (*thread_work)(size) = nullptr;
+
+void* run_thread(void* index)
+{
+    thread_work(reinterpret_cast<size>(index));
+    return nullptr;
+}
+
+bool output_written = false;
+
+// Writes all count bytes to descriptor, completing short writes and retrying interrupted ones; a write that makes
+// no progress fails as the disk being full.
+bool write_all(int descriptor, const void* bytes, size count, platform::error& failure)
+{
+    const auto* next = static_cast<const unsigned char*>(bytes);
+    while (count > 0) {
+        const ssize_t written = write(descriptor, next, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return failed(failure);
+        if (written == 0) {
+            failure.code = ENOSPC;
+            return false;
+        }
+        next += written;
+        count -= static_cast<size>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool inspect(const path_char* path, bool follow_links, file_status& status, error& failure)
+{
+    struct stat facts;
+    if ((follow_links ? stat(path, &facts) : lstat(path, &facts)) != 0) {
+        if (errno != ENOENT)
+            return failed(failure);
+        status = file_status{};
+        return true;
+    }
+    describe(facts, status);
+    return true;
+}
+
+bool resolve_link(const path_char* path, path_char* target, error& failure)
+{
+    return realpath(path, target) != nullptr || failed(failure);
+}
+
+bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure)
+{
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+    if (descriptor < 0)
+        return failed(failure);
+    struct stat facts;
+    if (fstat(descriptor, &facts) != 0) {
+        failed(failure);
+        close(descriptor);
+        return false;
+    }
+    describe(facts, status);
+    opened = descriptor;
+    return true;
+}
+
+bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure)
+{
+    for (;;) {
+        const ssize_t count = read(static_cast<int>(from), buffer, capacity);
+        if (count >= 0) {
+            got = static_cast<size>(count);
+            return true;
+        }
+        if (errno != EINTR)
+            return failed(failure);
+    }
+}
+
+bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
+{
+    constexpr char name[] = ".gscour-files-XXXXXX";
+    const char* slash = strrchr(beside, '/');
+    const size folder = slash != nullptr ? static_cast<size>(slash - beside) + 1 : 0;
+    if (folder + sizeof name > path_capacity) {
+        failure.code = ENAMETOOLONG;
+        return false;
+    }
+    memcpy(temporary, beside, folder);
+    memcpy(temporary + folder, name, sizeof name);
+    const int descriptor = mkstemp(temporary);
+    if (descriptor < 0)
+        return failed(failure);
+    created = descriptor;
+    return true;
+}
+
+bool write_file(handle to, const unsigned char* bytes, size count, error& failure)
+{
+    return write_all(static_cast<int>(to), bytes, count, failure);
+}
+
+bool copy_metadata(handle from, handle to, bool everything, error& failure)
+{
+    const int source = static_cast<int>(from);
+    const int copy = static_cast<int>(to);
+    struct stat facts;
+    if (fstat(source, &facts) != 0)
+        return failed(failure);
+    if (everything) {
+        // Only root may give a file away; a member of the group may still give it the group.
+        if (fchown(copy, facts.st_uid, facts.st_gid) != 0)
+            (void)!fchown(copy, static_cast<uid_t>(-1), facts.st_gid);
+        if (!copy_attributes(source, copy, failure))
+            return false;
+    }
+    // After the owner, whose change clears the set-user-ID and set-group-ID bits; a copy gets those bits only in
+    // place, where the owner is the same.
+    if (fchmod(copy, facts.st_mode & (everything ? 07777 : 0777)) != 0)
+        return failed(failure);
+    const timespec times[2] = {facts.st_atim, facts.st_mtim};
+    return futimens(copy, times) == 0 || failed(failure);
+}
+
+bool flush_file(handle to, error& failure) { return fsync(static_cast<int>(to)) == 0 || failed(failure); }
+
+bool identify(handle of, file_identity& identity, error& failure)
+{
+    struct stat facts;
+    if (fstat(static_cast<int>(of), &facts) != 0)
+        return failed(failure);
+    identity = {static_cast<unsigned long long>(facts.st_dev), static_cast<unsigned long long>(facts.st_ino)};
+    return true;
+}
+
+bool close_file(handle which, error& failure)
+{
+    // Linux and the BSDs release the descriptor even when close is interrupted.
+    return close(static_cast<int>(which)) == 0 || errno == EINTR || failed(failure);
+}
+
+bool replace(const path_char* temporary, const path_char* target, error& failure)
+{
+    return rename(temporary, target) == 0 || failed(failure);
+}
+
+bool remove_file(const path_char* path, error& failure) { return unlink(path) == 0 || failed(failure); }
+
+bool make_folder(const path_char* path, error& failure)
+{
+    if (mkdir(path, 0777) == 0)
+        return true;
+    if (errno != EEXIST)
+        return failed(failure);
+    struct stat facts;
+    if (lstat(path, &facts) == 0 && S_ISDIR(facts.st_mode))
+        return true;
+    failure.code = EEXIST;
+    return false;
+}
+
+bool list_folder(const path_char* path, name_taker take, void* context, error& failure)
+{
+    DIR* folder = opendir(path);
+    if (folder == nullptr)
+        return failed(failure);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(folder);
+        if (entry == nullptr) {
+            const bool ended = errno == 0;
+            if (!ended)
+                failed(failure);
+            closedir(folder);
+            return ended;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        entry_kind kind = entry_kind::file;
+        switch (entry->d_type) {
+        case DT_REG: kind = entry_kind::file; break;
+        case DT_DIR: kind = entry_kind::folder; break;
+        case DT_LNK: kind = entry_kind::link; break;
+        case DT_FIFO: kind = entry_kind::fifo; break;
+        case DT_SOCK: kind = entry_kind::socket; break;
+        case DT_CHR:
+        case DT_BLK: kind = entry_kind::device; break;
+        default: {
+            struct stat facts;
+            if (fstatat(dirfd(folder), name, &facts, AT_SYMLINK_NOFOLLOW) != 0) {
+                failed(failure);
+                closedir(folder);
+                return false;
+            }
+            kind = kind_of(facts.st_mode);
+        }
+        }
+        if (!take(context, name, kind))
+            break;
+    }
+    closedir(folder);
+    return true;
+}
+
+size describe_error(const error& failure, char* text, size capacity)
+{
+    const char* words = strerror(static_cast<int>(failure.code));
+    size length = 0;
+    for (; words[length] != '\0' && length < capacity; ++length)
+        text[length] = words[length];
+    return length;
+}
+
+size usable_processors()
+{
+#if defined(__linux__)
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) > 0)
+        return static_cast<size>(CPU_COUNT(&usable));
+#endif
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<size>(online) : 1;
+}
+
+size start_threads(size count, void (*work)(size index))
+{
+    thread_work = work;
+    while (started_count < count && started_count < most_threads &&
+           pthread_create(&started[started_count], nullptr, run_thread, reinterpret_cast<void*>(started_count)) == 0)
+        ++started_count;
+    return started_count;
+}
+
+void join_threads()
+{
+    for (size at = 0; at < started_count; ++at)
+        pthread_join(started[at], nullptr);
+    started_count = 0;
+}
+
+void lock() { pthread_mutex_lock(&the_lock); }
+void unlock() { pthread_mutex_unlock(&the_lock); }
+void wait_for_signal() { pthread_cond_wait(&the_signal, &the_lock); }
+void signal_all() { pthread_cond_broadcast(&the_signal); }
+
+unsigned long long milliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return nanoseconds(now) / 1000000;
+}
+
+bool error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+void write_error(const char* text, size count)
+{
+    error ignored;  // standard error is the last resort; nothing is left to tell
+    write_all(STDERR_FILENO, text, count, ignored);
+}
+
+bool write_output(const char* text, size count, error& failure)
+{
+    output_written = true;
+    return write_all(STDOUT_FILENO, text, count, failure);
+}
+
+}  // namespace platform
+
+int main(int argument_count, char** arguments)
+{
+    // A reader of -v's list that goes away makes the writing fail, not the process end between two files.
+    signal(SIGPIPE, SIG_IGN);
+    int status = run_gscour_files(argument_count, arguments);
+    // A file system may report a failed write only when the file is closed.
+    if (output_written && close(STDOUT_FILENO) != 0 && errno != EINTR && status == 0) {
+        constexpr char line[] = "gscour-files: write error on standard output\n";
+        platform::write_error(line, sizeof line - 1);
+        status = 2;
+    }
+    return status;
+}

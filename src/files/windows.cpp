@@ -1,0 +1,738 @@
+// gscour-files on Windows: Win32 calls on wide-character paths, each made absolute and prefixed with \\?\ so that
+// it may be longer than MAX_PATH; the arguments' * and ? expanded here, as cmd.exe leaves them; items dropped on
+// the program in Explorer converted into a folder beside them.
+#include "platform.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The identity of a failure, as the interface keeps it.
+bool failed(platform::error& failure, DWORD code = GetLastError())
+{
+    failure.code = code;
+    return false;
+}
+
+HANDLE as_handle(platform::handle which) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(which)); }
+platform::handle as_file(HANDLE opened) { return static_cast<platform::handle>(reinterpret_cast<INT_PTR>(opened)); }
+
+// WTF-8: UTF-8 that also carries a lone surrogate, which a Windows name may hold, so that no name is lost in
+// a message.
+std::string narrow(const wchar_t* text, size_t count)
+{
+    std::string out;
+    out.reserve(count * 3);
+    for (size_t i = 0; i < count; ++i) {
+        unsigned long c = static_cast<unsigned short>(text[i]);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned short>(text[++i]) - 0xDC00u);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The other way; a byte that starts no whole sequence stands for the character of the same number.
+std::wstring widen(const char* text, size_t count)
+{
+    std::wstring out;
+    out.reserve(count);
+    for (size_t i = 0; i < count;) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned long c = length == 1 ? lead : lead & (0x7Fu >> length);
+        size_t taken = 1;
+        for (; taken < length && i + taken < count && (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80;
+             ++taken)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3Fu);
+        if (taken != length) {
+            c = lead;
+            taken = 1;
+        }
+        i += taken;
+        if (c >= 0x10000) {
+            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(c);
+        }
+    }
+    return out;
+}
+
+// The path that Windows opens for path: absolute, with \\?\ (\\?\UNC\ for a share) before it. Empty for a device
+// name (CON, NUL, COM1.txt), which is never opened.
+std::wstring extended_path(const wchar_t* path)
+{
+    if (wcsncmp(path, L"\\\\?\\", 4) == 0)
+        return path;
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(path, static_cast<DWORD>(full.size()), &full[0], nullptr);
+        if (length == 0)
+            return path;  // what then opens it fails with Windows' reason
+        const bool fits = length < full.size();
+        full.resize(length);
+        if (fits)
+            break;
+    }
+    if (full.compare(0, 4, L"\\\\.\\") == 0)
+        return std::wstring();
+    if (full.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+bool has_wildcard(const wchar_t* text) { return wcspbrk(text, L"*?") != nullptr; }
+
+// A wildcard that matched nothing, or stands where Windows takes none, names no file.
+DWORD missing_or(DWORD error, const wchar_t* path) { return has_wildcard(path) ? ERROR_FILE_NOT_FOUND : error; }
+
+bool is_missing(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+           error == ERROR_BAD_NETPATH;
+}
+
+// Whether a reparse point stands for another name (a symbolic link, a junction, a mount point): a link, never
+// followed unless asked. Other reparse points (OneDrive's files on demand, deduplicated files) are the file
+// itself. Wine tells no tag (0) for the links it shows.
+bool is_link(DWORD attributes, DWORD tag)
+{
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (tag == 0 || IsReparseTagNameSurrogate(tag));
+}
+
+// Whether the open handle is a link.
+bool is_link(HANDLE opened)
+{
+    FILE_ATTRIBUTE_TAG_INFO info;
+    if (!GetFileInformationByHandleEx(opened, FileAttributeTagInfo, &info, sizeof info))
+        return false;
+    return is_link(info.FileAttributes, info.ReparseTag);
+}
+
+unsigned long long as_number(LARGE_INTEGER value) { return static_cast<unsigned long long>(value.QuadPart); }
+
+// The status of an open handle.
+bool status_of(HANDLE opened, platform::file_status& status, platform::error& failure)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    if (GetFileType(opened) != FILE_TYPE_DISK) {
+        status = platform::file_status{};
+        status.kind = platform::entry_kind::device;
+        return true;
+    }
+    if (!GetFileInformationByHandle(opened, &info) ||
+        !GetFileInformationByHandleEx(opened, FileBasicInfo, &basic, sizeof basic))
+        return failed(failure);
+    status.kind = is_link(opened)                                           ? platform::entry_kind::link
+                  : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? platform::entry_kind::folder
+                                                                            : platform::entry_kind::file;
+    status.identity.volume = info.dwVolumeSerialNumber;
+    status.identity.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    status.bytes = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    status.links = info.nNumberOfLinks;
+    status.modified = as_number(basic.LastWriteTime);
+    status.changed = as_number(basic.ChangeTime);
+    return true;
+}
+
+// Opens path with access, following a link at its end only when follow_links; a folder opens too. Readers are
+// let in beside, and a rename or deletion, but no writer: while the file is converted no one changes it.
+HANDLE open_path(const wchar_t* path, DWORD access, DWORD share, bool follow_links, DWORD& error)
+{
+    const std::wstring full = extended_path(path);
+    if (full.empty()) {
+        error = ERROR_BAD_DEVICE;
+        return INVALID_HANDLE_VALUE;
+    }
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    HANDLE opened = CreateFileW(full.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+    // A reparse point that is no link is opened as the file it is.
+    FILE_ATTRIBUTE_TAG_INFO info;
+    if (opened != INVALID_HANDLE_VALUE && !follow_links &&
+        GetFileInformationByHandleEx(opened, FileAttributeTagInfo, &info, sizeof info) &&
+        (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !is_link(info.FileAttributes, info.ReparseTag)) {
+        CloseHandle(opened);
+        opened = CreateFileW(full.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    }
+    error = opened == INVALID_HANDLE_VALUE ? missing_or(GetLastError(), path) : 0;
+    return opened;
+}
+
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The attributes that a file converted in place keeps; the others (compressed, sparse, encrypted) are the file
+// system's own.
+constexpr DWORD kept_attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Sets or clears the read-only attribute of path; true when it was set before.
+bool set_read_only(const wchar_t* path, bool read_only)
+{
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD wanted =
+        read_only ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (wanted != attributes)
+        SetFileAttributesW(path, wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted);
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// The threads of start_threads, joined by join_threads.
+std::vector<HANDLE> threads;
+void (*thread_work)(size);
+
+SRWLOCK the_lock = SRWLOCK_INIT;
+CONDITION_VARIABLE the_signal = CONDITION_VARIABLE_INIT;
+
+// Whether handle is a console, which takes text as characters rather than bytes.
+bool is_console(HANDLE opened)
+{
+    DWORD mode;
+    return GetConsoleMode(opened, &mode) != 0;
+}
+
+// Writes UTF-8 text to handle at once: as characters on a console; otherwise in the console's code page (the
+// OEM code page where there is none), with CR LF line ends, as cmd.exe's type shows a file.
+bool write_text(HANDLE opened, const char* text, size_t count, DWORD& error)
+{
+    std::wstring wide;
+    for (const wchar_t c : widen(text, count)) {
+        if (c == L'\n')
+            wide += L'\r';
+        wide += c;
+    }
+    DWORD done = 0;
+    if (is_console(opened)) {
+        if (!WriteConsoleW(opened, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr))
+            return error = GetLastError(), false;
+        return true;
+    }
+    const UINT code_page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetOEMCP();
+    const int length =
+        WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), &bytes[0], length, nullptr, nullptr);
+    for (const char* at = bytes.data(); at < bytes.data() + bytes.size(); at += done) {
+        if (!WriteFile(opened, at, static_cast<DWORD>(bytes.data() + bytes.size() - at), &done, nullptr))
+            return error = GetLastError(), false;
+        if (done == 0)
+            return error = ERROR_DISK_FULL, false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool inspect(const path_char* path, bool follow_links, file_status& status, error& failure)
+{
+    DWORD code = 0;
+    const HANDLE opened = open_path(path, FILE_READ_ATTRIBUTES, share_all, follow_links, code);
+    if (opened == INVALID_HANDLE_VALUE) {
+        status = file_status{};
+        if (code == ERROR_BAD_DEVICE) {
+            status.kind = entry_kind::device;
+            return true;
+        }
+        if (is_missing(code))
+            return true;
+        return failed(failure, code);
+    }
+    const bool known = status_of(opened, status, failure);
+    CloseHandle(opened);
+    return known;
+}
+
+bool resolve_link(const path_char* path, path_char* target, error& failure)
+{
+    DWORD code = 0;
+    const HANDLE opened = open_path(path, FILE_READ_ATTRIBUTES, share_all, true, code);
+    if (opened == INVALID_HANDLE_VALUE)
+        return failed(failure, code);
+    const DWORD length =
+        GetFinalPathNameByHandleW(opened, target, static_cast<DWORD>(path_capacity), FILE_NAME_NORMALIZED);
+    const DWORD error = length == 0 ? GetLastError() : length >= path_capacity ? ERROR_FILENAME_EXCED_RANGE : 0;
+    CloseHandle(opened);
+    return error == 0 || failed(failure, error);
+}
+
+bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure)
+{
+    DWORD code = 0;
+    const HANDLE input = open_path(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, follow_links, code);
+    if (input == INVALID_HANDLE_VALUE) {
+        if (code == ERROR_BAD_DEVICE) {
+            // A device name is reported as one and never opened.
+            status = file_status{};
+            status.kind = entry_kind::device;
+            opened = no_handle;
+            return true;
+        }
+        return failed(failure, code);
+    }
+    if (!status_of(input, status, failure)) {
+        CloseHandle(input);
+        return false;
+    }
+    opened = as_file(input);
+    return true;
+}
+
+bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure)
+{
+    DWORD read = 0;
+    if (!ReadFile(as_handle(from), buffer, capacity < 0x40000000 ? static_cast<DWORD>(capacity) : 0x40000000u, &read,
+                  nullptr))
+        return failed(failure);
+    got = read;
+    return true;
+}
+
+bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
+{
+    static volatile LONG counter = 0;
+    const std::wstring target = extended_path(beside);
+    if (target.empty())
+        return failed(failure, ERROR_BAD_DEVICE);
+    const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
+    for (;;) {
+        const std::wstring name = folder + L".gscour-files-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
+        if (name.size() >= path_capacity)
+            return failed(failure, ERROR_FILENAME_EXCED_RANGE);
+        // Its security descriptor is its folder's, as for any new file there; replace gives it the original's.
+        const HANDLE opened = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (opened != INVALID_HANDLE_VALUE) {
+            std::copy(name.c_str(), name.c_str() + name.size() + 1, temporary);
+            created = as_file(opened);
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return failed(failure);
+    }
+}
+
+bool write_file(handle to, const unsigned char* bytes, size count, error& failure)
+{
+    while (count > 0) {
+        DWORD written = 0;
+        if (!WriteFile(as_handle(to), bytes, count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u, &written,
+                       nullptr))
+            return failed(failure);
+        if (written == 0)
+            return failed(failure, ERROR_DISK_FULL);
+        bytes += written;
+        count -= written;
+    }
+    return true;
+}
+
+// Windows keeps a file's permissions in its security descriptor, which ReplaceFileW carries over, and marks it
+// read-only by an attribute: a copy keeps that and the modification time; everything adds the other attributes
+// and the creation and access times.
+bool copy_metadata(handle from, handle to, bool everything, error& failure)
+{
+    FILE_BASIC_INFO original, kept{};
+    if (!GetFileInformationByHandleEx(as_handle(from), FileBasicInfo, &original, sizeof original))
+        return failed(failure);
+    kept.LastWriteTime = original.LastWriteTime;
+    kept.FileAttributes = original.FileAttributes & (everything ? kept_attributes : FILE_ATTRIBUTE_READONLY);
+    if (everything) {
+        kept.CreationTime = original.CreationTime;
+        kept.LastAccessTime = original.LastAccessTime;
+    }
+    if (kept.FileAttributes == 0)
+        kept.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(as_handle(to), FileBasicInfo, &kept, sizeof kept) || failed(failure);
+}
+
+bool flush_file(handle to, error& failure) { return FlushFileBuffers(as_handle(to)) || failed(failure); }
+
+bool identify(handle of, file_identity& identity, error& failure)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(as_handle(of), &info))
+        return failed(failure);
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+bool close_file(handle which, error& failure)
+{
+    return which == no_handle || CloseHandle(as_handle(which)) || failed(failure);
+}
+
+// ReplaceFileW keeps the target's attributes and security descriptor; a read-only target it cannot replace, so
+// that is made writable for the moment, and read-only again if the replacement fails. The result is read-only
+// where the converted text was made so (by copy_metadata), whatever the target's attributes were.
+bool replace(const path_char* temporary, const path_char* target, error& failure)
+{
+    const std::wstring from = extended_path(temporary), to = extended_path(target);
+    if (from.empty() || to.empty())
+        return failed(failure, ERROR_BAD_DEVICE);
+    if (GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) || failed(failure);
+    const DWORD converted = GetFileAttributesW(from.c_str());
+    const bool read_only = set_read_only(to.c_str(), false);
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
+        set_read_only(to.c_str(), converted != INVALID_FILE_ATTRIBUTES && (converted & FILE_ATTRIBUTE_READONLY) != 0);
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (read_only)
+        set_read_only(to.c_str(), true);
+    return failed(failure, error);
+}
+
+bool remove_file(const path_char* path, error& failure)
+{
+    const std::wstring full = extended_path(path);
+    if (DeleteFileW(full.c_str()))
+        return true;
+    // A temporary file given the original's read-only attribute.
+    if (GetLastError() == ERROR_ACCESS_DENIED && set_read_only(full.c_str(), false) && DeleteFileW(full.c_str()))
+        return true;
+    return failed(failure);
+}
+
+bool make_folder(const path_char* path, error& failure)
+{
+    const std::wstring full = extended_path(path);
+    if (full.empty())
+        return failed(failure, ERROR_BAD_DEVICE);
+    if (CreateDirectoryW(full.c_str(), nullptr))
+        return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS)
+        return failed(failure, error);
+    // What is there already must be a folder, not a link to one, which would lead the copies elsewhere.
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    return (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == FILE_ATTRIBUTE_DIRECTORY) ||
+           failed(failure, ERROR_FILE_EXISTS);
+}
+
+// Symbolic links, junctions and mount points are links, never followed.
+bool list_folder(const path_char* path, name_taker take, void* context, error& failure)
+{
+    const std::wstring full = extended_path(path);
+    if (full.empty())
+        return failed(failure, ERROR_DIRECTORY);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileExW((full + (full.back() == L'\\' ? L"*" : L"\\*")).c_str(), FindExInfoBasic,
+                                           &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
+        return failed(failure);
+    DWORD error = 0;  // 0: the taker stopped the listing
+    for (;;) {
+        const wchar_t* name = found.cFileName;
+        const DWORD attributes = found.dwFileAttributes;
+        const entry_kind kind = is_link(attributes, found.dwReserved0)         ? entry_kind::link
+                                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? entry_kind::folder
+                                : (attributes & FILE_ATTRIBUTE_DEVICE) != 0    ? entry_kind::device
+                                                                               : entry_kind::file;
+        if (wcscmp(name, L".") != 0 && wcscmp(name, L"..") != 0 && !take(context, name, kind))
+            break;
+        if (!FindNextFileW(search, &found)) {
+            error = GetLastError();
+            break;
+        }
+    }
+    FindClose(search);
+    return error == ERROR_NO_MORE_FILES || error == 0 || failed(failure, error);
+}
+
+// Windows' own words, without the full stop and line end it adds.
+size describe_error(const error& failure, char* text, size capacity)
+{
+    wchar_t words[512];
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                  static_cast<DWORD>(failure.code), 0, words, sizeof words / sizeof *words, nullptr);
+    while (length > 0 && (words[length - 1] == L'\r' || words[length - 1] == L'\n' || words[length - 1] == L'.' ||
+                          words[length - 1] == L' '))
+        --length;
+    const std::string said = length > 0 ? narrow(words, length)
+                                        : "Windows error " + std::to_string(static_cast<unsigned long>(failure.code));
+    const size count = std::min(said.size(), capacity);
+    std::copy(said.data(), said.data() + count, text);
+    return count;
+}
+
+size usable_processors()
+{
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
+        return 1;
+    size count = 0;
+    for (; process != 0; process &= process - 1)
+        ++count;
+    return count;
+}
+
+size start_threads(size count, void (*work)(size index))
+{
+    thread_work = work;
+    for (size index = 0; index < count; ++index) {
+        const HANDLE thread = CreateThread(
+            nullptr, 0,
+            [](void* parameter) -> DWORD {
+                thread_work(reinterpret_cast<size>(parameter));
+                return 0;
+            },
+            reinterpret_cast<void*>(index), 0, nullptr);
+        if (thread == nullptr)
+            return index;
+        threads.push_back(thread);
+    }
+    return count;
+}
+
+void join_threads()
+{
+    for (const HANDLE thread : threads) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    threads.clear();
+}
+
+void lock() { AcquireSRWLockExclusive(&the_lock); }
+void unlock() { ReleaseSRWLockExclusive(&the_lock); }
+void wait_for_signal() { SleepConditionVariableSRW(&the_signal, &the_lock, INFINITE, 0); }
+void signal_all() { WakeAllConditionVariable(&the_signal); }
+
+unsigned long long milliseconds() { return GetTickCount64(); }
+
+bool error_is_terminal() { return is_console(GetStdHandle(STD_ERROR_HANDLE)); }
+
+void write_error(const char* text, size count)
+{
+    // Standard error is the last resort: if it fails, nothing is left to tell.
+    DWORD ignored;
+    write_text(GetStdHandle(STD_ERROR_HANDLE), text, count, ignored);
+}
+
+bool write_output(const char* text, size count, error& failure)
+{
+    DWORD code = 0;
+    return write_text(GetStdHandle(STD_OUTPUT_HANDLE), text, count, code) || failed(failure, code);
+}
+
+}  // namespace platform
+
+namespace {
+
+// Orders names as Explorer lists them by name, ignoring case, whatever order the file system returns them in.
+bool before_by_name(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_LESS_THAN;
+}
+
+bool same_letter(wchar_t a, wchar_t b) { return CompareStringOrdinal(&a, 1, &b, 1, TRUE) == CSTR_EQUAL; }
+
+// Whether name matches pattern, * standing for any run of characters and ? for any one, ignoring case.
+bool matches_pattern(const wchar_t* name, const wchar_t* pattern)
+{
+    const wchar_t *star = nullptr, *resume = nullptr;
+    while (*name != L'\0') {
+        if (*pattern == L'*') {
+            star = ++pattern;
+            resume = name;
+        } else if (*pattern == L'?' || (*pattern != L'\0' && same_letter(*pattern, *name))) {
+            ++pattern;
+            ++name;
+        } else if (star != nullptr) {
+            pattern = star;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == L'*')
+        ++pattern;
+    return *pattern == L'\0';
+}
+
+// Adds to words what argument stands for: itself, or where its last part holds * or ?, the names that match in
+// order of name, "." and ".." left out. A pattern that matches nothing stays as it is, so that its error names it.
+// Windows also matches a pattern against each name's short 8.3 form, so that *.txt finds data.txtx by its
+// DATA~1.TXT: a name that matches only that way is left out. Windows' own readings (*.* for every name, *. for
+// a name with no dot) stay.
+void expand_argument(const std::wstring& argument, std::vector<std::wstring>& words)
+{
+    const size_t cut = argument.find_last_of(L"\\/:");
+    const std::wstring folder = cut == std::wstring::npos ? std::wstring() : argument.substr(0, cut + 1);
+    const wchar_t* const pattern = argument.c_str() + folder.size();
+    WIN32_FIND_DATAW found;
+    const HANDLE search =
+        has_wildcard(folder.c_str()) || argument.compare(0, 4, L"\\\\?\\") == 0
+            ? INVALID_HANDLE_VALUE
+            : FindFirstFileExW(argument.c_str(), FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0);
+    std::vector<std::wstring> matches;
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const bool by_short_name = found.cAlternateFileName[0] != L'\0' &&
+                                       !matches_pattern(found.cFileName, pattern) &&
+                                       matches_pattern(found.cAlternateFileName, pattern);
+            if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0 && !by_short_name)
+                matches.push_back(folder + found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    if (matches.empty())
+        matches.push_back(argument);
+    std::sort(matches.begin(), matches.end(), before_by_name);
+    words.insert(words.end(), matches.begin(), matches.end());
+}
+
+// Whether option, a word of its own, is one whose value is the next word: -o, -j, a group of short options
+// ending in one (-ro), --output and --jobs or a start of either.
+bool takes_value(const std::wstring& option)
+{
+    if (option.compare(0, 2, L"--") != 0)
+        return option.back() == L'o' || option.back() == L'j';
+    return option.size() > 2 && option.find(L'=') == std::wstring::npos &&
+           (std::wstring(L"--output").compare(0, option.size(), option) == 0 ||
+            std::wstring(L"--jobs").compare(0, option.size(), option) == 0);
+}
+
+// The arguments with * and ? expanded in each path; the value of -o, and options, are taken as they are.
+std::vector<std::wstring> expanded_arguments(int count, wchar_t** arguments)
+{
+    std::vector<std::wstring> words;
+    bool options = true, value_next = false;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring word = arguments[i];
+        const bool option = options && word.size() > 1 && word[0] == L'-';
+        if (i == 0 || option || value_next || !has_wildcard(word.c_str()))
+            words.push_back(word);
+        else
+            expand_argument(word, words);
+        value_next = option && takes_value(word);
+        if (option && word == L"--")
+            options = false;
+    }
+    return words;
+}
+
+// How long the window of a drop waits for a key before it closes: time to read the list, and bounded, so that
+// it never waits for someone who is not there.
+constexpr DWORD key_wait_ms = 60 * 1000;
+
+// Whether Explorer started the program for items dropped on it: every argument is an absolute path, and the
+// program is the only process on its console, which Explorer made for it, with a window to read.
+bool started_by_drop(int count, wchar_t** arguments)
+{
+    if (count < 2)
+        return false;
+    for (int i = 1; i < count; ++i) {
+        const wchar_t* a = arguments[i];
+        const wchar_t drive = static_cast<wchar_t>(a[0] | 0x20);
+        if (!(a[0] == L'\\' && a[1] == L'\\') && !(drive >= L'a' && drive <= L'z' && a[1] == L':' && a[2] == L'\\'))
+            return false;
+    }
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr;
+}
+
+// The arguments of a drop: every item, folders walked, converted into copies in the folder plain beside the
+// first, each named as it is done.
+std::vector<std::wstring> drop_arguments(int count, wchar_t** arguments, std::wstring& plain)
+{
+    std::wstring first = arguments[1];
+    while (first.size() > 3 && first.back() == L'\\')
+        first.pop_back();
+    plain = first.substr(0, first.find_last_of(L'\\') + 1) + L"plain";
+    std::vector<std::wstring> words{arguments[0], L"-r", L"-v", L"-o", plain};
+    words.insert(words.end(), arguments + 1, arguments + count);
+    return words;
+}
+
+// Waits for a key on the console, up to key_wait_ms.
+void wait_for_key()
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (!is_console(input))
+        return;
+    FlushConsoleInputBuffer(input);
+    const ULONGLONG deadline = GetTickCount64() + key_wait_ms;
+    for (ULONGLONG now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
+        if (WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0)
+            return;
+        INPUT_RECORD record;
+        DWORD got = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &got))
+            return;
+        if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
+            return;
+    }
+}
+
+// What the window of a drop says last, after the list.
+void say_where(const std::wstring& plain, int status)
+{
+    const std::string where = narrow(plain.data(), plain.size());
+    const std::string line = (status == 0 ? "Done: the plain copies are in " + where + "\n"
+                                          : "Some items failed (see above); the plain copies are in " + where + "\n") +
+                             "Press a key to close this window.\n";
+    platform::write_error(line.data(), line.size());
+}
+
+}  // namespace
+
+int wmain(int count, wchar_t** arguments)
+{
+    std::wstring plain;
+    const bool dropped = started_by_drop(count, arguments);
+    const std::vector<std::wstring> words =
+        dropped ? drop_arguments(count, arguments, plain) : expanded_arguments(count, arguments);
+    platform::error ignored;
+    if (dropped)
+        platform::make_folder(plain.c_str(), ignored);  // the driver's own failure to write there tells why
+    std::vector<const wchar_t*> pointers;
+    for (const std::wstring& word : words)
+        pointers.push_back(word.c_str());
+    pointers.push_back(nullptr);
+    int status = run_gscour_files(static_cast<int>(words.size()), pointers.data());
+    if (dropped) {
+        say_where(plain, status);
+        wait_for_key();
+    }
+    // A file system may report a failed write only when the file is closed.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (GetFileType(output) == FILE_TYPE_DISK && !CloseHandle(output) && status == 0) {
+        char reason[256];
+        const std::string line =
+            "gscour-files: write error: " +
+            std::string(reason, platform::describe_error({GetLastError()}, reason, sizeof reason)) + "\n";
+        platform::write_error(line.data(), line.size());
+        status = 2;
+    }
+    return status;
+}

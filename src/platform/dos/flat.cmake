@@ -1,0 +1,11 @@
+# Makes DOS program PROGRAM, a flat image, of the linked ELF image IMAGE with OBJCOPY, and says how large it is.
+get_filename_component(folder "${PROGRAM}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
+execute_process(COMMAND "${OBJCOPY}" -O binary "${IMAGE}" "${PROGRAM}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  file(REMOVE "${PROGRAM}")
+  message(FATAL_ERROR "${OBJCOPY} could not make ${PROGRAM} of ${IMAGE}")
+endif()
+file(SIZE "${PROGRAM}" bytes)
+get_filename_component(name "${PROGRAM}" NAME)
+message(STATUS "${name}: ${bytes} bytes")

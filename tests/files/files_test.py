@@ -1,0 +1,421 @@
+#!/usr/bin/env python3
+"""gscour-files run as its users run it, on real folders: one case of this file per ctest test.
+
+  tree       a tree of every kind of entry, converted with -r -o and with -r -i, and a link named on the
+             command line; the bytes, modes, dates, notes and statuses are written out here by hand
+  refusals   the runs that must write nothing, and two inputs onto one output name
+  kill       -r -i over 2,000 files killed with SIGKILL at random moments, 20 times: no file is lost, each is
+             wholly old or wholly new
+  full       -r -i on a file system too small for the converted text (a tmpfs in a mount namespace of its own)
+  read-only  -r -i over a tree with a folder its user may not write to (run as nobody when run as root)
+
+A case that cannot run here (no mount namespace, no setpriv) ends with status 77, which ctest shows as skipped.
+
+Usage: files_test.py GSCOUR_FILES CASE
+"""
+import os
+import pty
+import random
+import re
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import expected  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+DATE = 1_000_000_000  # the modification time of every fixture file
+SKIPPED = 77
+
+# The tree: name, bytes, mode, and the bytes that gscour-files must make of them (None: skipped, with the note).
+TEXTS = [
+    (b"LETTRE.TXT", b"Caf\x82\tcr\x8ame\r\n", 0o600, b"Cafe        creme\r\n"),
+    (b"lettre.txt", b"\x91on \x92\n", 0o644, b"aeon AE\n"),
+    (b"My old letter.txt", b"Dear \x9a\xa4o\r\n", 0o640, b"Dear Uno\r\n"),
+    (b"caf\x82 \xff.txt", b"\xc4\xc4\xbf\r\n", 0o644, b"   \r\n"),
+    (b".hidden", b"\x87a\n", 0o644, b"ca\n"),
+    (b"Sub/Deeper/notes.txt", b"\x84\x94\x81\x1a", 0o664, b"aou "),
+]
+SKIPPED_FILES = [
+    (b"empty.txt", b"", "empty"),
+    (b"Sub/.gscour-files-x8Tq2Z", b"\x82", "a temporary file of gscour-files, left by a run that was stopped"),
+    (b"modern.txt", "20 € – straße\n".encode(), "looks like UTF-8 text, not DOS text (-f converts it)"),
+    (b"Sub/picture.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452"),
+     "looks like binary data, not text (-f converts it)"),
+]
+HARD_LINKED = (b"Sub/one.txt", b"Sub/Deeper/two.txt", b"\x8e\n", b"A\n")
+LINK = (b"link to letter", b"LETTRE.TXT")
+
+
+def fail(message):
+    print(message)
+    sys.exit(1)
+
+
+def run(arguments, **options):
+    return subprocess.run([PROGRAM, *arguments], capture_output=True, **options)
+
+
+def make_tree(root):
+    for name, data, mode, _ in TEXTS + [(n, d, 0o644, None) for n, d, _ in SKIPPED_FILES]:
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        os.chmod(path, mode)
+        os.utime(path, (DATE, DATE))
+    first, second, data, _ = HARD_LINKED
+    with open(os.path.join(root, first), "wb") as f:
+        f.write(data)
+    os.utime(os.path.join(root, first), (DATE, DATE))
+    os.link(os.path.join(root, first), os.path.join(root, second))
+    os.symlink(LINK[1], os.path.join(root, LINK[0]))
+
+
+def check_file(path, wanted, mode, what):
+    with open(path, "rb") as f:
+        got = f.read()
+    if got != wanted:
+        fail(f"{what}: {path!r} holds {got.hex(' ')}, not {wanted.hex(' ')}")
+    facts = os.stat(path)
+    if stat.S_IMODE(facts.st_mode) != mode:
+        fail(f"{what}: {path!r} has mode {stat.S_IMODE(facts.st_mode):o}, not {mode:o}")
+    if facts.st_mtime != DATE:
+        fail(f"{what}: {path!r} is dated {facts.st_mtime}, not {DATE}")
+
+
+def note(shown, words):
+    return b"gscour-files: " + shown + b": skipped: " + words.encode()
+
+
+def check_lines(result, wanted, what):
+    got = result.stderr.splitlines()
+    if got != wanted:
+        fail(f"{what}: standard error said\n  " + "\n  ".join(map(repr, got)) +
+             "\nnot\n  " + "\n  ".join(map(repr, wanted)))
+
+
+def tree_notes(in_place):
+    """The notes of a walk of "tree", in the order of the walk: names sorted byte by byte within each folder."""
+    notes = {name: note(b"tree/" + name, words) for name, _, words in SKIPPED_FILES}
+    notes[LINK[0]] = note(b"tree/" + LINK[0], "symbolic link")
+    if in_place:
+        for name in HARD_LINKED[:2]:
+            notes[name] = note(b"tree/" + name, "has more than one hard link, which replacing it would split")
+    # The walk's order, by hand: upper case before lower case, a folder's names where its own name falls.
+    order = [b"Sub/.gscour-files-x8Tq2Z", b"Sub/Deeper/two.txt", b"Sub/one.txt", b"Sub/picture.png", b"empty.txt",
+             b"link to letter", b"modern.txt"]
+    return [notes[name] for name in order if name in notes]
+
+
+def case_tree():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        make_tree(b"tree")
+        result = run(["-r", "-o", "out", "tree"])
+        if result.returncode != 0:
+            fail(f"-r -o: status {result.returncode}, {result.stderr!r}")
+        check_lines(result, tree_notes(False), "-r -o")
+        for name, _, mode, wanted in TEXTS:
+            check_file(os.path.join(b"out/tree", name), wanted, mode, "-r -o")
+        for name in HARD_LINKED[:2]:
+            check_file(os.path.join(b"out/tree", name), HARD_LINKED[3], 0o644, "-r -o")
+        for name in [n for n, _, _ in SKIPPED_FILES] + [LINK[0]]:
+            if os.path.lexists(os.path.join(b"out/tree", name)):
+                fail(f"-r -o: the skipped {name!r} was written")
+        if result.stdout:
+            fail(f"-r -o: wrote {result.stdout!r} without -v")
+
+        # Run again: every output is replaced, and -v names each file converted, in the order of the walk.
+        result = run(["-r", "-v", "-j", "3", "--output=out", "tree"])
+        wanted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
+                                          b"Sub/Deeper/two.txt", b"Sub/one.txt", b"caf\\x82 \\xFF.txt",
+                                          b"lettre.txt"]]
+        if result.returncode != 0 or result.stdout.splitlines() != wanted:
+            fail(f"-r -v -o again: status {result.returncode}, it named {result.stdout.splitlines()!r}")
+
+        try:
+            os.setxattr(b"tree/LETTRE.TXT", "user.gscour-test", b"kept")
+            attributes = True
+        except OSError:
+            attributes = False
+            print("the file system here takes no user attributes: that they are kept is not checked")
+        result = run(["-r", "-i", "tree"])
+        if result.returncode != 0:
+            fail(f"-r -i: status {result.returncode}, {result.stderr!r}")
+        if attributes and os.getxattr(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
+            fail("-r -i: the extended attribute was lost")
+        check_lines(result, tree_notes(True), "-r -i")
+        for name, _, mode, wanted in TEXTS:
+            check_file(os.path.join(b"tree", name), wanted, mode, "-r -i")
+        for name in HARD_LINKED[:2]:
+            check_file(os.path.join(b"tree", name), HARD_LINKED[2], 0o644, "-r -i, hard links")
+        if os.stat(b"tree/" + HARD_LINKED[0]).st_ino != os.stat(b"tree/" + HARD_LINKED[1]).st_ino:
+            fail("-r -i: the hard links were split")
+        if os.readlink(b"tree/" + LINK[0]) != LINK[1]:
+            fail("-r -i: the link was changed")
+        leftovers = [n for _, _, files in os.walk(b"tree") for n in files
+                     if n.startswith(b".gscour-files-") and n != b".gscour-files-x8Tq2Z"]
+        if leftovers:
+            fail(f"-r -i left {leftovers!r}")
+
+        # On a terminal a progress line counts the files, and is blanked out before the notes and at the end.
+        shown = on_terminal(["-r", "-o", "out3", "tree"])
+        blanked = re.sub(rb"\r +\r", b"", shown)
+        lines = re.sub(rb"\rgscour-files: \d+ of 11 files, 0 of 0 MiB *", b"", blanked)
+        if b"\rgscour-files: 1 of 11 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
+                or b"\r" in lines:
+            fail(f"-r -o on a terminal: it showed {shown!r}")
+        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 11 files", shown))[-1]
+        if not re.search(rb"\r +\r", shown[last_draw.end():]):
+            fail(f"-r -o on a terminal: the progress line was left standing: {shown!r}")
+
+        # A link named on the command line: the file it names is converted, and the link stays.
+        with open(b"tree/LETTRE.TXT", "wb") as f:
+            f.write(b"\x8f!\n")
+        os.utime(b"tree/LETTRE.TXT", (DATE, DATE))
+        result = run(["-i", b"tree/" + LINK[0]])
+        if result.returncode != 0 or result.stderr:
+            fail(f"-i on a link: status {result.returncode}, {result.stderr!r}")
+        if not os.path.islink(b"tree/" + LINK[0]):
+            fail("-i on a link: the link was replaced")
+        check_file(b"tree/LETTRE.TXT", b"A!\n", 0o600, "-i on a link")
+
+
+def on_terminal(arguments):
+    """What the program writes to standard error when that is a terminal."""
+    controller, terminal = pty.openpty()
+    process = subprocess.Popen([PROGRAM, *arguments], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=terminal)
+    os.close(terminal)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(controller, 4096)
+        except OSError:  # the terminal closed: Linux says EIO
+            break
+        if not chunk:
+            break
+        shown += chunk
+    process.wait()
+    os.close(controller)
+    return shown.replace(b"\r\n", b"\n")
+
+
+def case_refusals():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        os.makedirs("docs/out")
+        with open("docs/a.txt", "wb") as f:
+            f.write(b"\x82\n")
+        before = sorted(os.listdir("docs"))
+        # (arguments, status, standard error)
+        cases = [
+            (["-r", "-o", "docs/out", "docs"], 2,
+             [b"gscour-files: docs/out: lies inside docs, which is walked; nothing written"]),
+            (["-r", "-o", "docs/out/new/deeper", "docs/"], 2,
+             [b"gscour-files: docs/out/new/deeper: lies inside docs/, which is walked; nothing written"]),
+            (["-o", "docs", "docs/a.txt"], 2,
+             [b"gscour-files: docs/a.txt: would be its own output docs/a.txt; nothing written"]),
+            (["-o", "docs/a.txt", "docs/a.txt"], 2, [b"gscour-files: docs/a.txt: not a folder; nothing written"]),
+            (["-o", "x", "docs"], 2, [b"gscour-files: docs: is a folder (-r walks folders)"]),
+        ]
+        for arguments, status, lines in cases:
+            result = run(arguments)
+            if result.returncode != status or result.stderr.splitlines() != lines:
+                fail(f"{arguments}: status {result.returncode}, {result.stderr!r}")
+            if sorted(os.listdir("docs")) != before or os.listdir("docs/out") or os.path.exists("x/a.txt"):
+                fail(f"{arguments}: wrote something")
+        usage = [(["docs/a.txt"], b"give exactly one of -o DIR and -i"),
+                 (["-i", "-o", "x", "docs/a.txt"], b"give exactly one of -o DIR and -i"),
+                 (["-i"], b"no file or folder given"),
+                 (["-i", "-j", "0", "docs/a.txt"], b"the number of jobs must be a whole number from 1: '0'"),
+                 (["-i", "--frobnicate", "docs/a.txt"], b"unknown option '--frobnicate'"),
+                 (["-x", "-i", "docs/a.txt"], b"unknown option '-x'")]
+        for arguments, problem in usage:
+            result = run(arguments)
+            if result.returncode != 1 or not result.stderr.startswith(b"gscour-files: " + problem + b"\n"):
+                fail(f"{arguments}: status {result.returncode}, {result.stderr!r}")
+        for option in ["--help", "--version"]:
+            result = run([option])
+            if result.returncode != 0 or not result.stdout or result.stderr:
+                fail(f"{option}: status {result.returncode}, {result.stderr!r}")
+
+        # Two inputs onto one output name: the first is written, the second fails and writes nothing.
+        os.makedirs("other")
+        with open("other/a.txt", "wb") as f:
+            f.write(b"\x85\n")
+        result = run(["-j", "1", "-o", "out", "docs/a.txt", "other/a.txt"])
+        wanted = [b"gscour-files: other/a.txt: not written: another file of this run has that name"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted:
+            fail(f"two inputs, one output: status {result.returncode}, {result.stderr!r}")
+        with open("out/a.txt", "rb") as f:
+            if f.read() != b"e\n":
+                fail("two inputs, one output: the first output was overwritten")
+        if sorted(os.listdir("out")) != ["a.txt"]:
+            fail(f"two inputs, one output: left {os.listdir('out')!r}")
+
+        # A file that grows while it is converted is told and left as it is, the other converted.
+        with open("growing.txt", "wb") as f:
+            f.write(b"\x82\n" * (8 * 1024 * 1024))
+        writer = subprocess.Popen([sys.executable, "-c", "import os\nwith open('growing.txt', 'ab') as f:\n"
+                                   "    while not os.path.exists('stop'): f.write(b'\\x8a'); f.flush()"])
+        try:
+            while os.path.getsize("growing.txt") == 16 * 1024 * 1024:
+                time.sleep(0.01)
+            inode = os.stat("growing.txt").st_ino
+            result = run(["-j", "1", "-i", "growing.txt", "other/a.txt"], timeout=120)
+        finally:
+            open("stop", "w").close()
+            writer.wait()
+        wanted = [b"gscour-files: growing.txt: changed while being converted; left as it is"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted or os.stat("growing.txt").st_ino != inode:
+            fail(f"a growing file: status {result.returncode}, {result.stderr!r}")
+        with open("other/a.txt", "rb") as f:
+            if f.read() != b"a\n":
+                fail("a growing file: the other file was not converted")
+        with open("growing.txt", "rb") as f:
+            if f.read(2) != b"\x82\n":
+                fail("a growing file: it was converted")
+        if [n for n in os.listdir(".") if n.startswith(".gscour-files-")]:
+            fail("a growing file: a temporary file was left")
+
+        # A missing file fails with the system's words; the others are still done.
+        result = run(["-o", "out2", "missing.txt", "other/a.txt"])
+        wanted = [b"gscour-files: missing.txt: cannot open: No such file or directory"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out2/a.txt"):
+            fail(f"missing file: status {result.returncode}, {result.stderr!r}")
+
+
+def write_files(folder, count, seed):
+    """count files of one to a few KiB of DOS text, each different; returns each name's old and new bytes."""
+    rng = random.Random(seed)
+    contents = {}
+    os.makedirs(folder)
+    for number in range(count):
+        name = os.path.join(folder, f"F{number:04}.TXT")
+        data = (b"Caf\x82 \x91 %d\t\x8a\r\n" % number) * rng.randint(40, 300)
+        with open(name, "wb") as f:
+            f.write(data)
+        contents[name] = (data, expected.expected_output(data))
+    return contents
+
+
+def case_kill():
+    rounds, count = 20, 2000
+    with tempfile.TemporaryDirectory(dir=os.environ.get("GSCOUR_FILES_SCRATCH")) as scratch:
+        timing = os.path.join(scratch, "timing")
+        write_files(timing, count, 0)
+        start = time.monotonic()
+        result = run(["-r", "-i", timing])
+        whole = time.monotonic() - start
+        if result.returncode != 0:
+            fail(f"-r -i: status {result.returncode}, {result.stderr!r}")
+        shutil.rmtree(timing)
+        rng = random.Random(27)
+        for round_number in range(rounds):
+            folder = os.path.join(scratch, f"round{round_number}")
+            contents = write_files(folder, count, round_number)
+            process = subprocess.Popen([PROGRAM, "-r", "-i", folder], stderr=subprocess.PIPE)
+            time.sleep(rng.uniform(0, whole))
+            process.send_signal(signal.SIGKILL)
+            process.communicate()
+            names = set(os.listdir(folder))
+            for name, (old, new) in contents.items():
+                if os.path.basename(name) not in names:
+                    fail(f"round {round_number}: {name} was lost")
+                with open(name, "rb") as f:
+                    data = f.read()
+                if data != old and data != new:
+                    fail(f"round {round_number}: {name} is neither old nor new ({len(data)} bytes)")
+            strangers = [n for n in names if not n.startswith("F") and not n.startswith(".gscour-files-")]
+            if strangers:
+                fail(f"round {round_number}: {strangers!r} appeared")
+            shutil.rmtree(folder)
+    print(f"{rounds} runs over {count} files killed at random in their first {whole:.2f} s: none lost or torn")
+
+
+def case_full():
+    """Re-runs this case inside a mount namespace of its own, where a tmpfs of 1 MiB can be mounted."""
+    if os.environ.get("GSCOUR_FILES_IN_NAMESPACE"):
+        folder = sys.argv[3]
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", folder], check=True)
+        # Half a megabyte that becomes more than the space left: tabs, eight spaces each; and a small file.
+        big = b"\x82\t" * (256 * 1024)
+        names = {os.path.join(folder, "BIG.TXT"): big, os.path.join(folder, "small.txt"): b"\x8a\n"}
+        for name, data in names.items():
+            with open(name, "wb") as f:
+                f.write(data)
+        result = run(["-r", "-i", folder])
+        wanted = [f"gscour-files: {folder}/BIG.TXT: write error: No space left on device".encode()]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted:
+            fail(f"a full disk: status {result.returncode}, {result.stderr!r}")
+        with open(os.path.join(folder, "BIG.TXT"), "rb") as f:
+            if f.read() != big:
+                fail("a full disk: the original was changed")
+        with open(os.path.join(folder, "small.txt"), "rb") as f:
+            if f.read() != b"e\n":
+                fail("a full disk: the small file was not converted")
+        if sorted(os.listdir(folder)) != ["BIG.TXT", "small.txt"]:
+            fail(f"a full disk: left {os.listdir(folder)!r}")
+        return
+    unshare = shutil.which("unshare")
+    with tempfile.TemporaryDirectory() as scratch:
+        environment = dict(os.environ, GSCOUR_FILES_IN_NAMESPACE="1")
+        for flags in (["-m"], ["-r", "-m"]):
+            if unshare is None:
+                break
+            probe = subprocess.run([unshare, *flags, "mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", scratch],
+                                   capture_output=True)
+            if probe.returncode == 0:
+                result = subprocess.run([unshare, *flags, sys.executable, __file__, PROGRAM, "full", scratch],
+                                        env=environment)
+                sys.exit(result.returncode)
+    print("skipped: no mount namespace with a tmpfs can be made here (unshare -m, unshare -r -m)")
+    sys.exit(SKIPPED)
+
+
+def case_read_only():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chmod(scratch, 0o755)
+        tree = os.path.join(scratch, "tree")
+        names = {os.path.join(tree, "open/A.TXT"): b"\x82\n", os.path.join(tree, "locked/B.TXT"): b"\x8a\n",
+                 os.path.join(tree, "c.txt"): b"\x81\n"}
+        for name, data in names.items():
+            os.makedirs(os.path.dirname(name), exist_ok=True)
+            with open(name, "wb") as f:
+                f.write(data)
+        os.chmod(os.path.join(tree, "locked"), 0o555)
+        command = [PROGRAM, "-r", "-i", tree]
+        if os.geteuid() == 0:
+            setpriv = shutil.which("setpriv")
+            if setpriv is None:
+                print("skipped: run as root, and setpriv (Debian package util-linux) is missing to run as nobody")
+                sys.exit(SKIPPED)
+            for folder, _, files in os.walk(tree):
+                os.chown(folder, 65534, 65534)
+                for name in files:
+                    os.chown(os.path.join(folder, name), 65534, 65534)
+            command = [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", *command]
+        result = subprocess.run(command, capture_output=True)
+        wanted = [f"gscour-files: {tree}/locked/B.TXT: cannot write a file beside it: Permission denied".encode()]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted:
+            fail(f"a read-only folder: status {result.returncode}, {result.stderr!r}")
+        news = {"open/A.TXT": b"e\n", "locked/B.TXT": b"\x8a\n", "c.txt": b"u\n"}
+        for name, data in news.items():
+            with open(os.path.join(tree, name), "rb") as f:
+                if f.read() != data:
+                    fail(f"a read-only folder: {name} is wrong")
+        os.chmod(os.path.join(tree, "locked"), 0o755)
+
+
+CASES = {"tree": case_tree, "refusals": case_refusals, "kill": case_kill, "full": case_full,
+         "read-only": case_read_only}
+
+if __name__ == "__main__":
+    CASES[sys.argv[2]]()
