@@ -210,6 +210,11 @@ zipper.onmessage = ({ data }) => {
     all.replaceChildren(link);
 };
 
+// Finished files are shown a few times a second rather than one by one, since every change to a long list has
+// the browser lay it out again.
+const show_interval_ms = 100;
+let to_show = [];
+
 worker.onmessage = ({ data }) => {
     if (data.type === "replacements") {
         replacement_of = data.table;
@@ -224,18 +229,26 @@ worker.onmessage = ({ data }) => {
     converting.delete(data.id);
     const seconds = (performance.now() - picked_at.get(data.id)) / 1000;
     picked_at.delete(data.id);
-    progress.remove();
-    ++finished;
-    show_progress();
-    if (data.status === 0) {
-        show_download(item, data, seconds);
-        if (data.kind === "dos_text")
-            Object.assign(zip_entry_of[data.id], { output: data.output, modified: data.modified });
-    } else {
-        show_message(item, data.status, decode_cp437(data.stderr));
-    }
-    offer_all();
+    if (to_show.push({ item, data, seconds }) === 1)
+        setTimeout(show_finished, show_interval_ms);
 };
+
+function show_finished() {
+    for (const { item, data, seconds } of to_show) {
+        item.querySelector("progress").remove();
+        ++finished;
+        if (data.status === 0) {
+            show_download(item, data, seconds);
+            if (data.kind === "dos_text")
+                Object.assign(zip_entry_of[data.id], { output: data.output, modified: data.modified });
+        } else {
+            show_message(item, data.status, decode_cp437(data.stderr));
+        }
+    }
+    to_show = [];
+    show_progress();
+    offer_all();
+}
 
 // Only a module this browser cannot run gets here; every file still waiting is told so.
 worker.onerror = (event) => {
