@@ -736,6 +736,25 @@ void show_progress()
     progress_shown = true;
 }
 
+// Writes count bytes of text to standard output; false after telling why it could not.
+bool write_text(const char* text, size count)
+{
+    error failure;
+    if (platform::write_output(text, count, failure))
+        return true;
+    line told;
+    told.add(program_name);
+    told.add(": write error: ");
+    char reason[512];
+    const size length = platform::describe_error(failure, reason, sizeof reason - 1);
+    reason[length] = '\0';
+    told.add(reason);
+    told.add("\n");
+    clear_progress();
+    write_line(told);
+    return false;
+}
+
 void tell(const job& work)
 {
     if (is_failure(work.result))
@@ -746,8 +765,8 @@ void tell(const job& work)
     if (work.result == outcome::converted) {
         told.add_name(work.shown.units);
         told.add("\n");
-        error failure;
-        if (!platform::write_output(told.text, told.length, failure)) {
+        // The list stops at its first failure (a reader gone, a full disk), told once; the files are still done.
+        if (!write_text(told.text, told.length)) {
             any_failed = true;
             chosen.verbose = false;
         }
@@ -1276,23 +1295,6 @@ void write_usage_hint()
     write_words("Try 'gscour-files --help' for more information.\n");
 }
 
-bool write_text(const char* text)
-{
-    error failure;
-    if (platform::write_output(text, path_length(text), failure))
-        return true;
-    line told;
-    told.add(program_name);
-    told.add(": write error: ");
-    char reason[512];
-    const size length = platform::describe_error(failure, reason, sizeof reason - 1);
-    reason[length] = '\0';
-    told.add(reason);
-    told.add("\n");
-    write_line(told);
-    return false;
-}
-
 }  // namespace
 
 int run_gscour_files(int argument_count, const path_char* const* arguments)
@@ -1300,8 +1302,9 @@ int run_gscour_files(int argument_count, const path_char* const* arguments)
     size operands = 0;
     switch (parse_arguments(argument_count, arguments, chosen, nullptr, operands)) {
     case parse_result::usage_error: write_usage_hint(); return 1;
-    case parse_result::help: return write_text(usage_lines) && write_text(help_text) ? 0 : 2;
-    case parse_result::version: return write_text(version_text) ? 0 : 2;
+    case parse_result::help:
+        return write_text(usage_lines, sizeof usage_lines - 1) && write_text(help_text, sizeof help_text - 1) ? 0 : 2;
+    case parse_result::version: return write_text(version_text, sizeof version_text - 1) ? 0 : 2;
     case parse_result::run: break;
     }
     if (chosen.output_given && !outputs_are_safe(argument_count, arguments))

@@ -320,6 +320,14 @@ def case_refusals():
         if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out2/a.txt"):
             fail(f"missing file: status {result.returncode}, {result.stderr!r}")
 
+        # -v's list that cannot be written is told once and fails the run; the files are still converted.
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([PROGRAM, "-v", "-j", "1", "-o", "out3", "docs/a.txt", "growing.txt"],
+                                    stdout=full, stderr=subprocess.PIPE)
+        wanted = [b"gscour-files: write error: No space left on device"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out3/growing.txt"):
+            fail(f"-v into a full disk: status {result.returncode}, {result.stderr!r}")
+
 
 def write_files(folder, count, seed):
     """count files of one to a few KiB of DOS text, each different; returns each name's old and new bytes."""
