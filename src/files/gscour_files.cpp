@@ -818,7 +818,7 @@ void retire(job& work)
         show_progress();
 }
 
-// Finishes the oldest jobs that are done, waiting for them while wait_for is more than the jobs still out.
+// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
 void retire_done(size keep_out)
 {
     for (;;) {
@@ -877,7 +877,6 @@ void work_loop(size index)
     platform::unlock();
 }
 
-// The next free job, in the order of the walk.
 // Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
 void convert_held()
 {
@@ -886,6 +885,7 @@ void convert_held()
     held = nullptr;
 }
 
+// The next free job, in the order of the walk.
 job& next_job()
 {
     if (held != nullptr && filled - retired == slot_count)
