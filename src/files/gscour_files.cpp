@@ -1028,7 +1028,7 @@ bool counting = false;
 // Whether name is one that create_temporary gives: such a file is a converted text, whole or not, of another.
 bool is_temporary_name(const path_char* name)
 {
-    for (const char* prefix = ".gscour-files-"; *prefix != '\0'; ++prefix, ++name)
+    for (const char* prefix = platform::temporary_prefix; *prefix != '\0'; ++prefix, ++name)
         if (*name != static_cast<path_char>(*prefix))
             return false;
     return true;

@@ -174,15 +174,17 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
 
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
 {
-    constexpr char name[] = ".gscour-files-XXXXXX";
+    constexpr char unique[] = "XXXXXX";  // mkstemp's to fill in
+    constexpr size prefix = sizeof temporary_prefix - 1;
     const char* slash = strrchr(beside, '/');
     const size folder = slash != nullptr ? static_cast<size>(slash - beside) + 1 : 0;
-    if (folder + sizeof name > path_capacity) {
+    if (folder + prefix + sizeof unique > path_capacity) {
         failure.code = ENAMETOOLONG;
         return false;
     }
     memcpy(temporary, beside, folder);
-    memcpy(temporary + folder, name, sizeof name);
+    memcpy(temporary + folder, temporary_prefix, prefix);
+    memcpy(temporary + folder + prefix, unique, sizeof unique);
     const int descriptor = mkstemp(temporary);
     if (descriptor < 0)
         return failed(failure);

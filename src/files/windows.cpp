@@ -286,7 +286,8 @@ bool create_temporary(const path_char* beside, path_char* temporary, handle& cre
         return failed(failure, ERROR_BAD_DEVICE);
     const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
     for (;;) {
-        const std::wstring name = folder + L".gscour-files-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        const std::wstring name = folder + widen(temporary_prefix, sizeof temporary_prefix - 1) +
+                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
         if (name.size() >= path_capacity)
             return failed(failure, ERROR_FILENAME_EXCED_RANGE);
