@@ -364,8 +364,22 @@ bool write_output(const char* text, size count, error& failure)
 
 }  // namespace platform
 
+// A standard stream that the caller closed (2>&-) would be the number that the next file opened takes, and the
+// notes meant for it would go into a converted text. Each is held by /dev/null, opened so that writing it fails
+// (Bad file descriptor) as writing the closed stream would.
+bool hold_closed_streams()
+{
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor)
+        if (fcntl(descriptor, F_GETFD) < 0 &&
+            open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY) != descriptor)
+            return false;
+    return true;
+}
+
 int main(int argument_count, char** arguments)
 {
+    if (!hold_closed_streams())
+        return 2;  // with no stream to tell why
     // A reader of -v's list that goes away makes the writing fail, not the process end between two files.
     signal(SIGPIPE, SIG_IGN);
     int status = run_gscour_files(argument_count, arguments);
