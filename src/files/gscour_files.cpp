@@ -429,6 +429,7 @@ enum class outcome {
     skipped_fifo,
     skipped_socket,
     skipped_temporary,
+    skipped_converted_already,
     failed_open,
     failed_read,
     failed_not_file,
@@ -463,6 +464,7 @@ const char* outcome_words(outcome what)
     case outcome::skipped_fifo: return "skipped: FIFO";
     case outcome::skipped_socket: return "skipped: socket";
     case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
+    case outcome::skipped_converted_already: return "skipped: already converted by this run, named more than once";
     case outcome::failed_open: return "cannot open";
     case outcome::failed_read: return "read error";
     case outcome::failed_not_file: return "not a regular file; left as it is";
@@ -668,8 +670,12 @@ outcome put_in_place(job& work)
     file_status now;
     outcome result = outcome::converted;
     if (chosen.in_place) {
+        // A file named twice (a.txt a.txt, or a folder and a file in it) is converted once: its second job,
+        // which may have read it before the first replaced it, would find it changed.
         if (!platform::inspect(work.source.units, false, now, work.failure))
             result = outcome::failed_open;
+        else if (was_written(now.identity))
+            result = outcome::skipped_converted_already;
         else if (!same_version(now, work.before))
             result = outcome::failed_changed;
     } else {
@@ -686,6 +692,8 @@ outcome put_in_place(job& work)
         result = outcome::failed_replace;
     if (result != outcome::converted)
         platform::remove_file(work.temporary.units, ignored);
+    else if (chosen.in_place)
+        record_written(work.written);  // where the table is full, a file named twice is told to have changed
     return result;
 }
 

@@ -320,6 +320,17 @@ def case_refusals():
         if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out2/a.txt"):
             fail(f"missing file: status {result.returncode}, {result.stderr!r}")
 
+        # In place, a file named twice is converted once, and its second name told.
+        with open("twice.txt", "wb") as f:
+            f.write(b"\x82\n")
+        result = run(["-j", "2", "-i", "twice.txt", "twice.txt"])
+        wanted = [b"gscour-files: twice.txt: skipped: already converted by this run, named more than once"]
+        if result.returncode != 0 or result.stderr.splitlines() != wanted:
+            fail(f"a file named twice: status {result.returncode}, {result.stderr!r}")
+        with open("twice.txt", "rb") as f:
+            if f.read() != b"e\n":
+                fail("a file named twice: not converted once")
+
         # With standard error closed, a file opened takes its number; the notes must not go into the converted
         # texts (without a guard, most runs of this leave notes in a few of them, and say nothing).
         os.makedirs("closed")
