@@ -103,7 +103,8 @@ function add_files(picked) {
     worker.postMessage({ files: sent });
     show_progress();
     // On a small screen the list starts below the picker: show the user where the first result is coming.
-    first?.scrollIntoView({ block: "start" });
+    // It waits for the next frame, which lays the new lines out anyway, rather than having them laid out at once.
+    requestAnimationFrame(() => first?.scrollIntoView({ block: "start" }));
 }
 
 // Lists what could not even be read (a folder whose contents the browser would not give) as failed.
@@ -210,9 +211,10 @@ zipper.onmessage = ({ data }) => {
     all.replaceChildren(link);
 };
 
-// Finished files are shown a few times a second rather than one by one, since every change to a long list has
-// the browser lay it out again.
-const show_interval_ms = 100;
+// Finished files are shown in batches rather than one by one, since every change to a list has the browser lay
+// the whole of it out again: ten times a second, and less often as the list grows (once a second at 20,000),
+// so that laying it out takes time in proportion to its length, not to its square.
+const show_interval_ms = () => Math.max(100, next_id / 20);
 let to_show = [];
 
 worker.onmessage = ({ data }) => {
@@ -230,7 +232,7 @@ worker.onmessage = ({ data }) => {
     const seconds = (performance.now() - picked_at.get(data.id)) / 1000;
     picked_at.delete(data.id);
     if (to_show.push({ item, data, seconds }) === 1)
-        setTimeout(show_finished, show_interval_ms);
+        setTimeout(show_finished, show_interval_ms());
 };
 
 function show_finished() {
