@@ -1079,7 +1079,7 @@ void walk_folder()
                 tell_in_order(scratch.units, outcome::failed_too_long);
             }
         } else if (kind == entry_kind::folder) {
-            if (counting || chosen.in_place || platform::make_folder(mirrored.units, failure))
+            if (counting || chosen.in_place || platform::make_folder(mirrored.units, walked.units, failure))
                 walk_folder();
             else
                 tell_in_order(walked.units, outcome::failed_make_folder, failure);
@@ -1226,7 +1226,7 @@ bool make_output_folder()
         making.units[end] = 0;
         file_status status;
         const bool exists = platform::inspect(making.units, true, status, failure) && status.kind == entry_kind::folder;
-        if (!exists && !platform::make_folder(making.units, failure)) {
+        if (!exists && !platform::make_folder(making.units, nullptr, failure)) {
             tell_in_order(making.units, outcome::failed_make_folder, failure);
             return false;
         }
@@ -1278,7 +1278,8 @@ void take_operand(const path_char* given)
         }
         walked.set(shown.units);
         mirrored.set(target.units);
-        if (!counting && !chosen.in_place && part.length > 0 && !platform::make_folder(mirrored.units, failure)) {
+        if (!counting && !chosen.in_place && part.length > 0 &&
+            !platform::make_folder(mirrored.units, walked.units, failure)) {
             tell_in_order(given, outcome::failed_make_folder, failure);
             return;
         }

@@ -112,9 +112,11 @@ bool replace(const path_char* temporary, const path_char* target, error& failure
 // Removes the file at path: a temporary file after a failure.
 bool remove_file(const path_char* path, error& failure);
 
-// Makes the folder at path, whose parent exists, with the permissions that the umask lets; a folder already there
-// is not a failure, but anything else there (a file, a link even to a folder) fails with "File exists".
-bool make_folder(const path_char* path, error& failure);
+// Makes the folder at path, whose parent exists, with the permissions that the umask lets; where it mirrors the
+// folder original (null for none), no more of them for its group and others than original gives them, so that a
+// private folder's copy stays private (on POSIX). A folder already there is not a failure, but anything else there
+// (a file, a link even to a folder) fails with "File exists".
+bool make_folder(const path_char* path, const path_char* original, error& failure);
 
 // Reads the names in the folder at path, "." and ".." left out, calling take(context, name, kind) once for each
 // with the kind of what the name stands for, never following a link and never opening the entry (a FIFO would

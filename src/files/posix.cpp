@@ -243,13 +243,17 @@ bool replace(const path_char* temporary, const path_char* target, error& failure
 
 bool remove_file(const path_char* path, error& failure) { return unlink(path) == 0 || failed(failure); }
 
-bool make_folder(const path_char* path, error& failure)
+bool make_folder(const path_char* path, const path_char* original, error& failure)
 {
-    if (mkdir(path, 0777) == 0)
+    // Its owner keeps every permission, so that the copies can be written into it.
+    mode_t mode = 0777;
+    struct stat facts;
+    if (original != nullptr)
+        mode = stat(original, &facts) == 0 ? (facts.st_mode & 0777) | 0700 : 0700;
+    if (mkdir(path, mode) == 0)
         return true;
     if (errno != EEXIST)
         return failed(failure);
-    struct stat facts;
     if (lstat(path, &facts) == 0 && S_ISDIR(facts.st_mode))
         return true;
     failure.code = EEXIST;

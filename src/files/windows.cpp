@@ -387,7 +387,8 @@ bool remove_file(const path_char* path, error& failure)
     return failed(failure);
 }
 
-bool make_folder(const path_char* path, error& failure)
+// A new folder takes its security descriptor from its parent, as any new folder there does.
+bool make_folder(const path_char* path, const path_char*, error& failure)
 {
     const std::wstring full = extended_path(path);
     if (full.empty())
@@ -685,7 +686,7 @@ int wmain(int count, wchar_t** arguments)
         dropped ? drop_arguments(count, arguments, plain) : expanded_arguments(count, arguments);
     platform::error ignored;
     if (dropped)
-        platform::make_folder(plain.c_str(), ignored);  // the driver's own failure to write there tells why
+        platform::make_folder(plain.c_str(), nullptr, ignored);  // the driver's own failure to write there tells why
     std::vector<const wchar_t*> pointers;
     for (const std::wstring& word : words)
         pointers.push_back(word.c_str());

@@ -215,6 +215,19 @@ def case_tree():
             fail("-i on a link: the link was replaced")
         check_file(b"tree/LETTRE.TXT", b"A!\n", 0o600, "-i on a link")
 
+        # A private folder's copy stays private to the others, as cp -r keeps it; its owner may write into it.
+        os.umask(0o022)
+        os.makedirs("private/mine")
+        os.chmod("private", 0o700)
+        os.chmod("private/mine", 0o550)
+        with open("private/mine/diary.txt", "wb") as f:
+            f.write(b"\x82\n")
+        result = run(["-r", "-o", "out4", "private"])
+        modes = [stat.S_IMODE(os.stat(p).st_mode) for p in ("out4", "out4/private", "out4/private/mine")]
+        if result.returncode != 0 or modes != [0o755, 0o700, 0o750] or not os.path.exists(
+                "out4/private/mine/diary.txt"):
+            fail(f"-r -o of a private folder: status {result.returncode}, modes {[oct(m) for m in modes]}")
+
 
 def on_terminal(arguments):
     """What the program writes to standard error when that is a terminal."""
