@@ -389,8 +389,11 @@ int main(int argument_count, char** arguments)
     int status = run_gscour_files(argument_count, arguments);
     // A file system may report a failed write only when the file is closed.
     if (output_written && close(STDOUT_FILENO) != 0 && errno != EINTR && status == 0) {
-        constexpr char line[] = "gscour-files: write error on standard output\n";
-        platform::write_error(line, sizeof line - 1);
+        constexpr char words[] = "gscour-files: write error: ";
+        const char* reason = strerror(errno);
+        platform::write_error(words, sizeof words - 1);
+        platform::write_error(reason, strlen(reason));
+        platform::write_error("\n", 1);
         status = 2;
     }
     return status;
