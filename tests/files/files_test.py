@@ -146,6 +146,16 @@ def case_tree():
         if result.stdout:
             fail(f"-r -o: wrote {result.stdout!r} without -v")
 
+        # -f converts what looks like UTF-8 text or binary data, byte by byte as any other file.
+        forced = [(name, data) for name, data, _ in SKIPPED_FILES if name in (b"modern.txt", b"Sub/picture.png")]
+        result = run(["-f", "-o", "forced", *[b"tree/" + name for name, _ in forced]])
+        if result.returncode != 0 or result.stderr:
+            fail(f"-f: status {result.returncode}, {result.stderr!r}")
+        for name, data in forced:
+            with open(os.path.join(b"forced", os.path.basename(name)), "rb") as f:
+                if f.read() != expected.expected_output(data):
+                    fail(f"-f: {name!r} was not converted byte by byte")
+
         # Run again: every output is replaced, and -v names each file converted, in the order of the walk.
         result = run(["-r", "-v", "-j", "3", "--output=out", "tree"])
         wanted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
