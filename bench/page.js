@@ -3,9 +3,14 @@
 // median of several interleaved runs), the worker's JavaScript heap after the last run, and the peak resident
 // memory meanwhile of the largest renderer process (the page and its worker) and of the browser process, which
 // keeps each converted file until it is downloaded. Prints one JSON object per file.
+// With --many, times instead that many small files (in a folder tree), all picked at once in a fresh page, from
+// the pick until "Download all" is offered (every file converted and zipped), the median of the runs,
+// interleaved, and the ratio of each time to that of the first count. Prints one JSON object per count.
 // Usage: node bench/page.js gscour.html runs file...
+//        node bench/page.js gscour.html runs --many count...
 "use strict";
 const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const { Browser, find_chromium, open_page, pick_files, wait_for_results } =
@@ -97,9 +102,64 @@ function chromium_rss_kib(pid) {
     return tree;
 }
 
+// A folder of count small files of code page 437 text, 200 bytes to 4 KiB each, the same for every run; gives
+// the folder and the files' paths.
+function small_files(count) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "gscour-bench-page-"));
+    const paths = [];
+    const line = Buffer.from("Caf\x82 cr\x8ame \xc9\xcd\xbb r\x82sum\x82\t12\r\n", "latin1");
+    let state = 12345;
+    for (let i = 0; i < count; ++i) {
+        state = (state * 1103515245 + 12345) >>> 0;
+        const size = 200 + state % 3900;
+        const sub = path.join(folder, "archive", `part ${i % 20}`);
+        fs.mkdirSync(sub, { recursive: true });
+        paths.push(path.join(sub, `FILE${i}.TXT`));
+        fs.writeFileSync(paths[i], Buffer.concat(Array(Math.ceil(size / line.length)).fill(line)).subarray(0, size));
+    }
+    return { folder, paths };
+}
+
+// Seconds from the pick of the files in a fresh page until their zip is offered.
+async function time_many(page, paths) {
+    const browser = new Browser(find_chromium());
+    try {
+        const { session, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page)).href);
+        const started = process.hrtime.bigint();
+        await pick_files(browser, session, paths);
+        await evaluate(`new Promise((resolve) => {
+            const check = () => (document.getElementById("download-all")?.dataset.count === "${paths.length}"
+                ? resolve() : setTimeout(check, 20));
+            check();
+        })`);
+        return Number(process.hrtime.bigint() - started) / 1e9;
+    } finally {
+        await browser.close();
+    }
+}
+
+async function time_many_files(page, runs, counts) {
+    const folders = counts.map(small_files);
+    try {
+        const seconds = counts.map(() => []);
+        for (let run = 0; run < runs; ++run)
+            for (const [i, { paths }] of folders.entries())
+                seconds[i].push(await time_many(page, paths));
+        const medians = seconds.map(median);
+        for (const [i, count] of counts.entries())
+            console.log(JSON.stringify({ files: count, seconds: medians[i], all_seconds: seconds[i],
+                                         ratio_to_first: medians[i] / medians[0] }));
+    } finally {
+        for (const { folder } of folders)
+            fs.rmSync(folder, { recursive: true, force: true });
+    }
+}
+
 async function main() {
     const [page, runs_text, ...files] = process.argv.slice(2);
     const runs = Number(runs_text);
+    if (files[0] === "--many")
+        return time_many_files(page, runs, files.slice(1).map(Number));
     const browser = new Browser(find_chromium());
     try {
         const { session, workers, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page)).href);

@@ -19,6 +19,13 @@ function find_chromium() {
     throw new Error("Chromium not found: install it (Debian: chromium) or set CHROMIUM");
 }
 
+// The environment with a UTF-8 character type. Node names files in UTF-8 whatever the locale, while Chromium
+// decodes file names by the locale's: in the C locale a picked file with a non-ASCII name is lost.
+function utf8_environment(environment) {
+    const character_type = environment.LC_ALL || environment.LC_CTYPE || environment.LANG || "";
+    return /utf-?8/i.test(character_type) ? environment : { ...environment, LC_ALL: "C.UTF-8" };
+}
+
 class Browser {
     constructor(executable) {
         this.profile = fs.mkdtempSync(path.join(os.tmpdir(), "gscour-chromium-"));
@@ -29,7 +36,8 @@ class Browser {
         // Chromium refuses to start as root with its sandbox on; users are not root, so only then is it off.
         if (process.getuid?.() === 0)
             args.unshift("--no-sandbox");
-        this.process = spawn(executable, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+        this.process = spawn(executable, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"],
+                                                 env: utf8_environment(process.env) });
         this.log = "";
         this.process.stderr.on("data", (chunk) => { this.log = (this.log + chunk).slice(-4000); });
         this.next_id = 1;

@@ -2,6 +2,7 @@
 // script provides (src/platform/web/run.js). Standard input is one file that the user picked, read in blocks;
 // standard output and standard error are gathered by the script.
 #include "common.h"
+#include "text_kind.h"
 
 // The script's side of the streams, imported by the module.
 namespace page {
@@ -90,3 +91,27 @@ int main(int argument_count, char** arguments);
 
 // Start-up: the script calls run once for each file. A page passes no arguments, so the count is one.
 extern "C" __attribute__((export_name("run"))) void run() { platform::exit_process(main(1, nullptr)); }
+
+// The judgement of what a file holds, for the page's worker: it copies a file's first bytes into the sample,
+// at most sample_capacity() of them, and calls judge_sample with how many.
+namespace {
+unsigned char text_sample[text_sample_bytes];
+}
+
+extern "C" __attribute__((export_name("sample_buffer"))) unsigned char* sample_buffer() { return text_sample; }
+
+extern "C" __attribute__((export_name("sample_capacity"))) size sample_capacity() { return text_sample_bytes; }
+
+// 0 for DOS text, 1 for UTF-8 text, 2 for binary data.
+extern "C" __attribute__((export_name("judge_sample"))) int judge_sample(size count)
+{
+    switch (judge_text(text_sample, count < text_sample_bytes ? count : text_sample_bytes)) {
+    case text_kind::dos_text:
+        return 0;
+    case text_kind::utf8_text:
+        return 1;
+    case text_kind::binary_data:
+        return 2;
+    }
+    return 0;
+}

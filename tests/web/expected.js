@@ -98,4 +98,22 @@ const usage_screen = Buffer.from(usage_fixture.replace("@VERSION@", setting("GSC
 const usage_screen_shown = [...usage_screen].map((byte) =>
     byte < 0x80 ? String.fromCharCode(byte) : characters[byte]).join("");
 
-module.exports = { expected_output, first_difference, named_cases, usage_screen, usage_screen_shown };
+// The cases of the text judgement, each {name, kind, bytes}: a line holds the case's name, the kind expected and
+// its bytes in groups of hex; "#" starts a comment.
+function read_text_kinds(path) {
+    const cases = [];
+    fs.readFileSync(path, "utf8").split("\n").forEach((line, i) => {
+        const [name, kind, ...groups] = line.replace(/#.*/s, "").trim().split(/\s+/).filter((cell) => cell);
+        if (name === undefined)
+            return;
+        const hex_groups = groups.every((group) => /^([0-9A-F]{2})+$/i.test(group));
+        if (!["dos_text", "utf8_text", "binary_data"].includes(kind) || !hex_groups)
+            throw new Error(`${path}:${i + 1}: a case is a name, a kind and bytes in hex`);
+        cases.push({ name, kind, bytes: Buffer.from(groups.join(""), "hex") });
+    });
+    return cases;
+}
+
+const text_kinds = read_text_kinds(setting("GSCOUR_TEXT_KINDS"));
+
+module.exports = { expected_output, first_difference, named_cases, text_kinds, usage_screen, usage_screen_shown };

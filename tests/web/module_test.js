@@ -1,15 +1,16 @@
 // The WebAssembly module of the page, run under Node through the page's own glue (run.js), held to the expected
 // bytes and the usage screen of the fixtures that ctest names in the environment, as every build is: every byte,
-// the usage screen, block edges, short input and failures.
+// the usage screen, block edges, short input and failures; and its judgement of what a file holds, by the
+// fixture of text kinds.
 // Usage: node module_test.js gscour.wasm run.js
 "use strict";
 const assert = require("node:assert");
 const fs = require("node:fs");
 const test = require("node:test");
-const { first_difference, named_cases, usage_screen } = require("./expected.js");
+const { first_difference, named_cases, text_kinds, usage_screen } = require("./expected.js");
 
 const [wasm_path, run_path] = process.argv.slice(2);
-const { run_gscour } = require(run_path);
+const { run_gscour, text_judge } = require(run_path);
 const compiled = new WebAssembly.Module(fs.readFileSync(wasm_path));
 
 // Runs the module on data, reported as size bytes (the length of data unless told); records every read asked for.
@@ -115,4 +116,22 @@ test("blocks: replacements that lengthen, across every edge, in memory that does
             assert_by_the_replacements(data, `${size} bytes with ${special.toString(16)} at the edges`);
         }
     }
+});
+
+test("the judgement of what a file holds, case by case", () => {
+    const { judge } = text_judge(compiled);
+    for (const { name, kind, bytes } of text_kinds)
+        assert.strictEqual(judge(bytes), kind, name);
+});
+
+test("the judgement looks at the first 64 KiB only, and a sequence cut by their end is no fault", () => {
+    const { capacity, judge } = text_judge(compiled);
+    assert.strictEqual(capacity, 64 * 1024);
+    const text = Buffer.alloc(capacity + 10, 0x41);
+    text[capacity] = 0x00;
+    assert.strictEqual(judge(text), "dos_text", "a NUL past the first 64 KiB");
+    text[capacity - 1] = 0x00;
+    assert.strictEqual(judge(text), "binary_data", "a NUL as the 65,536th byte");
+    const utf8 = Buffer.concat([Buffer.alloc(capacity - 3, 0x41), Buffer.from("\u00e9\u00e9", "utf8")]);
+    assert.strictEqual(judge(utf8), "utf8_text", "é, then the first byte of another at the end");
 });

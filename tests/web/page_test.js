@@ -1,11 +1,14 @@
-// The page, opened from disk in headless Chromium at 360 by 740: several files picked at once and one dropped,
-// each download fetched with the keyboard and compared byte for byte with the expected bytes, one file past the
-// worker's 16 MiB fold, the usage screen shown decoded below a plain sentence for an empty file, UTF-8 text
-// flagged, the before-and-after view, the zip of them all, names isolated for bidirectional text, the policy in
-// force, and no request made beyond the page's own file. The expected bytes and the usage screen come from the
-// fixtures that ctest names in the environment, and python3 (PYTHON) reads the zip.
+// The page, opened from disk in headless Chromium, one behaviour a test, each in a browser of its own: files and
+// folders picked and dropped, each download fetched and compared byte for byte with the expected bytes, one file
+// past the worker's 16 MiB fold, the usage screen for an empty file, the text judgement by the fixture's cases,
+// the before-and-after view, the zip of them all with its paths and dates, names isolated for bidirectional
+// text, the policy in force, and no request made beyond the page's own file. The expected bytes, the usage screen
+// and the text kinds come from the fixtures that ctest names in the environment, and python3 (PYTHON) reads the
+// zip.
 // Usage: node page_test.js gscour.html sample.txt
 "use strict";
+// The zip's DOS dates are local time; the browser is started in UTC, in which the dates below are written.
+process.env.TZ = "UTC";
 const assert = require("node:assert");
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
@@ -14,9 +17,10 @@ const path = require("node:path");
 const test = require("node:test");
 const { pathToFileURL } = require("node:url");
 const { Browser, find_chromium, open_page, pick_files, wait_for_results } = require("../../tools/chromium.js");
-const { expected_output, first_difference, usage_screen_shown } = require("./expected.js");
+const { expected_output, first_difference, text_kinds, usage_screen_shown } = require("./expected.js");
 
 const [page_path, sample_path] = process.argv.slice(2);
+const page_url = pathToFileURL(path.resolve(page_path)).href;
 
 // A few MiB of mostly text with every byte value mixed in, from a fixed seed.
 function large_input(size) {
@@ -34,15 +38,15 @@ function latin1(text) {
     return Buffer.from(text, "latin1");
 }
 
-// Each entry of a zip as {name: bytes in hex}, read by Python's zipfile.
+// Each entry of a zip as {name: {hex, date}}, read by Python's zipfile, which checks each CRC.
 function zip_entries(zip_path) {
     const script = "import sys, zipfile, json\n" +
         "z = zipfile.ZipFile(sys.argv[1])\n" +
-        "print(json.dumps({i.filename: z.read(i).hex() for i in z.infolist()}))";
+        "print(json.dumps([[i.filename, z.read(i).hex(), list(i.date_time)] for i in z.infolist()]))";
     const done = spawnSync(process.env.PYTHON || "python3", ["-c", script, zip_path],
                            { encoding: "utf8", maxBuffer: 1 << 30 });
     assert.strictEqual(done.status, 0, `the zip could not be read: ${done.stderr}`);
-    return JSON.parse(done.stdout);
+    return JSON.parse(done.stdout).map(([name, hex, date]) => ({ name, bytes: Buffer.from(hex, "hex"), date }));
 }
 
 // Fails, naming the first byte that came out wrong, unless output is what input must become.
@@ -51,8 +55,8 @@ function assert_converted(input, output, what) {
     assert.ok(difference === null, `${what} differs from the expected bytes: ${difference}`);
 }
 
-// Drops files on the page's drop zone, as a user's drag from a file manager would.
-async function drop_files(browser, session, evaluate, files) {
+// Drops paths (files or folders) on the page's drop zone, as a user's drag from a file manager would.
+async function drop_paths({ browser, session, evaluate }, files) {
     const { x, y } = await evaluate(`(() => {
         const box = document.getElementById("drop").getBoundingClientRect();
         return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
@@ -71,7 +75,7 @@ async function press(browser, session, key, key_code) {
 }
 
 // Whether the page's converting worker reads files as streams (among its workers, the one that can say).
-async function worker_streams(browser, workers) {
+async function worker_streams({ browser, workers }) {
     const answers = [];
     for (const worker of workers) {
         const expression = `typeof can_wait_for_input === "boolean" ? can_wait_for_input : null`;
@@ -83,107 +87,102 @@ async function worker_streams(browser, workers) {
     return answers[0];
 }
 
-// Clicks the link that selector finds and returns the name and bytes of the download it starts.
-async function click_download(browser, evaluate, selector, downloads) {
+// Clicks the link that selector finds and returns the path of the download it starts.
+async function click_download({ browser, evaluate, downloads }, selector) {
     const started = browser.wait_for("Browser.downloadWillBegin");
     const completed = browser.wait_for("Browser.downloadProgress", (p) => p.state === "completed");
     await evaluate(`document.querySelector(${JSON.stringify(selector)}).click()`);
     const [begun] = await Promise.all([started, completed]);
-    return { name: begun.suggestedFilename, path: path.join(downloads, begun.suggestedFilename) };
+    return path.join(downloads, begun.suggestedFilename);
 }
 
-// A folder of input files and one for downloads; returns their paths.
-function scratch(inputs) {
+// The zip of count files, once offered, downloaded and read.
+async function downloaded_zip(page, count) {
+    await page.evaluate(`new Promise((resolve) => {
+        const ready = () => document.getElementById("download-all")?.dataset.count === "${count}";
+        const check = () => (ready() ? resolve() : setTimeout(check, 50));
+        check();
+    })`);
+    return zip_entries(await click_download(page, "a#download-all[download]"));
+}
+
+// What the list shows of each file.
+const listed = `[...document.querySelectorAll("li.result")].map((li) => ({
+    name: li.dataset.name,
+    path: li.dataset.path,
+    zip_name: li.dataset.zipName,
+    shown_zip_name: li.querySelector(".zip-name bdi")?.textContent ?? null,
+    skipped: li.classList.contains("skipped"),
+    reason: li.querySelector(".reason")?.textContent ?? null,
+    download: li.querySelector("a[download]")?.getAttribute("download") ?? null,
+    message: li.querySelector("pre.message")?.textContent ?? null,
+    empty: li.querySelector(".empty")?.textContent ?? null,
+    notice: li.querySelector(".notice")?.textContent ?? null,
+    preview: li.querySelector("pre.preview")?.textContent ?? null,
+}))`;
+
+// Runs body(page) with the page open in a browser of its own, the files of inputs ([relative path, bytes, date in
+// milliseconds or nothing]) written to a scratch folder; page is {browser, session, workers, evaluate, folder,
+// paths, downloads, requests}. options go to open_page.
+async function with_page(inputs, options, body) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "gscour-page-"));
     const downloads = path.join(folder, "downloads");
     fs.mkdirSync(downloads);
-    for (const [name, data] of inputs)
-        fs.writeFileSync(path.join(folder, name), data);
-    return { folder, downloads, paths: inputs.map(([name]) => path.join(folder, name)) };
-}
-
-// An inline handler and a form, as injected markup would bring them: neither may run, and the policy that stops
-// them is the one in force. Resolves with what happened.
-const injection = `new Promise((resolve) => {
-    const violations = [];
-    document.addEventListener("securitypolicyviolation", (event) => {
-        violations.push({ directive: event.effectiveDirective, policy: event.originalPolicy });
+    const paths = inputs.map(([name, data, date]) => {
+        const file = path.join(folder, name);
+        fs.mkdirSync(path.dirname(file), { recursive: true });
+        fs.writeFileSync(file, data);
+        if (date !== undefined)
+            fs.utimesSync(file, date / 1000, date / 1000);
+        return file;
     });
-    document.body.insertAdjacentHTML("beforeend",
-        '<div id="injected" onclick="window.injected_ran = true">x</div>' +
-        '<form id="posting" method="post" action="http://127.0.0.1:9/"><input name="text" value="secret"></form>');
-    document.getElementById("injected").click();
-    document.getElementById("posting").submit();
-    setTimeout(() => resolve({ ran: window.injected_ran === true, violations, still_here: location.href }), 500);
-})`;
-
-test("the page converts several files at once, offline", async () => {
-    const reversed_name = "invoice\u202etxt.exe";
-    const inputs = [
-        ["sample.txt", fs.readFileSync(sample_path)],
-        ["all-bytes.bin", Buffer.from([...Array(256).keys()])],
-        ["empty.txt", Buffer.alloc(0)],
-        // Past the worker's fold of its output into one Blob at 16 MiB.
-        ["large.txt", large_input(20 * 1024 * 1024 + 17)],
-        ["utf-8.txt", Buffer.from("Fran\u00e7ois, caf\u00e9 cr\u00e8me br\u00fbl\u00e9e, na\u00efve\r\n", "utf8")],
-        [reversed_name, latin1("Total\t12\r\n")],
-        ["dropped.txt", latin1("Caf\x82\t\x91\r\n")],
-    ];
-    const { folder, downloads, paths } = scratch(inputs);
-
     const browser = new Browser(find_chromium());
     try {
         const requests = [];
         await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
                                                             eventsEnabled: true });
-        const page_url = pathToFileURL(path.resolve(page_path)).href;
-        const { session, workers, evaluate } = await open_page(browser, page_url,
-                                                               { width: 360, height: 740, requests });
+        const opened = await open_page(browser, page_url, { requests, ...options });
+        await body({ browser, ...opened, folder, paths, downloads, requests });
+    } finally {
+        await browser.close();
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+const sample = () => ["sample.txt", fs.readFileSync(sample_path)];
+const all_bytes = ["all-bytes.bin", Buffer.from([...Array(256).keys()])];
+
+test("at 360 by 740: Tab goes to the picker first, the first result comes into view, nothing scrolls sideways",
+     async () => {
+    const inputs = [sample(), ["a-long-name-".repeat(8) + ".txt", latin1("\xc9\xcd\xbb\r\n")]];
+    await with_page(inputs, { width: 360, height: 740 }, async ({ browser, session, evaluate, paths }) => {
         await browser.send("Emulation.setFocusEmulationEnabled", { enabled: true }, session);
         await press(browser, session, "Tab", 9);
         assert.strictEqual(await evaluate("document.activeElement.id"), "files", "Tab goes to the file picker first");
-
-        await pick_files(browser, session, paths.slice(0, -1));
+        await pick_files(browser, session, paths);
         const first_top = await evaluate(`new Promise((resolve) => requestAnimationFrame(() =>
             resolve(document.querySelector("li.result").getBoundingClientRect().top)))`);
         assert.ok(first_top >= 0 && first_top < 740 - 40,
                   `the first result is in view after a pick (top ${first_top})`);
-        await wait_for_results(evaluate, inputs.length - 1);
-        await drop_files(browser, session, evaluate, paths.slice(-1));
         await wait_for_results(evaluate, inputs.length);
-        const results = await evaluate(`[...document.querySelectorAll("li.result")].map((li) => ({
-            name: li.dataset.name,
-            download: li.querySelector("a[download]")?.getAttribute("download") ?? null,
-            message: li.querySelector("pre.message")?.textContent ?? null,
-            empty: li.querySelector(".empty")?.textContent ?? null,
-            notice: li.querySelector(".notice")?.textContent ?? null,
-            preview: li.querySelector("pre.preview")?.textContent ?? null,
-            marked_before: [...li.querySelectorAll("pre.before mark")].map((mark) => mark.textContent),
-            marked_after: [...li.querySelectorAll("pre.preview mark")].map((mark) => mark.textContent),
-        }))`);
+        assert.ok(await evaluate("document.documentElement.scrollWidth <= window.innerWidth"),
+                  "the page fits 360 px without scrolling sideways");
+    });
+});
+
+test("each file picked, fetched by keyboard alone, is its expected bytes, and its preview the first lines",
+     async () => {
+    const inputs = [sample(), all_bytes, ["tabs.txt", latin1("Caf\x82\t\x91\r\n".repeat(20))]];
+    await with_page(inputs, {}, async ({ browser, session, evaluate, paths, downloads }) => {
+        await browser.send("Emulation.setFocusEmulationEnabled", { enabled: true }, session);
+        await pick_files(browser, session, paths);
+        await wait_for_results(evaluate, inputs.length);
+        const results = await evaluate(listed);
         assert.deepStrictEqual(results.map((r) => r.name), inputs.map(([name]) => name),
                                "one result per file, in order");
-        const result_of = (name) => results.find((r) => r.name === name);
-
-        const empty = result_of("empty.txt");
-        assert.strictEqual(empty.download, null, "an empty file offers no download");
-        assert.strictEqual(empty.empty, "empty.txt is empty: there is nothing in it to convert.");
-        assert.strictEqual(empty.message, usage_screen_shown, "the usage screen, decoded from code page 437");
-
-        assert.match(result_of("utf-8.txt").notice ?? "", /looks like modern \(UTF-8\) text/);
-        assert.strictEqual(result_of("utf-8.txt").download, "utf-8.txt", "UTF-8 text is still offered");
-        for (const name of ["sample.txt", "all-bytes.bin", "large.txt", "dropped.txt"])
-            assert.strictEqual(result_of(name).notice, null, `${name} is not taken for UTF-8`);
-
-        const dropped = result_of("dropped.txt");
-        assert.deepStrictEqual(dropped.marked_before, ["\u00e9", "\t", "\u00e6"], "the replaced characters, before");
-        assert.deepStrictEqual(dropped.marked_after, ["e", "        ", "ae"], "their replacements, after");
-
-        // Each download by keyboard alone: Tab to its link, then Enter.
-        const converted = inputs.filter(([name]) => name !== "empty.txt");
-        for (const [name, data] of converted.filter(([name]) => name !== reversed_name)) {
-            const result = result_of(name);
+        for (const [[name, data], result] of inputs.map((input, i) => [input, results[i]])) {
             assert.strictEqual(result.download, name, `${name} is offered under its own name`);
+            assert.strictEqual(result.notice, null, `${name} is not taken for UTF-8`);
             const link = `document.querySelector('li.result[data-name="${name}"] a[download]')`;
             let presses = 0;
             while (!(await evaluate(`document.activeElement === ${link}`))) {
@@ -200,20 +199,77 @@ test("the page converts several files at once, offline", async () => {
             const first_lines = expected_output(data).toString("latin1").split("\n").slice(0, 12).join("\n");
             assert.strictEqual(result.preview, first_lines, `${name}: the preview shows the first lines`);
         }
+    });
+});
 
-        // Every file converted so far in one zip, each entry the file's own conversion.
-        await evaluate(`new Promise((resolve) => {
-            const ready = () => document.getElementById("download-all")?.dataset.count === "${converted.length}";
-            const check = () => (ready() ? resolve() : setTimeout(check, 50));
-            check();
-        })`);
-        const zip = await click_download(browser, evaluate, "a#download-all[download]", downloads);
-        const entries = zip_entries(zip.path);
-        assert.deepStrictEqual(Object.keys(entries), converted.map(([name]) => name), "the zip's entries");
-        for (const [name, data] of converted)
-            assert_converted(data, Buffer.from(entries[name], "hex"), `${name}: the zip's entry`);
+test("a file past the worker's 16 MiB fold of its output comes out whole", async () => {
+    const inputs = [["large.txt", large_input(20 * 1024 * 1024 + 17)]];
+    await with_page(inputs, {}, async (page) => {
+        await pick_files(page.browser, page.session, page.paths);
+        await wait_for_results(page.evaluate, 1);
+        const download = await click_download(page, 'li.result[data-name="large.txt"] a[download]');
+        assert_converted(inputs[0][1], fs.readFileSync(download), "large.txt: the download");
+    });
+});
 
-        // The reversing name stays inside its own isolate wherever it is shown.
+test("an empty file gets a plain sentence above the usage screen, decoded, and no download", async () => {
+    await with_page([["empty.txt", Buffer.alloc(0)]], {}, async ({ browser, session, evaluate, paths }) => {
+        await pick_files(browser, session, paths);
+        await wait_for_results(evaluate, 1);
+        const [empty] = await evaluate(listed);
+        assert.strictEqual(empty.download, null, "an empty file offers no download");
+        assert.strictEqual(empty.empty, "empty.txt is empty: there is nothing in it to convert.");
+        assert.strictEqual(empty.message, usage_screen_shown, "the usage screen, decoded from code page 437");
+    });
+});
+
+test("by the fixture's text kinds: DOS text goes into the zip, UTF-8 text and binary data are skipped with why",
+     async () => {
+    const cases = text_kinds.filter(({ bytes }) => bytes.length > 0);
+    const inputs = cases.map(({ name, bytes }) => [`${name}.txt`, bytes]);
+    await with_page(inputs, {}, async (page) => {
+        await pick_files(page.browser, page.session, page.paths);
+        await wait_for_results(page.evaluate, inputs.length);
+        const results = await page.evaluate(listed);
+        for (const [{ name, kind }, result] of cases.map((c, i) => [c, results[i]])) {
+            const reason = { dos_text: null, utf8_text: /looks like UTF-8 text/, binary_data: /looks like binary/ };
+            assert.strictEqual(result.skipped, kind !== "dos_text", `${name}: skipped`);
+            assert.strictEqual(result.reason === null, reason[kind] === null, `${name}: a reason`);
+            if (reason[kind])
+                assert.match(result.reason, reason[kind], `${name}: the reason`);
+            assert.strictEqual(result.notice !== null, kind === "utf8_text", `${name}: the UTF-8 notice`);
+            assert.strictEqual(result.download, `${name}.txt`, `${name}: the converted copy is still offered`);
+        }
+        const zipped = inputs.filter((_, i) => cases[i].kind === "dos_text");
+        const entries = await downloaded_zip(page, zipped.length);
+        assert.deepStrictEqual(entries.map((entry) => entry.name), zipped.map(([name]) => name), "the zip's entries");
+        for (const [[name, data], entry] of zipped.map((input, i) => [input, entries[i]]))
+            assert_converted(data, entry.bytes, `${name}: the zip's entry`);
+    });
+});
+
+test("a dropped file's replaced characters are marked before and after, in a view opened on demand", async () => {
+    await with_page([["dropped.txt", latin1("Caf\x82\t\x91\r\n")]], {}, async (page) => {
+        await drop_paths(page, page.paths);
+        await wait_for_results(page.evaluate, 1);
+        const view = await page.evaluate(`(() => {
+            const details = document.querySelector("li.result details.compare");
+            const marks = (selector) => [...details.querySelectorAll(selector + " mark")].map((m) => m.textContent);
+            const closed = !details.open && !details.querySelector("pre.before").checkVisibility();
+            details.querySelector("summary").click();
+            return { closed, opened: details.querySelector("pre.before").checkVisibility(),
+                     before: marks("pre.before"), after: marks("pre.preview") };
+        })()`);
+        assert.deepStrictEqual(view, { closed: true, opened: true, before: ["\u00e9", "\t", "\u00e6"],
+                                       after: ["e", "        ", "ae"] });
+    });
+});
+
+test("a file name that reverses text stays inside its own isolate wherever it is shown", async () => {
+    const reversed_name = "invoice\u202etxt.exe";
+    await with_page([[reversed_name, latin1("Total\t12\r\n")]], {}, async ({ browser, session, evaluate, paths }) => {
+        await pick_files(browser, session, paths);
+        await wait_for_results(evaluate, 1);
         const unisolated = await evaluate(`(() => {
             const found = [];
             const walker = document.createTreeWalker(document.getElementById("results"), NodeFilter.SHOW_TEXT);
@@ -223,13 +279,30 @@ test("the page converts several files at once, offline", async () => {
             return found;
         })()`);
         assert.deepStrictEqual(unisolated, [], "file names shown outside a bdi element");
-        const isolates = await evaluate(
-            `document.querySelectorAll('li.result[data-name="${reversed_name}"] bdi').length`);
+        const isolates = await evaluate(`document.querySelectorAll("li.result bdi").length`);
         assert.ok(isolates >= 2, "the name is isolated in the list and in the link");
+        assert.strictEqual((await evaluate(listed))[0].download, reversed_name);
+    });
+});
 
-        assert.ok(await evaluate("document.documentElement.scrollWidth <= window.innerWidth"),
-                  "the page fits 360 px without scrolling sideways");
+// An inline handler and a form, as injected markup would bring them: neither may run, and the policy that stops
+// them is the one in force. Resolves with what happened.
+const injection = `new Promise((resolve) => {
+    const violations = [];
+    document.addEventListener("securitypolicyviolation", (event) => {
+        violations.push({ directive: event.effectiveDirective, policy: event.originalPolicy });
+    });
+    document.body.insertAdjacentHTML("beforeend",
+        '<div id="injected" onclick="window.injected_ran = true">x</div>' +
+        '<form id="posting" method="post" action="http://127.0.0.1:9/"><input name="text" value="secret"></form>');
+    document.getElementById("injected").click();
+    document.getElementById("posting").submit();
+    setTimeout(() => resolve({ ran: window.injected_ran === true, violations, still_here: location.href }), 500);
+})`;
 
+test("the policy in force stops an injected handler and form, and allows scripts and style only by digest",
+     async () => {
+    await with_page([], {}, async ({ evaluate }) => {
         const injected = await evaluate(injection);
         assert.strictEqual(injected.ran, false, "an injected inline handler ran");
         assert.strictEqual(injected.still_here, page_url, "an injected form was submitted");
@@ -248,40 +321,114 @@ test("the page converts several files at once, offline", async () => {
                                                          source === "'wasm-unsafe-eval'"),
                   `scripts are allowed only by digest: ${policy["script-src"]}`);
         assert.ok(policy["style-src"].every((source) => /^'sha256-/.test(source)), "the style only by digest");
+    });
+});
 
-        assert.strictEqual(await worker_streams(browser, workers), true, "the worker read the files as streams");
-        assert.ok(requests.includes(page_url), "the page's own request was recorded");
-        const elsewhere = requests.filter((url) => !/^(file|blob|data):/.test(url));
+test("converting and zipping make no request beyond the page's own file, and files are read as streams",
+     async () => {
+    await with_page([sample(), ["tab.txt", latin1("\t\r\n")]], {}, async (page) => {
+        await pick_files(page.browser, page.session, page.paths);
+        await wait_for_results(page.evaluate, 2);
+        await downloaded_zip(page, 2);
+        assert.strictEqual(await worker_streams(page), true, "the worker read the files as streams");
+        assert.ok(page.requests.includes(page_url), "the page's own request was recorded");
+        const elsewhere = page.requests.filter((url) => !/^(file|blob|data):/.test(url));
         assert.deepStrictEqual(elsewhere, [], "the page made network requests");
-    } finally {
-        await browser.close();
-        fs.rmSync(folder, { recursive: true, force: true });
+    });
+});
+
+// A folder as a user brings one: upper- and lower-case names, a subfolder, names with spaces and letters beyond
+// ASCII, two names that differ only in case, a name Windows keeps for a device, UTF-8 text and binary data; each
+// file dated on its own. Each is [path, bytes, date, the DOS date and time the zip gives it in UTC].
+const archive = [
+    ["ARCHIVE/LETTRE.TXT", latin1("Ch\x82re Mad\x8ame,\r\n"), Date.UTC(1994, 2, 1, 9, 30, 0), [1994, 3, 1, 9, 30, 0]],
+    ["ARCHIVE/sub folder/No\u00ebl 1993.txt", latin1("Joyeux No\x89l\r\n"), Date.UTC(1993, 11, 24, 20, 0, 10),
+     [1993, 12, 24, 20, 0, 10]],
+    ["ARCHIVE/sub folder/readme.txt", latin1("\xc9\xcd\xbb\r\n"), Date.UTC(1995, 6, 14, 12, 0, 0),
+     [1995, 7, 14, 12, 0, 0]],
+    ["ARCHIVE/sub folder/README.TXT", latin1("\xb0\xdb\r\n"), Date.UTC(1995, 6, 14, 12, 0, 2), [1995, 7, 14, 12, 0, 2]],
+    ["ARCHIVE/CON.txt", latin1("device\r\n"), Date.UTC(1990, 0, 2, 3, 4, 6), [1990, 1, 2, 3, 4, 6]],
+    ["ARCHIVE/modern.txt", Buffer.from("Caf\u00e9 cr\u00e8me\r\n", "utf8"), Date.UTC(2020, 0, 1), null],
+    ["ARCHIVE/picture.png", Buffer.from("89504e470d0a1a0a0000000d49484452", "hex"), Date.UTC(2020, 0, 1), null],
+];
+
+// The order of a walk that takes each folder's items in the order of their names.
+function walk_order(paths) {
+    return paths.slice().sort((a, b) => {
+        const [pa, pb] = [a.split("/"), b.split("/")];
+        for (let i = 0; i < Math.min(pa.length, pb.length); ++i)
+            if (pa[i] !== pb[i])
+                return pa[i] < pb[i] ? -1 : 1;
+        return pa.length - pb.length;
+    });
+}
+
+// Checks the list and the zip of the files of the archive folder, picked or dropped; order(paths) gives the
+// paths of the list as they must be compared with those of the files.
+async function assert_archive(page, files, order) {
+    await wait_for_results(page.evaluate, files.length);
+    const results = await page.evaluate(listed);
+    const paths = results.map((r) => r.path);
+    assert.deepStrictEqual(order(paths), walk_order(files.map(([name]) => name)), "each file, with its path");
+    const noel = results.find((r) => r.path.endsWith("1993.txt"));
+    assert.strictEqual(noel.name, "No\u00ebl 1993.txt", "data-name is the file's own name");
+    // Of the two names that differ only in case, the later in the list is numbered.
+    const readmes = ["ARCHIVE/sub folder/readme.txt", "ARCHIVE/sub folder/README.TXT"];
+    const later = paths.indexOf(readmes[0]) > paths.indexOf(readmes[1]) ? readmes[0] : readmes[1];
+    const zip_name = (name) => (name === "ARCHIVE/CON.txt" ? "ARCHIVE/_CON.txt" :
+                                name === later ? name.replace(/\.(txt|TXT)$/, " (2).$1") : name);
+    for (const result of results) {
+        assert.ok(files.some(([name]) => name === result.path), `${result.path} was picked`);
+        assert.strictEqual(result.zip_name, zip_name(result.path), `${result.path}: the name in the zip`);
+        assert.strictEqual(result.shown_zip_name, result.zip_name === result.path ? null : result.zip_name,
+                           `${result.path}: the list shows the name the zip holds where it differs`);
     }
+    assert.deepStrictEqual(results.filter((r) => r.skipped).map((r) => r.path).sort(),
+                           ["ARCHIVE/modern.txt", "ARCHIVE/picture.png"], "skipped");
+    assert.strictEqual(await page.evaluate(`document.getElementById("progress").textContent`),
+                       `${files.length} of ${files.length} done`);
+    const zipped = files.filter(([, , , dos_date]) => dos_date !== null);
+    const entries = await downloaded_zip(page, zipped.length);
+    assert.deepStrictEqual(entries.map((e) => e.name), results.filter((r) => !r.skipped).map((r) => r.zip_name),
+                           "the zip's entries, in the list's order");
+    for (const [name, data, , dos_date] of zipped) {
+        const entry = entries.find((e) => e.name === zip_name(name));
+        assert.deepStrictEqual(entry.date, dos_date, `${name}: its date`);
+        assert_converted(data, entry.bytes, `${name}: the zip's entry`);
+    }
+}
+
+test("a picked folder: paths kept in the list and the zip, safe names, dates, skipped files, N of M done",
+     async () => {
+    await with_page(archive, {}, async (page) => {
+        const { root } = await page.browser.send("DOM.getDocument", {}, page.session);
+        const { nodeId } = await page.browser.send("DOM.querySelector",
+                                                   { nodeId: root.nodeId, selector: "input#folder" }, page.session);
+        await page.browser.send("DOM.setFileInputFiles",
+                                { nodeId, files: [path.join(page.folder, "ARCHIVE")] }, page.session);
+        // The browser gives a picked folder's files in an order of its own.
+        await assert_archive(page, archive, walk_order);
+    });
+});
+
+test("a dropped folder is walked, in the order of its names, as a picked one is read", async () => {
+    // Chromium leaves out of a dropped folder the files whose names it holds unsafe (CON.txt here).
+    const files = archive.filter(([name]) => name !== "ARCHIVE/CON.txt");
+    await with_page(files, {}, async (page) => {
+        await drop_paths(page, [path.join(page.folder, "ARCHIVE")]);
+        await assert_archive(page, files, (paths) => paths);
+    });
 });
 
 test("where the module cannot wait for input, the worker reads block by block, with the same output", async () => {
-    const inputs = [
-        ["sample.txt", fs.readFileSync(sample_path)],
-        ["all-bytes.bin", Buffer.from([...Array(256).keys()])],
-        ["large.txt", large_input(20 * 1024 * 1024 + 17)],
-    ];
-    const { folder, downloads, paths } = scratch(inputs);
-    const browser = new Browser(find_chromium());
-    try {
-        await browser.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
-                                                            eventsEnabled: true });
-        const { session, workers, evaluate } = await open_page(browser, pathToFileURL(path.resolve(page_path)).href,
-                                                               { worker_start: "delete WebAssembly.Suspending" });
-        await pick_files(browser, session, paths);
-        await wait_for_results(evaluate, inputs.length);
-        assert.strictEqual(await worker_streams(browser, workers), false, "the worker still read the files as streams");
+    const inputs = [sample(), all_bytes, ["large.txt", large_input(20 * 1024 * 1024 + 17)]];
+    await with_page(inputs, { worker_start: "delete WebAssembly.Suspending" }, async (page) => {
+        await pick_files(page.browser, page.session, page.paths);
+        await wait_for_results(page.evaluate, inputs.length);
+        assert.strictEqual(await worker_streams(page), false, "the worker still read the files as streams");
         for (const [name, data] of inputs) {
-            const download = await click_download(browser, evaluate,
-                                                  `li.result[data-name="${name}"] a[download]`, downloads);
-            assert_converted(data, fs.readFileSync(download.path), `${name}: the download`);
+            const download = await click_download(page, `li.result[data-name="${name}"] a[download]`);
+            assert_converted(data, fs.readFileSync(download), `${name}: the download`);
         }
-    } finally {
-        await browser.close();
-        fs.rmSync(folder, { recursive: true, force: true });
-    }
+    });
 });

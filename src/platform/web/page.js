@@ -51,31 +51,66 @@ const worker = inlined_worker("worker");
 worker.postMessage({ module_bytes: hex_bytes(document.getElementById("module").textContent.trim()) });
 
 const results = document.getElementById("results");
+const progress_line = document.getElementById("progress");
 const converting = new Map();  // message id -> its li.result
 const picked_at = new Map();  // message id -> when its file was picked, for the time the user waited
-const output_of = new WeakMap();  // li.result -> the Blob of its converted file, gone with the item
+const zip_entry_of = [];  // message id -> {name, output, modified} of a file that goes into the zip, in list order
+const zip_names = new ZipNames();
 let replacement_of = null;  // each byte's replacement, from the module itself
 let next_id = 0;
+let finished = 0;
 
-function add_files(files) {
+const count_format = new Intl.NumberFormat("en");
+
+function show_progress() {
+    progress_line.hidden = false;
+    progress_line.textContent = `${count_format.format(finished)} of ${count_format.format(next_id)} done`;
+}
+
+// A line of the list for a file at path (inside a picked or dropped folder, or just its name), added to list.
+function result_item(name, path, list = results) {
+    const item = element("li", "result");
+    item.dataset.name = name;
+    item.dataset.path = path;
+    item.append(element("span", "name", file_name(path)));
+    list.append(item);
+    return item;
+}
+
+// Adds the files picked or dropped, each {file, path}, and has the worker convert them in order.
+function add_files(picked) {
     let first = null;
-    for (const file of files) {
+    const sent = [];
+    const added = document.createDocumentFragment();
+    for (const { file, path } of picked) {
         const id = next_id++;
-        const item = element("li", "result");
-        item.dataset.name = file.name;
+        const item = result_item(file.name, path, added);
+        item.dataset.zipName = zip_names.name_for(path);
+        if (item.dataset.zipName !== path)
+            item.append(element("span", "zip-name", "in the zip: ", file_name(item.dataset.zipName)));
         const progress = element("progress");
         progress.max = 1;
         progress.value = 0;
-        progress.setAttribute("aria-label", `Converting ${isolated(file.name)}`);
-        item.append(element("span", "name", file_name(file.name)), progress);
-        results.append(item);
+        progress.setAttribute("aria-label", `Converting ${isolated(path)}`);
+        item.append(progress);
         converting.set(id, item);
         picked_at.set(id, performance.now());
-        worker.postMessage({ id, file });
+        zip_entry_of[id] = { name: item.dataset.zipName, output: null, modified: null };
+        sent.push({ id, file });
         first = first || item;
     }
+    results.append(added);
+    worker.postMessage({ files: sent });
+    show_progress();
     // On a small screen the list starts below the picker: show the user where the first result is coming.
-    first?.scrollIntoView({ block: "start" });
+    // It waits for the next frame, which lays the new lines out anyway, rather than having them laid out at once.
+    requestAnimationFrame(() => first?.scrollIntoView({ block: "start" }));
+}
+
+// Lists what could not even be read (a folder whose contents the browser would not give) as failed.
+function add_unreadable(path, reason) {
+    const item = result_item(path.slice(path.lastIndexOf("/") + 1), path);
+    show_message(item, 2, `gscour: read error: ${reason}\n`);
 }
 
 function show_message(item, status, text) {
@@ -85,30 +120,39 @@ function show_message(item, status, text) {
     item.append(sentence, element("pre", "message", text));
 }
 
-// The first lines of the input, before and after, with each replaced character marked in both. before holds the
+// The first lines of the input, before and after, with each replaced character marked in both, shown when the
+// user opens them. before holds the
 // input's first bytes; a line feed is its own replacement and no other byte's, so the lines match one for one.
 function compare_view(before) {
     const shown_before = element("pre", "before");
     const shown_after = element("pre", "preview");
     let line = 0;
+    let same = "";  // bytes that stand for themselves, shown together
     for (const byte of before) {
         if (byte === 0x0a && ++line === preview_lines)
             break;
-        const original = decode_cp437([byte]);
         const replacement = replacement_of[byte];
         if (replacement === String.fromCharCode(byte)) {
-            shown_before.append(original);
-            shown_after.append(replacement);
-        } else {
-            shown_before.append(element("mark", "", original));
-            shown_after.append(element("mark", "", replacement));
+            same += replacement;
+            continue;
         }
+        shown_before.append(...(same ? [same] : []), element("mark", "", decode_cp437([byte])));
+        shown_after.append(...(same ? [same] : []), element("mark", "", replacement));
+        same = "";
     }
-    shown_before.normalize();
-    shown_after.normalize();
-    return element("div", "compare", element("h3", "", "Before"), shown_before, element("h3", "", "After"),
-                   shown_after);
+    if (same) {
+        shown_before.append(same);
+        shown_after.append(same);
+    }
+    return element("details", "compare", element("summary", "", "Before and after"), element("h3", "", "Before"),
+                   shown_before, element("h3", "", "After"), shown_after);
 }
+
+// Why a file is left out of the zip, by what its first bytes hold.
+const skip_reasons = {
+    utf8_text: "Skipped: looks like UTF-8 text, not DOS text; left out of the zip.",
+    binary_data: "Skipped: looks like binary data (it holds NUL bytes), not text; left out of the zip.",
+};
 
 function show_download(item, data, seconds) {
     const link = element("a", "", "Download ", file_name(item.dataset.name));
@@ -116,7 +160,11 @@ function show_download(item, data, seconds) {
     link.download = item.dataset.name;
     const facts = `${data.output.size.toLocaleString("en")} bytes, ${seconds.toFixed(2)} s`;
     item.append(link, element("span", "facts", facts));
-    if (data.looks_utf8)
+    if (data.kind !== "dos_text") {
+        item.classList.add("skipped");
+        item.append(element("p", "reason", skip_reasons[data.kind]));
+    }
+    if (data.kind === "utf8_text")
         item.append(element("p", "notice", file_name(item.dataset.name), " looks like modern (UTF-8) text rather " +
                             "than DOS text: its accented letters will be lost. It may not need converting at all; " +
                             "the converted copy is offered all the same."));
@@ -131,16 +179,17 @@ let zip_round = 0;
 let zip_url = null;  // the zip offered now, given back to the browser when a newer one is on its way
 
 function offer_all() {
-    const files = [...results.querySelectorAll("li.result")].filter((item) => output_of.has(item))
-        .map((item) => ({ name: item.dataset.name, output: output_of.get(item) }));
-    if (converting.size > 0 || files.length < 2)
+    if (converting.size > 0)
+        return;
+    const files = zip_entry_of.filter((entry) => entry.output);
+    if (files.length < 2)
         return;
     const all = document.getElementById("all");
     if (zip_url)
         URL.revokeObjectURL(zip_url);
     zip_url = null;
     all.hidden = false;
-    all.replaceChildren(`Zipping ${files.length} files…`);
+    all.replaceChildren(`Zipping ${files.length.toLocaleString("en")} files…`);
     all.dataset.count = String(files.length);
     zipper.postMessage({ round: ++zip_round, files });
 }
@@ -153,7 +202,7 @@ zipper.onmessage = ({ data }) => {
         all.replaceChildren(`The zip could not be made: ${data.error}`);
         return;
     }
-    const link = element("a", "", `Download all ${all.dataset.count} files as one zip`);
+    const link = element("a", "", `Download all ${Number(all.dataset.count).toLocaleString("en")} files as one zip`);
     link.id = "download-all";
     link.download = "gscour-files.zip";
     zip_url = URL.createObjectURL(data.zip);
@@ -161,6 +210,12 @@ zipper.onmessage = ({ data }) => {
     link.dataset.count = all.dataset.count;
     all.replaceChildren(link);
 };
+
+// Finished files are shown in batches rather than one by one, since every change to a list has the browser lay
+// the whole of it out again: ten times a second, and less often as the list grows (once a second at 20,000),
+// so that laying it out takes time in proportion to its length, not to its square.
+const show_interval_ms = () => Math.max(100, next_id / 20);
+let to_show = [];
 
 worker.onmessage = ({ data }) => {
     if (data.type === "replacements") {
@@ -176,15 +231,26 @@ worker.onmessage = ({ data }) => {
     converting.delete(data.id);
     const seconds = (performance.now() - picked_at.get(data.id)) / 1000;
     picked_at.delete(data.id);
-    progress.remove();
-    if (data.status === 0) {
-        show_download(item, data, seconds);
-        output_of.set(item, data.output);
-    } else {
-        show_message(item, data.status, decode_cp437(data.stderr));
-    }
-    offer_all();
+    if (to_show.push({ item, data, seconds }) === 1)
+        setTimeout(show_finished, show_interval_ms());
 };
+
+function show_finished() {
+    for (const { item, data, seconds } of to_show) {
+        item.querySelector("progress").remove();
+        ++finished;
+        if (data.status === 0) {
+            show_download(item, data, seconds);
+            if (data.kind === "dos_text")
+                Object.assign(zip_entry_of[data.id], { output: data.output, modified: data.modified });
+        } else {
+            show_message(item, data.status, decode_cp437(data.stderr));
+        }
+    }
+    to_show = [];
+    show_progress();
+    offer_all();
+}
 
 // Only a module this browser cannot run gets here; every file still waiting is told so.
 worker.onerror = (event) => {
@@ -193,13 +259,78 @@ worker.onerror = (event) => {
         item.querySelector("progress").remove();
         show_message(item, 2, `gscour: ${event.message}\n`);
     }
+    finished += converting.size;
     converting.clear();
+    show_progress();
 };
+
+// What a drop holds, each item as {name, is_file, file(), children()}, where file() and children() give
+// promises of its File or of its own items. Chromium reads dropped folders only through the File System Access
+// handles when the page is opened from disk; other browsers give the older entries.
+function dropped_item(handle) {
+    return {
+        name: handle.name,
+        is_file: handle.kind === "file",
+        file: () => handle.getFile(),
+        async children() {
+            const found = [];
+            for await (const child of handle.values())
+                found.push(dropped_item(child));
+            return found;
+        },
+    };
+}
+
+function dropped_entry(entry) {
+    return {
+        name: entry.name,
+        is_file: entry.isFile,
+        file: () => new Promise((resolve, reject) => entry.file(resolve, reject)),
+        async children() {
+            const reader = entry.createReader();
+            const found = [];
+            // A folder's reader gives its entries a batch at a time, and then none.
+            for (let batch; (batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject)))
+                 .length > 0;)
+                found.push(...batch.map(dropped_entry));
+            return found;
+        },
+    };
+}
+
+// Every file under the items of a drop, each {file, path} with its path inside what was dropped, folders walked
+// in the order of their names; what cannot be read is listed as such.
+async function dropped_files(items) {
+    const found = [];
+    const walk = async (item, path) => {
+        try {
+            if (item.is_file) {
+                found.push({ file: await item.file(), path });
+                return;
+            }
+            const children = await item.children();
+            children.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+            for (const child of children)
+                await walk(child, `${path}/${child.name}`);
+        } catch (error) {
+            add_unreadable(path, error.message || String(error));
+        }
+    };
+    for (const item of await items)
+        await walk(item, item.name);
+    return found;
+}
 
 const picker = document.getElementById("files");
 picker.addEventListener("change", () => {
-    add_files(picker.files);
+    add_files([...picker.files].map((file) => ({ file, path: file.name })));
     picker.value = "";
+});
+
+const folder_picker = document.getElementById("folder");
+folder_picker.addEventListener("change", () => {
+    add_files([...folder_picker.files].map((file) => ({ file, path: file.webkitRelativePath || file.name })));
+    folder_picker.value = "";
 });
 
 const drop = document.getElementById("drop");
@@ -211,5 +342,14 @@ document.addEventListener("dragleave", () => drop.classList.remove("over"));
 document.addEventListener("drop", (event) => {
     event.preventDefault();
     drop.classList.remove("over");
-    add_files(event.dataTransfer.files);
+    // What was dropped must be taken during the event; the browser forgets it after.
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === "file");
+    if (items.length > 0 && items[0].getAsFileSystemHandle) {
+        const handles = Promise.all(items.map((item) => item.getAsFileSystemHandle()));
+        dropped_files(handles.then((found) => found.filter(Boolean).map(dropped_item))).then(add_files);
+    } else if (items.length > 0 && items[0].webkitGetAsEntry) {
+        dropped_files(items.map((item) => item.webkitGetAsEntry()).filter(Boolean).map(dropped_entry)).then(add_files);
+    } else {
+        add_files([...event.dataTransfer.files].map((file) => ({ file, path: file.name })));
+    }
 });

@@ -106,5 +106,21 @@ async function run_gscour_waiting(compiled, input, next_piece, write_output) {
     throw new Error("the module returned without exiting");
 }
 
+// The module's judgement of what a file holds, by its first bytes: {capacity, judge(bytes)}, where judge gives
+// "dos_text", "utf8_text" or "binary_data" for the first capacity bytes of a file (all of them when fewer).
+function text_judge(compiled) {
+    const { run, imports } = process_imports({ size: 0 }, () => new Uint8Array(0), () => {});
+    const { exports } = instantiate(compiled, run, imports);
+    const capacity = exports.sample_capacity() >>> 0;
+    return {
+        capacity,
+        judge(bytes) {
+            const count = Math.min(bytes.length, capacity);
+            new Uint8Array(exports.memory.buffer, exports.sample_buffer() >>> 0, count).set(bytes.subarray(0, count));
+            return ["dos_text", "utf8_text", "binary_data"][exports.judge_sample(count)];
+        },
+    };
+}
+
 if (typeof module !== "undefined")
-    module.exports = { run_gscour };
+    module.exports = { run_gscour, text_judge };

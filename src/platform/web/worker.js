@@ -4,69 +4,39 @@
 "use strict";
 
 // Output gathers in pieces, folded into one Blob every so many bytes so that the browser may keep it on disk.
+const gather_bytes = 1024 * 1024;
 const fold_bytes = 16 * 1024 * 1024;
-// How much of the input the before-and-after view shows at most, how much of the input is checked
-// for UTF-8, and how often progress is told.
+// How much of the input the before-and-after view shows at most, and how often progress is told.
 const preview_bytes = 4096;
-const utf8_check_bytes = 1024 * 1024;
 const progress_interval_ms = 100;
-// The size of each of the two buffers a file is streamed into.
+// The size of each of the two buffers a file is streamed into, at most: a smaller file gets buffers of its size.
 const stream_buffer_bytes = 1024 * 1024;
 
 let gscour_module = null;
-
-// Counts the bytes 0x80-0xFF in bytes, and those of them that form valid UTF-8 sequences (of two to four bytes,
-// no overlong two-byte form, nothing past U+10FFFF).
-function count_utf8(bytes) {
-    let high = 0;
-    let in_sequences = 0;
-    for (let i = 0; i < bytes.length; ++i) {
-        const lead = bytes[i];
-        if (lead < 0x80)
-            continue;
-        const length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 :
-                       lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
-        let valid = length > 0 && i + length <= bytes.length;
-        for (let k = 1; valid && k < length; ++k)
-            valid = (bytes[i + k] & 0xc0) === 0x80;
-        if (valid) {
-            high += length;
-            in_sequences += length;
-            i += length - 1;
-        } else {
-            ++high;
-        }
-    }
-    return { high, in_sequences };
-}
+let judge = null;  // the module's judgement of a file's first bytes
 
 // The first bytes of a stream, up to limit.
 function first_bytes(limit) {
-    let kept = new Uint8Array(0);
+    const kept = new Uint8Array(limit);
+    let length = 0;
     return {
         add(bytes) {
-            if (kept.length < limit)
-                kept = Uint8Array.of(...kept, ...bytes.subarray(0, limit - kept.length));
+            const taken = bytes.subarray(0, limit - length);
+            kept.set(taken, length);
+            length += taken.length;
         },
-        get bytes() { return kept; },
+        get bytes() { return kept.subarray(0, length); },
     };
 }
 
-// What the page is told of the input as it is read: its first bytes, whether it looks like UTF-8, and progress.
+// What the page is told of the input as it is read: its first bytes, what they hold, and progress.
 function input_watch(id, file) {
     let told = performance.now();
     let done = 0;
-    const before = first_bytes(preview_bytes);
-    const utf8 = { high: 0, in_sequences: 0, checked: 0 };
+    const sample = first_bytes(Math.min(judge.capacity, file.size));
     return {
         seen(piece) {
-            before.add(piece);
-            if (utf8.checked < utf8_check_bytes) {
-                const counted = count_utf8(piece.subarray(0, utf8_check_bytes - utf8.checked));
-                utf8.high += counted.high;
-                utf8.in_sequences += counted.in_sequences;
-                utf8.checked += piece.length;
-            }
+            sample.add(piece);
             done += piece.length;
             const now = performance.now();
             if (now - told >= progress_interval_ms) {
@@ -74,8 +44,8 @@ function input_watch(id, file) {
                 postMessage({ id, type: "progress", done, total: file.size });
             }
         },
-        get before() { return before.bytes; },
-        get looks_utf8() { return utf8.in_sequences > utf8.high / 2; },
+        get before() { return sample.bytes.slice(0, preview_bytes); },
+        get kind() { return judge.judge(sample.bytes); },
     };
 }
 
@@ -83,8 +53,9 @@ function input_watch(id, file) {
 // the next piece while the module converts the last, and no piece is left for the collector.
 function streamed_pieces(file, watch) {
     const reader = file.stream().getReader({ mode: "byob" });
-    let next = reader.read(new Uint8Array(stream_buffer_bytes));
-    let spare = new ArrayBuffer(stream_buffer_bytes);
+    const buffer_bytes = Math.max(1, Math.min(file.size, stream_buffer_bytes));
+    let next = reader.read(new Uint8Array(buffer_bytes));
+    let spare = new ArrayBuffer(buffer_bytes);
     let left = new Uint8Array(0);
     return async (capacity) => {
         if (left.length === 0) {
@@ -115,22 +86,32 @@ function synchronous_input(file, watch) {
     };
 }
 
-// The output as Blobs: each piece copied into one as it comes, gathered into a single Blob every fold_bytes.
+// The output as Blobs: each piece copied as it comes, the copies made one Blob every gather_bytes and the Blobs
+// one every fold_bytes, so that a small file makes a single Blob and a large one is neither many Blobs nor held
+// in this worker's memory.
 function blob_output() {
-    let output = new Blob([]);
-    let pieces = [];
-    let pending = 0;
+    let folded = [];
+    let blobs = [];
+    let copies = [];
+    let copied = 0;
+    let in_blobs = 0;
     return {
         write(bytes) {
-            pieces.push(new Blob([bytes]));
-            pending += bytes.length;
-            if (pending >= fold_bytes) {
-                output = new Blob([output, ...pieces]);
-                pieces = [];
-                pending = 0;
+            copies.push(bytes.slice());
+            copied += bytes.length;
+            if (copied < gather_bytes)
+                return;
+            blobs.push(new Blob(copies));
+            in_blobs += copied;
+            copies = [];
+            copied = 0;
+            if (in_blobs >= fold_bytes) {
+                folded = [new Blob([...folded, ...blobs])];
+                blobs = [];
+                in_blobs = 0;
             }
         },
-        get whole() { return new Blob([output, ...pieces]); },
+        get whole() { return new Blob([...folded, ...blobs, ...copies]); },
     };
 }
 
@@ -148,9 +129,11 @@ async function convert(id, file) {
         const line = `gscour: ${error instanceof Error ? error.message : String(error)}\n`;
         result = { status: 2, stderr: new TextEncoder().encode(line) };
     }
+    // The file's date is asked for here, where it keeps the page waiting for nothing: it is a round trip to the
+    // browser.
     postMessage({ id, type: "done", status: result.status, stderr: result.stderr,
-                  output: result.status === 0 ? output.whole : null, before: watch.before,
-                  looks_utf8: watch.looks_utf8 });
+                  output: result.status === 0 ? output.whole : null, before: watch.before, kind: watch.kind,
+                  modified: file.lastModified });
 }
 
 // Each byte's replacement as the module makes it, for the before-and-after view: one run over every byte but the
@@ -172,14 +155,16 @@ function replacements() {
     return table;
 }
 
-// The page sends the module's bytes first, then one message for each file; the files are converted one at a time,
-// in the order they came.
+// The page sends the module's bytes first, then the files of each pick in one message; the files are converted
+// one at a time, in the order they came.
 let queue = Promise.resolve();
 onmessage = (event) => {
     if (event.data.module_bytes) {
         gscour_module = new WebAssembly.Module(event.data.module_bytes);
+        judge = text_judge(gscour_module);
         postMessage({ type: "replacements", table: replacements() });
     } else {
-        queue = queue.then(() => convert(event.data.id, event.data.file));
+        for (const { id, file } of event.data.files)
+            queue = queue.then(() => convert(id, file));
     }
 };
