@@ -110,6 +110,7 @@ enum class outcome {
     failed_make_folder,
     failed_too_long,
     failed_too_many,
+    failed_too_many_outputs,
 };
 
 bool is_failure(outcome what) { return what >= outcome::failed_open; }
@@ -144,6 +145,8 @@ const char* outcome_words(outcome what)
     case outcome::failed_make_folder: return "cannot make the folder";
     case outcome::failed_too_long: return "name too long";
     case outcome::failed_too_many: return "too many names in one folder";
+    case outcome::failed_too_many_outputs:
+        return "not written: more files than one run keeps apart; run again on the rest";
     }
     return "";
 }
@@ -153,7 +156,7 @@ bool has_system_reason(outcome what)
     return is_failure(what) && what != outcome::failed_not_file && what != outcome::failed_changed &&
            what != outcome::failed_written_this_run && what != outcome::failed_own_input &&
            what != outcome::failed_folder_without_r && what != outcome::failed_too_long &&
-           what != outcome::failed_too_many;
+           what != outcome::failed_too_many && what != outcome::failed_too_many_outputs;
 }
 
 // ---- The work of one file.
@@ -345,7 +348,7 @@ outcome put_in_place(job& work)
         else if (now.kind != entry_kind::missing && was_written(now.identity))
             result = outcome::failed_written_this_run;
         else if (!record_written(work.written))
-            result = outcome::failed_too_many;
+            result = outcome::failed_too_many_outputs;
     }
     if (result == outcome::converted && !platform::replace(work.temporary.units, work.target.units, work.failure))
         result = outcome::failed_replace;
