@@ -94,6 +94,7 @@ enum class outcome {
     skipped_fifo,
     skipped_socket,
     skipped_temporary,
+    skipped_converted_already,
     failed_open,
     failed_read,
     failed_not_file,
@@ -129,6 +130,7 @@ const char* outcome_words(outcome what)
     case outcome::skipped_fifo: return "skipped: FIFO";
     case outcome::skipped_socket: return "skipped: socket";
     case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
+    case outcome::skipped_converted_already: return "skipped: already converted by this run, named more than once";
     case outcome::failed_open: return "cannot open";
     case outcome::failed_read: return "read error";
     case outcome::failed_not_file: return "not a regular file; left as it is";
@@ -336,8 +338,12 @@ outcome put_in_place(job& work)
     file_status now;
     outcome result = outcome::converted;
     if (chosen.in_place) {
+        // A file named twice (a.txt a.txt, or a folder and a file in it) is converted once: its second job,
+        // which may have read it before the first replaced it, would find it changed.
         if (!platform::inspect(work.source.units, false, now, work.failure))
             result = outcome::failed_open;
+        else if (was_written(now.identity))
+            result = outcome::skipped_converted_already;
         else if (!same_version(now, work.before))
             result = outcome::failed_changed;
     } else {
@@ -354,6 +360,8 @@ outcome put_in_place(job& work)
         result = outcome::failed_replace;
     if (result != outcome::converted)
         platform::remove_file(work.temporary.units, ignored);
+    else if (chosen.in_place)
+        record_written(work.written);  // where the table is full, a file named twice is told to have changed
     return result;
 }
 
@@ -414,8 +422,9 @@ void tell(const job& work)
     if (work.result == outcome::converted) {
         told.add_name(work.shown.units);
         told.add("\n");
-        error failure;
-        if (!platform::write_output(told.text, told.length, failure)) {
+        // The list stops at its first failure (a reader gone, a full disk), told once; the files are still done.
+        clear_progress();
+        if (!write_output_text(told.text, told.length)) {
             any_failed = true;
             chosen.verbose = false;
         }
@@ -467,7 +476,7 @@ void retire(job& work)
         show_progress();
 }
 
-// Finishes the oldest jobs that are done, waiting for them while wait_for is more than the jobs still out.
+// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
 void retire_done(size keep_out)
 {
     for (;;) {
@@ -526,7 +535,6 @@ void work_loop(size index)
     platform::unlock();
 }
 
-// The next free job, in the order of the walk.
 // Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
 void convert_held()
 {
@@ -535,6 +543,7 @@ void convert_held()
     held = nullptr;
 }
 
+// The next free job, in the order of the walk.
 job& next_job()
 {
     if (held != nullptr && filled - retired == slot_count)
@@ -677,7 +686,7 @@ bool counting = false;
 // Whether name is one that create_temporary gives: such a file is a converted text, whole or not, of another.
 bool is_temporary_name(const path_char* name)
 {
-    for (const char* prefix = ".gscour-files-"; *prefix != '\0'; ++prefix, ++name)
+    for (const char* prefix = platform::temporary_prefix; *prefix != '\0'; ++prefix, ++name)
         if (*name != static_cast<path_char>(*prefix))
             return false;
     return true;

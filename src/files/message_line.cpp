@@ -84,3 +84,20 @@ void message_line::add_name(const path_char* name)
 void write_line(const message_line& done) { platform::write_error(done.text, done.length); }
 
 void write_words(const char* words) { platform::write_error(words, path_length(words)); }
+
+bool write_output_text(const char* text, size count)
+{
+    platform::error failure;
+    if (platform::write_output(text, count, failure))
+        return true;
+    message_line told;
+    told.add(program_name);
+    told.add(": write error: ");
+    char reason[512];
+    const size length = platform::describe_error(failure, reason, sizeof reason - 1);
+    reason[length] = '\0';
+    told.add(reason);
+    told.add("\n");
+    write_line(told);
+    return false;
+}

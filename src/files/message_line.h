@@ -63,4 +63,7 @@ void write_line(const message_line& done);
 // Writes words to standard error at once.
 void write_words(const char* words);
 
+// Writes count bytes of text to standard output; false after telling why it could not, in one line.
+bool write_output_text(const char* text, size count);
+
 #endif

@@ -98,22 +98,7 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
 }
 
 // Writes text on standard output, or tells why it cannot.
-bool write_text(const char* text)
-{
-    platform::error failure;
-    if (platform::write_output(text, path_length(text), failure))
-        return true;
-    message_line told;
-    told.add(program_name);
-    told.add(": write error: ");
-    char reason[512];
-    const size length = platform::describe_error(failure, reason, sizeof reason - 1);
-    reason[length] = '\0';
-    told.add(reason);
-    told.add("\n");
-    write_line(told);
-    return false;
-}
+bool write_text(const char* text) { return write_output_text(text, path_length(text)); }
 
 }  // namespace
 

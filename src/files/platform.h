@@ -79,8 +79,9 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
 
 // Creates a new, empty file for writing, readable and writable by its owner alone, with a name of its own that
 // no other file has, in the folder of beside (a path whose last part is a file name, which need not exist), and
-// stores its path in temporary (path_capacity units). Its name starts with ".gscour-files-", so that a user who
-// finds one left by a killed run knows whose it is.
+// stores its path in temporary (path_capacity units). Its name starts with temporary_prefix, so that a user who
+// finds one left by a killed run knows whose it is, and a walk skips it.
+inline constexpr char temporary_prefix[] = ".gscour-files-";
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure);
 
 // Writes all count bytes, completing short writes and retrying interrupted ones; a write that makes no progress

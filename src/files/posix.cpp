@@ -225,15 +225,17 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
 
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
 {
-    constexpr char name[] = ".gscour-files-XXXXXX";
+    constexpr char unique[] = "XXXXXX";  // mkstemp's to fill in
+    constexpr size prefix = sizeof temporary_prefix - 1;
     const char* slash = strrchr(beside, '/');
     const size folder = slash != nullptr ? static_cast<size>(slash - beside) + 1 : 0;
-    if (folder + sizeof name > path_capacity) {
+    if (folder + prefix + sizeof unique > path_capacity) {
         failure.code = ENAMETOOLONG;
         return false;
     }
     memcpy(temporary, beside, folder);
-    memcpy(temporary + folder, name, sizeof name);
+    memcpy(temporary + folder, temporary_prefix, prefix);
+    memcpy(temporary + folder + prefix, unique, sizeof unique);
     const int descriptor = mkstemp(temporary);
     if (descriptor < 0)
         return failed(failure);
@@ -423,8 +425,22 @@ bool write_output(const char* text, size count, error& failure)
 
 }  // namespace platform
 
+// A standard stream that the caller closed (2>&-) would be the number that the next file opened takes, and the
+// notes meant for it would go into a converted text. Each is held by /dev/null, opened so that writing it fails
+// (Bad file descriptor) as writing the closed stream would.
+bool hold_closed_streams()
+{
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor)
+        if (fcntl(descriptor, F_GETFD) < 0 &&
+            open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY) != descriptor)
+            return false;
+    return true;
+}
+
 int main(int argument_count, char** arguments)
 {
+    if (!hold_closed_streams())
+        return 2;  // with no stream to tell why
     // A reader of -v's list that goes away makes the writing fail, not the process end between two files.
     signal(SIGPIPE, SIG_IGN);
     remove_temporaries_on_stop();

@@ -330,6 +330,39 @@ def case_refusals():
         if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out2/a.txt"):
             fail(f"missing file: status {result.returncode}, {result.stderr!r}")
 
+        # In place, a file named twice is converted once, and its second name told.
+        with open("twice.txt", "wb") as f:
+            f.write(b"\x82\n")
+        result = run(["-j", "2", "-i", "twice.txt", "twice.txt"])
+        wanted = [b"gscour-files: twice.txt: skipped: already converted by this run, named more than once"]
+        if result.returncode != 0 or result.stderr.splitlines() != wanted:
+            fail(f"a file named twice: status {result.returncode}, {result.stderr!r}")
+        with open("twice.txt", "rb") as f:
+            if f.read() != b"e\n":
+                fail("a file named twice: not converted once")
+
+        # With standard error closed, a file opened takes its number; the notes must not go into the converted
+        # texts (without a guard, most runs of this leave notes in a few of them, and say nothing).
+        os.makedirs("closed")
+        for number in range(1000):
+            with open(f"closed/F{number:04}.TXT", "wb") as f:
+                f.write(b"x\x82\n" * 50)
+            open(f"closed/F{number:04}.nul", "wb").close()
+        result = subprocess.run([PROGRAM, "-j", "8", "-r", "-i", "closed"], stderr=subprocess.DEVNULL,
+                                preexec_fn=lambda: os.close(2))
+        wrong = [n for n in sorted(os.listdir("closed")) if n.endswith(".TXT") and
+                 open(os.path.join("closed", n), "rb").read() != b"xe\n" * 50]
+        if result.returncode != 0 or wrong:
+            fail(f"standard error closed: status {result.returncode}, {len(wrong)} files wrong, {wrong[:3]!r}")
+
+        # -v's list that cannot be written is told once and fails the run; the files are still converted.
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([PROGRAM, "-v", "-j", "1", "-o", "out3", "docs/a.txt", "growing.txt"],
+                                    stdout=full, stderr=subprocess.PIPE)
+        wanted = [b"gscour-files: write error: No space left on device"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out3/growing.txt"):
+            fail(f"-v into a full disk: status {result.returncode}, {result.stderr!r}")
+
 
 def write_files(folder, count, seed):
     """count files of one to a few KiB of DOS text, each different; returns each name's old and new bytes."""
