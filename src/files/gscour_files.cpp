@@ -82,7 +82,7 @@ struct line {
 // Code points shown as they are: not controls, nor the marks that reorder or hide what a terminal shows.
 bool shown_as_is(unsigned code_point)
 {
-    if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0) || code_point == '\\')
+    if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0))
         return false;
     return code_point != 0xAD && !(code_point >= 0x200B && code_point <= 0x200F) &&
            !(code_point >= 0x2028 && code_point <= 0x202E) && !(code_point >= 0x2066 && code_point <= 0x2069) &&
@@ -780,6 +780,10 @@ size filled = 0;          // jobs given out, counted from the start
 size taken = 0;           // the next job a thread looks at
 size retired = 0;         // jobs finished and told
 bool walk_over = false;
+// Who waits for the signal: the walk waits only for the oldest job, a thread only for a new one; a signal goes out
+// only when one of them has reason to wake, as the signal wakes all.
+bool walk_waits = false;
+size idle_threads = 0;
 bool show_progress_line = false;
 
 void retire(job& work)
@@ -804,8 +808,11 @@ void retire_done(size keep_out)
         job& oldest = slots[retired % slot_count];
         if (threads > 0) {
             platform::lock();
-            while (oldest.state != slot_state::done && filled - retired > keep_out)
+            while (oldest.state != slot_state::done && filled - retired > keep_out) {
+                walk_waits = true;
                 platform::wait_for_signal();
+                walk_waits = false;
+            }
             const bool done = oldest.state == slot_state::done;
             platform::unlock();
             if (!done)
@@ -834,7 +841,9 @@ void work_loop(size index)
         if (taken == filled) {
             if (walk_over)
                 break;
+            ++idle_threads;
             platform::wait_for_signal();
+            --idle_threads;
             continue;
         }
         job& work = slots[taken++ % slot_count];
@@ -843,7 +852,8 @@ void work_loop(size index)
         work.result = convert_file(work, input_blocks[index], output_blocks[index]);
         platform::lock();
         work.state = slot_state::done;
-        platform::signal_all();
+        if (walk_waits && &work == &slots[retired % slot_count])
+            platform::signal_all();
     }
     platform::unlock();
 }
@@ -896,7 +906,8 @@ void hand_out(job& work)
         platform::lock();
         work.state = work.convert ? slot_state::waiting : slot_state::done;
         ++filled;
-        platform::signal_all();
+        if (work.convert && idle_threads > 0)
+            platform::signal_all();
         platform::unlock();
     }
     retire_done(slot_count);

@@ -11,7 +11,7 @@
 
 namespace {
 
-// The identity of a failure, as the interface keeps it.
+// Stores code as the failure, for describe_error, and gives false.
 bool failed(platform::error& failure, DWORD code = GetLastError())
 {
     failure.code = code;
@@ -21,60 +21,23 @@ bool failed(platform::error& failure, DWORD code = GetLastError())
 HANDLE as_handle(platform::handle which) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(which)); }
 platform::handle as_file(HANDLE opened) { return static_cast<platform::handle>(reinterpret_cast<INT_PTR>(opened)); }
 
-// WTF-8: UTF-8 that also carries a lone surrogate, which a Windows name may hold, so that no name is lost in
-// a message.
+// UTF-8, which the driver's messages are written in (names shown safely, any lone surrogate escaped), to the
+// wide characters of Windows and back.
 std::string narrow(const wchar_t* text, size_t count)
 {
-    std::string out;
-    out.reserve(count * 3);
-    for (size_t i = 0; i < count; ++i) {
-        unsigned long c = static_cast<unsigned short>(text[i]);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned short>(text[++i]) - 0xDC00u);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    const int wide = static_cast<int>(count);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, wide, &out[0], length, nullptr, nullptr);
     return out;
 }
 
-// The other way; a byte that starts no whole sequence stands for the character of the same number.
 std::wstring widen(const char* text, size_t count)
 {
-    std::wstring out;
-    out.reserve(count);
-    for (size_t i = 0; i < count;) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned long c = length == 1 ? lead : lead & (0x7Fu >> length);
-        size_t taken = 1;
-        for (; taken < length && i + taken < count && (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80;
-             ++taken)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3Fu);
-        if (taken != length) {
-            c = lead;
-            taken = 1;
-        }
-        i += taken;
-        if (c >= 0x10000) {
-            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<wchar_t>(c);
-        }
-    }
+    const int bytes = static_cast<int>(count);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text, bytes, nullptr, 0);
+    std::wstring out(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, bytes, &out[0], length);
     return out;
 }
 
@@ -129,6 +92,9 @@ bool is_link(HANDLE opened)
     return is_link(info.FileAttributes, info.ReparseTag);
 }
 
+// The part of count bytes that one ReadFile or WriteFile call takes.
+DWORD piece(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
+
 unsigned long long as_number(LARGE_INTEGER value) { return static_cast<unsigned long long>(value.QuadPart); }
 
 // The status of an open handle.
@@ -156,8 +122,8 @@ bool status_of(HANDLE opened, platform::file_status& status, platform::error& fa
     return true;
 }
 
-// Opens path with access, following a link at its end only when follow_links; a folder opens too. Readers are
-// let in beside, and a rename or deletion, but no writer: while the file is converted no one changes it.
+// Opens path with access, letting others share it as share says, following a link at its end only when
+// follow_links; a folder opens too.
 HANDLE open_path(const wchar_t* path, DWORD access, DWORD share, bool follow_links, DWORD& error)
 {
     const std::wstring full = extended_path(path);
@@ -279,6 +245,8 @@ bool resolve_link(const path_char* path, path_char* target, error& failure)
     return error == 0 || failed(failure, error);
 }
 
+// Readers are let in beside, and a rename or deletion, but no writer: while the file is converted no one changes
+// it, and one that another program has open for writing is not opened.
 bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure)
 {
     DWORD code = 0;
@@ -304,8 +272,7 @@ bool open_input(const path_char* path, bool follow_links, handle& opened, file_s
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure)
 {
     DWORD read = 0;
-    if (!ReadFile(as_handle(from), buffer, capacity < 0x40000000 ? static_cast<DWORD>(capacity) : 0x40000000u, &read,
-                  nullptr))
+    if (!ReadFile(as_handle(from), buffer, piece(capacity), &read, nullptr))
         return failed(failure);
     got = read;
     return true;
@@ -340,8 +307,7 @@ bool write_file(handle to, const unsigned char* bytes, size count, error& failur
 {
     while (count > 0) {
         DWORD written = 0;
-        if (!WriteFile(as_handle(to), bytes, count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u, &written,
-                       nullptr))
+        if (!WriteFile(as_handle(to), bytes, piece(count), &written, nullptr))
             return failed(failure);
         if (written == 0)
             return failed(failure, ERROR_DISK_FULL);
@@ -444,8 +410,8 @@ bool list_folder(const path_char* path, name_taker take, void* context, error& f
     if (full.empty())
         return failed(failure, ERROR_DIRECTORY);
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW((full + (full.back() == L'\\' ? L"*" : L"\\*")).c_str(), FindExInfoBasic,
-                                           &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE search = FindFirstFileExW((full + (full.back() == L'\\' ? L"*" : L"\\*")).c_str(), FindExInfoStandard,
+                                           &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return failed(failure);
     DWORD error = 0;  // 0: the taker stopped the listing
@@ -646,7 +612,8 @@ std::vector<std::wstring> expanded_arguments(int count, wchar_t** arguments)
 constexpr DWORD key_wait_ms = 60 * 1000;
 
 // Whether Explorer started the program for items dropped on it: every argument is an absolute path, and the
-// program is the only process on its console, which Explorer made for it, with a window to read.
+// program is the only process on its console, which Explorer made for it, with a window to read, and which is its
+// standard input, output and error. A program that starts it gives it a redirection or shares its console.
 bool started_by_drop(int count, wchar_t** arguments)
 {
     if (count < 2)
@@ -658,7 +625,9 @@ bool started_by_drop(int count, wchar_t** arguments)
             return false;
     }
     DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr;
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr &&
+           is_console(GetStdHandle(STD_INPUT_HANDLE)) && is_console(GetStdHandle(STD_OUTPUT_HANDLE)) &&
+           is_console(GetStdHandle(STD_ERROR_HANDLE));
 }
 
 // The arguments of a drop: every item, folders walked, converted into copies in the folder plain beside the

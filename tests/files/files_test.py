@@ -20,6 +20,7 @@ import re
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -39,6 +40,7 @@ TEXTS = [
     (b"My old letter.txt", b"Dear \x9a\xa4o\r\n", 0o640, b"Dear Uno\r\n"),
     (b"caf\x82 \xff.txt", b"\xc4\xc4\xbf\r\n", 0o644, b"   \r\n"),
     (b".hidden", b"\x87a\n", 0o644, b"ca\n"),
+    (b"two\nlines.txt", b"\x8d\n", 0o644, b"i\n"),
     (b"Sub/Deeper/notes.txt", b"\x84\x94\x81\x1a", 0o664, b"aou "),
 ]
 SKIPPED_FILES = [
@@ -50,6 +52,11 @@ SKIPPED_FILES = [
 ]
 HARD_LINKED = (b"Sub/one.txt", b"Sub/Deeper/two.txt", b"\x8e\n", b"A\n")
 LINK = (b"link to letter", b"LETTRE.TXT")
+# An ACL in Linux's form (version 2, then tag, permissions and id of each entry): its owner may read and write,
+# user 65534, the group, the mask and others may read, as mode 644 says.
+ACL = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", tag, permissions, who) for tag, permissions, who in
+                                      [(0x01, 6, 0xFFFFFFFF), (0x02, 4, 65534), (0x04, 4, 0xFFFFFFFF),
+                                       (0x10, 4, 0xFFFFFFFF), (0x20, 4, 0xFFFFFFFF)])
 
 
 def fail(message):
@@ -87,6 +94,14 @@ def check_file(path, wanted, mode, what):
         fail(f"{what}: {path!r} has mode {stat.S_IMODE(facts.st_mode):o}, not {mode:o}")
     if facts.st_mtime != DATE:
         fail(f"{what}: {path!r} is dated {facts.st_mtime}, not {DATE}")
+
+
+def attribute(path, name):
+    """The extended attribute's value, or None where the file has none of that name."""
+    try:
+        return os.getxattr(path, name)
+    except OSError:
+        return None
 
 
 def note(shown, words):
@@ -135,7 +150,7 @@ def case_tree():
         result = run(["-r", "-v", "-j", "3", "--output=out", "tree"])
         wanted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
                                           b"Sub/Deeper/two.txt", b"Sub/one.txt", b"caf\\x82 \\xFF.txt",
-                                          b"lettre.txt"]]
+                                          b"lettre.txt", b"two\\x0Alines.txt"]]
         if result.returncode != 0 or result.stdout.splitlines() != wanted:
             fail(f"-r -v -o again: status {result.returncode}, it named {result.stdout.splitlines()!r}")
 
@@ -145,11 +160,25 @@ def case_tree():
         except OSError:
             attributes = False
             print("the file system here takes no user attributes: that they are kept is not checked")
+        try:
+            os.setxattr(b"tree/lettre.txt", "system.posix_acl_access", ACL)
+            acl = True
+        except OSError:
+            acl = False
+            print("the file system here takes no ACLs: that they are kept is not checked")
+        # Run as root, the owner and group of a file that another user owns stay his.
+        owner = (65534, 65534) if os.geteuid() == 0 else (os.getuid(), os.getgid())
+        os.chown(b"tree/lettre.txt", *owner)
         result = run(["-r", "-i", "tree"])
         if result.returncode != 0:
             fail(f"-r -i: status {result.returncode}, {result.stderr!r}")
-        if attributes and os.getxattr(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
+        facts = os.stat(b"tree/lettre.txt")
+        if (facts.st_uid, facts.st_gid) != owner:
+            fail(f"-r -i: lettre.txt belongs to {facts.st_uid}:{facts.st_gid}, not {owner[0]}:{owner[1]}")
+        if attributes and attribute(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
             fail("-r -i: the extended attribute was lost")
+        if acl and attribute(b"tree/lettre.txt", "system.posix_acl_access") != ACL:
+            fail("-r -i: the ACL was lost")
         check_lines(result, tree_notes(True), "-r -i")
         for name, _, mode, wanted in TEXTS:
             check_file(os.path.join(b"tree", name), wanted, mode, "-r -i")
@@ -167,11 +196,11 @@ def case_tree():
         # On a terminal a progress line counts the files, and is blanked out before the notes and at the end.
         shown = on_terminal(["-r", "-o", "out3", "tree"])
         blanked = re.sub(rb"\r +\r", b"", shown)
-        lines = re.sub(rb"\rgscour-files: \d+ of 11 files, 0 of 0 MiB *", b"", blanked)
-        if b"\rgscour-files: 1 of 11 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
+        lines = re.sub(rb"\rgscour-files: \d+ of 12 files, 0 of 0 MiB *", b"", blanked)
+        if b"\rgscour-files: 1 of 12 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
                 or b"\r" in lines:
             fail(f"-r -o on a terminal: it showed {shown!r}")
-        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 11 files", shown))[-1]
+        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 12 files", shown))[-1]
         if not re.search(rb"\r +\r", shown[last_draw.end():]):
             fail(f"-r -o on a terminal: the progress line was left standing: {shown!r}")
 
@@ -351,7 +380,8 @@ def case_full():
         for name, data in names.items():
             with open(name, "wb") as f:
                 f.write(data)
-        result = run(["-r", "-i", folder])
+        # One at a time: in parallel the small file may be written while the big one fills the disk, and fail too.
+        result = run(["-j", "1", "-r", "-i", folder])
         wanted = [f"gscour-files: {folder}/BIG.TXT: write error: No space left on device".encode()]
         if result.returncode != 2 or result.stderr.splitlines() != wanted:
             fail(f"a full disk: status {result.returncode}, {result.stderr!r}")

@@ -146,12 +146,18 @@ def run_batch(wine, where, line, locale="C"):
     return done
 
 
+def drop_items(folder):
+    """A tree in folder, and the items of it that a drop gives: a file and a folder."""
+    lay_out(folder)
+    return [windows_path(os.path.join(folder, "My old letter.txt")), windows_path(os.path.join(folder, "Sub folder"))]
+
+
 def check_drop(wine, program, folder, failures):
     """Items dropped on the program: copies in plain beside the first, each named on the console, then a wait for
-    a key. The same items given from cmd.exe, without -o or -i, are a usage error, and nothing is written."""
+    a key. The same items given from cmd.exe, or by a program that redirects the output, without -o or -i, are a
+    usage error, and nothing is written."""
     drop = os.path.join(folder, "drop")
-    lay_out(drop)
-    items = [windows_path(os.path.join(drop, "My old letter.txt")), windows_path(os.path.join(drop, "Sub folder"))]
+    items = drop_items(drop)
     drawn, waited, status = wine.on_console([program, *items], KEY_LINE)
     wanted = {"plain/My old letter.txt": TREE[0][2], "plain/Sub folder/notes.txt": TREE[4][2]}
     check_files("a drop", drop, wanted, failures)
@@ -160,10 +166,24 @@ def check_drop(wine, program, folder, failures):
             or windows_test.drawn_text(b"notes.txt") not in shown:
         failures.append(f"a drop: status {status}, waited for a key: {waited}, drew {drawn[-600:]!r}")
     shutil.rmtree(os.path.join(drop, "plain"), ignore_errors=True)
-    drawn, waited, status = wine.on_console(["cmd", "/c", program, *items], KEY_LINE)
-    if status != 1 or waited or os.path.exists(os.path.join(drop, "plain")):
-        failures.append(f"the items of a drop from cmd.exe: status {status}, waited for a key: {waited}, "
-                        f"made plain: {os.path.exists(os.path.join(drop, 'plain'))}, drew {drawn[-300:]!r}")
+    with open(os.devnull, "wb") as null:
+        for name, command, stdout in (("from cmd.exe", ["cmd", "/c", program, *items], None),
+                                      ("with the output redirected", [program, *items], null)):
+            drawn, waited, status = wine.on_console(command, KEY_LINE, stdout=stdout)
+            if status != 1 or waited or os.path.exists(os.path.join(drop, "plain")):
+                failures.append(f"the items of a drop {name}: status {status}, waited for a key: {waited}, "
+                                f"made plain: {os.path.exists(os.path.join(drop, 'plain'))}, drew {drawn[-300:]!r}")
+
+
+def check_unwatched_drop(unwatched, drop, failures):
+    """A drop whose window nobody watches converts the items and ends on its own."""
+    unwatched.join()
+    if "error" in unwatched.result:
+        failures.append(f"a drop nobody watches: {unwatched.result['error']}")
+        return
+    drawn, waited, status = unwatched.result["done"]
+    if status != 0 or not waited or not os.path.exists(os.path.join(drop, "plain", "My old letter.txt")):
+        failures.append(f"a drop nobody watches: status {status}, waited: {waited}, drew {drawn[-300:]!r}")
 
 
 def main():
@@ -177,6 +197,11 @@ def main():
         program = shutil.copy(exe, os.path.join(folder, "gscour-files.exe"))
         wine = windows_test.Wine(program, folder)
         wine.boot()
+        # The wait of a drop that nobody watches ends on its own after a minute, while the other cases run.
+        unwatched_drop = os.path.join(folder, "unwatched drop")
+        unwatched = None
+        if wine.version() >= 6:
+            unwatched = windows_test.wait_unwatched(wine, [program, *drop_items(unwatched_drop)], KEY_LINE)
         run = f'"{windows_path(program)}"'
         # In place, the file with two names is left as it was.
         in_place = {name: after for name, _, after in TREE if after is not None and top_level(name)}
@@ -231,8 +256,9 @@ def main():
             with open(os.path.join(docs, TREE[0][0]), "rb") as f:
                 if f.read() != TREE[0][1]:
                     failures.append("a file open for writing: it was converted all the same")
-            if wine.version() >= 6:
+            if unwatched is not None:
                 check_drop(wine, program, folder, failures)
+                check_unwatched_drop(unwatched, unwatched_drop, failures)
             else:
                 print(f"windows files test: the drop left out: it needs Wine 6 or later, not {wine.version()}")
         except TimeoutError as error:

@@ -221,14 +221,14 @@ def check_console(wine, windows_usage, failures):
                         f"drew {drawn[-300:]!r}")
 
 
-def wait_unwatched(wine):
-    """Starts gscour.exe alone on a terminal nobody types on, as a double-click's console that nobody watches; the
-    returned thread's result holds what on_console tells, or the error, once it has ended on its own."""
+def wait_unwatched(wine, command=("gscour.exe",), cue=DOUBLE_CLICK_LINE):
+    """Starts command (gscour.exe) alone on a terminal nobody types on, as a double-click's console that nobody
+    watches; the returned thread's result holds what on_console tells, or the error, once it has ended on its own."""
     result = {}
 
     def run():
         try:
-            result["done"] = wine.on_console(["gscour.exe"], send_key=False, timeout=60 + TIMEOUT)
+            result["done"] = wine.on_console(list(command), cue, send_key=False, timeout=60 + TIMEOUT)
         except TimeoutError as error:
             result["error"] = str(error)
     thread = threading.Thread(target=run, daemon=True)
