@@ -1,7 +1,8 @@
 // The AVX-512 kernel of convert_block (BW, VBMI and VBMI2), compiled for that instruction set alone. A group of 64
 // bytes is looked up in the byte rules' table as two 128-byte halves; a group with lengthening bytes is spread so
 // that every byte has an 8-byte slot, and each slot's replacement is packed out of it: the same steps for every
-// such group, wherever its lengthening bytes stand and however many there are.
+// such group, wherever its lengthening bytes stand and however many there are. Where such groups are common,
+// every group is spread that way.
 #include "convert_kernels.h"
 #include "convert_table.h"
 
@@ -132,20 +133,43 @@ __attribute__((always_inline)) inline void spread_group(bytes64 v, bytes64 first
 
 }  // namespace
 
+// Groups are taken a KiB at a time. Where the last KiB held at least spread_share groups with lengthening bytes,
+// every group of the next is spread, without the branch on whether it has any, which the processor mispredicts
+// where such groups are common (bench/run, the kernels alone: faster on tab-indented text, dense screens and
+// random bytes, the same on the rest; from 4 to 8 groups alike).
+inline constexpr size batch_groups = 1024 / group_size;
+inline constexpr unsigned spread_share = 6;
+
 size convert_groups_avx512(const unsigned char* in, size count, unsigned char*& out_end)
 {
     unsigned char* out = out_end;  // a local the stores cannot alias
     const size groups = count / group_size;
-    for (size g = 0; g < groups; ++g, in += group_size) {
-        const bytes64 v = load64(in);
-        const bytes64 entry = look_up(v, first_bytes);
-        const bytes64 first = entry & 0x7F;
-        if (top_bits(entry) == 0) {
-            __builtin_memcpy(out, &first, sizeof first);
-            out += group_size;
+    bool spread_all = false;
+    for (size g = 0; g < groups;) {
+        const size batch_end = groups - g < batch_groups ? groups : g + batch_groups;
+        unsigned lengthening = 0;
+        if (spread_all) {
+            for (; g < batch_end; ++g, in += group_size) {
+                const bytes64 v = load64(in);
+                const bytes64 entry = look_up(v, first_bytes);
+                lengthening += top_bits(entry) != 0;
+                spread_group(v, entry & 0x7F, out);
+            }
         } else {
-            spread_group(v, first, out);
+            for (; g < batch_end; ++g, in += group_size) {
+                const bytes64 v = load64(in);
+                const bytes64 entry = look_up(v, first_bytes);
+                const bytes64 first = entry & 0x7F;
+                if (top_bits(entry) == 0) {
+                    __builtin_memcpy(out, &first, sizeof first);
+                    out += group_size;
+                } else {
+                    ++lengthening;
+                    spread_group(v, first, out);
+                }
+            }
         }
+        spread_all = lengthening >= spread_share;
     }
     out_end = out;
     return groups * group_size;

@@ -100,6 +100,57 @@ void* run_thread(void* index)
 
 bool output_written = false;
 
+// The temporary files made and not yet renamed or removed, which a stop by a signal removes. The threads and the
+// signal handler share them through atomic operations, as a handler may not wait for a lock.
+constexpr size most_temporaries = 512;
+const char* live_temporaries[most_temporaries];
+
+void remember_temporary(const char* path)
+{
+    for (const char*& slot : live_temporaries) {
+        const char* none = nullptr;
+        if (__atomic_compare_exchange_n(&slot, &none, path, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+            return;
+    }
+}
+
+void forget_temporary(const char* path)
+{
+    for (const char*& slot : live_temporaries) {
+        const char* held = path;
+        if (__atomic_compare_exchange_n(&slot, &held, nullptr, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+            return;
+    }
+}
+
+// Removes the temporary files, then stops as the signal would have stopped the process.
+extern "C" void stop_on_signal(int number)
+{
+    for (const char*& slot : live_temporaries) {
+        const char* path = __atomic_load_n(&slot, __ATOMIC_SEQ_CST);
+        if (path != nullptr)
+            unlink(path);
+    }
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+// Ctrl-C, a hang-up or a plain kill stop the run without leaving temporary files; a signal the caller ignores
+// (nohup) stays ignored.
+void remove_temporaries_on_stop()
+{
+    constexpr int stops[] = {SIGINT, SIGTERM, SIGHUP};
+    for (const int number : stops) {
+        struct sigaction now;
+        if (sigaction(number, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) {
+            struct sigaction stop {};
+            stop.sa_handler = stop_on_signal;
+            sigemptyset(&stop.sa_mask);
+            sigaction(number, &stop, nullptr);
+        }
+    }
+}
+
 // Writes all count bytes to descriptor, completing short writes and retrying interrupted ones; a write that makes
 // no progress fails as the disk being full.
 bool write_all(int descriptor, const void* bytes, size count, platform::error& failure)
@@ -188,6 +239,7 @@ bool create_temporary(const path_char* beside, path_char* temporary, handle& cre
     const int descriptor = mkstemp(temporary);
     if (descriptor < 0)
         return failed(failure);
+    remember_temporary(temporary);
     created = descriptor;
     return true;
 }
@@ -238,10 +290,19 @@ bool close_file(handle which, error& failure)
 
 bool replace(const path_char* temporary, const path_char* target, error& failure)
 {
-    return rename(temporary, target) == 0 || failed(failure);
+    if (rename(temporary, target) != 0)
+        return failed(failure);
+    forget_temporary(temporary);
+    return true;
 }
 
-bool remove_file(const path_char* path, error& failure) { return unlink(path) == 0 || failed(failure); }
+bool remove_file(const path_char* path, error& failure)
+{
+    if (unlink(path) != 0)
+        return failed(failure);
+    forget_temporary(path);
+    return true;
+}
 
 bool make_folder(const path_char* path, const path_char* original, error& failure)
 {
@@ -386,6 +447,7 @@ int main(int argument_count, char** arguments)
         return 2;  // with no stream to tell why
     // A reader of -v's list that goes away makes the writing fail, not the process end between two files.
     signal(SIGPIPE, SIG_IGN);
+    remove_temporaries_on_stop();
     int status = run_gscour_files(argument_count, arguments);
     // A file system may report a failed write only when the file is closed.
     if (output_written && close(STDOUT_FILENO) != 0 && errno != EINTR && status == 0) {

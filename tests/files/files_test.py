@@ -5,7 +5,7 @@
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
   refusals   the runs that must write nothing, and two inputs onto one output name
   kill       -r -i over 2,000 files killed with SIGKILL at random moments, 20 times: no file is lost, each is
-             wholly old or wholly new
+             wholly old or wholly new; then stopped by SIGINT and SIGTERM, which leave no temporary file
   full       -r -i on a file system too small for the converted text (a tmpfs in a mount namespace of its own)
   read-only  -r -i over a tree with a folder its user may not write to (run as nobody when run as root)
 
@@ -145,6 +145,16 @@ def case_tree():
                 fail(f"-r -o: the skipped {name!r} was written")
         if result.stdout:
             fail(f"-r -o: wrote {result.stdout!r} without -v")
+
+        # -f converts what looks like UTF-8 text or binary data, byte by byte as any other file.
+        forced = [(name, data) for name, data, _ in SKIPPED_FILES if name in (b"modern.txt", b"Sub/picture.png")]
+        result = run(["-f", "-o", "forced", *[b"tree/" + name for name, _ in forced]])
+        if result.returncode != 0 or result.stderr:
+            fail(f"-f: status {result.returncode}, {result.stderr!r}")
+        for name, data in forced:
+            with open(os.path.join(b"forced", os.path.basename(name)), "rb") as f:
+                if f.read() != expected.expected_output(data):
+                    fail(f"-f: {name!r} was not converted byte by byte")
 
         # Run again: every output is replaced, and -v names each file converted, in the order of the walk.
         result = run(["-r", "-v", "-j", "3", "--output=out", "tree"])
@@ -411,6 +421,22 @@ def case_kill():
             strangers = [n for n in names if not n.startswith("F") and not n.startswith(".gscour-files-")]
             if strangers:
                 fail(f"round {round_number}: {strangers!r} appeared")
+            shutil.rmtree(folder)
+        # Stopped by Ctrl-C or a plain kill, it also removes its temporary files.
+        for round_number, stop in enumerate([signal.SIGINT, signal.SIGTERM, signal.SIGINT, signal.SIGTERM]):
+            folder = os.path.join(scratch, f"stopped{round_number}")
+            contents = write_files(folder, count, 100 + round_number)
+            process = subprocess.Popen([PROGRAM, "-r", "-i", folder], stderr=subprocess.PIPE)
+            time.sleep(rng.uniform(0, whole))
+            process.send_signal(stop)
+            process.communicate()
+            left = [n for n in os.listdir(folder) if n.startswith(".gscour-files-")]
+            if process.returncode not in (-stop, 0) or left:
+                fail(f"stopped by {stop.name}: status {process.returncode}, left {left!r}")
+            for name, (old, new) in contents.items():
+                with open(name, "rb") as f:
+                    if f.read() not in (old, new):
+                        fail(f"stopped by {stop.name}: {name} is neither old nor new")
             shutil.rmtree(folder)
     print(f"{rounds} runs over {count} files killed at random in their first {whole:.2f} s: none lost or torn")
 
