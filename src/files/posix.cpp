@@ -184,6 +184,13 @@ struct walked_root {
 };
 const walked_root* walked_roots = nullptr;
 
+// Whether the path of length bytes lies below the root (not the root itself).
+bool lies_below(const walked_root& root, const char* path, size length)
+{
+    return root.length < length && memcmp(root.path, path, root.length) == 0 &&
+           (path[root.length] == '/' || (root.length > 0 && root.path[root.length - 1] == '/'));
+}
+
 // The folder to reach the last part of path from (AT_FDCWD for a path outside every folder walked), and that
 // last part, copied into name (path_capacity bytes). A descriptor other than AT_FDCWD is the caller's to close.
 bool open_parent(const char* path, int& folder, char* name, platform::error& failure)
@@ -191,9 +198,7 @@ bool open_parent(const char* path, int& folder, char* name, platform::error& fai
     const walked_root* root = nullptr;
     const size length = strlen(path);
     for (const walked_root* at = __atomic_load_n(&walked_roots, __ATOMIC_ACQUIRE); at != nullptr; at = at->next)
-        if (at->length < length && memcmp(at->path, path, at->length) == 0 &&
-            (path[at->length] == '/' || (at->length > 0 && at->path[at->length - 1] == '/')) &&
-            (root == nullptr || at->length > root->length))
+        if (lies_below(*at, path, length) && (root == nullptr || at->length > root->length))
             root = at;
     if (root == nullptr) {
         folder = AT_FDCWD;
@@ -500,8 +505,9 @@ bool walk_inside(const path_char* folder, error& failure)
 {
     struct stat facts;
     const size length = strlen(folder);
+    // A folder below one walked before is reached as any path below that one is.
     for (const walked_root* at = walked_roots; at != nullptr; at = at->next)
-        if (at->length == length && memcmp(at->path, folder, length) == 0)
+        if ((at->length == length && memcmp(at->path, folder, length) == 0) || lies_below(*at, folder, length))
             return true;
     auto* root = static_cast<walked_root*>(malloc(sizeof(walked_root) + length));
     if (root == nullptr)
