@@ -73,8 +73,7 @@ bool resolve_link(const path_char* path, path_char* target, error& failure);
 // blocking (O_NONBLOCK) and reported by the status's kind, and the driver closes it unread.
 bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure);
 
-// Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file); retries
-// interrupted reads.
+// Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file).
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
 
 // Creates a new, empty file for writing, readable and writable by its owner alone, with a name of its own that
@@ -84,8 +83,8 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
 inline constexpr char temporary_prefix[] = ".gscour-files-";
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure);
 
-// Writes all count bytes, completing short writes and retrying interrupted ones; a write that makes no progress
-// fails with the platform's "no space" error.
+// Writes all count bytes, completing short writes; a write that makes no progress fails with the platform's
+// "no space" error.
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure);
 
 // Gives the file to (a temporary file) what it must keep of the open file from: its modification and access

@@ -123,7 +123,10 @@ void forget_temporary(const char* path)
     }
 }
 
-// Removes the temporary files, then stops as the signal would have stopped the process.
+// Removes the temporary files, then stops as the signal would have stopped the process: the signal, raised again
+// with its default action while the handler blocks it, ends the process as the handler returns, so that no
+// system call ever returns interrupted (EINTR) to the code; these are the only handlers installed, and a
+// read, write or close is never retried for that reason.
 extern "C" void stop_on_signal(int number)
 {
     for (const char*& slot : live_temporaries) {
@@ -151,15 +154,13 @@ void remove_temporaries_on_stop()
     }
 }
 
-// Writes all count bytes to descriptor, completing short writes and retrying interrupted ones; a write that makes
-// no progress fails as the disk being full.
+// Writes all count bytes to descriptor, completing short writes; a write that makes no progress fails as the disk
+// being full.
 bool write_all(int descriptor, const void* bytes, size count, platform::error& failure)
 {
     const auto* next = static_cast<const unsigned char*>(bytes);
     while (count > 0) {
         const ssize_t written = write(descriptor, next, count);
-        if (written < 0 && errno == EINTR)
-            continue;
         if (written < 0)
             return failed(failure);
         if (written == 0) {
@@ -303,15 +304,11 @@ bool open_input(const path_char* path, bool follow_links, handle& opened, file_s
 
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure)
 {
-    for (;;) {
-        const ssize_t count = read(static_cast<int>(from), buffer, capacity);
-        if (count >= 0) {
-            got = static_cast<size>(count);
-            return true;
-        }
-        if (errno != EINTR)
-            return failed(failure);
-    }
+    const ssize_t count = read(static_cast<int>(from), buffer, capacity);
+    if (count < 0)
+        return failed(failure);
+    got = static_cast<size>(count);
+    return true;
 }
 
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
@@ -395,8 +392,7 @@ bool identify(handle of, file_identity& identity, error& failure)
 
 bool close_file(handle which, error& failure)
 {
-    // Linux and the BSDs release the descriptor even when close is interrupted.
-    return close(static_cast<int>(which)) == 0 || errno == EINTR || failed(failure);
+    return close(static_cast<int>(which)) == 0 || failed(failure);
 }
 
 bool replace(const path_char* temporary, const path_char* target, error& failure)
@@ -609,7 +605,7 @@ int main(int argument_count, char** arguments)
     remove_temporaries_on_stop();
     int status = run_gscour_files(argument_count, arguments);
     // A file system may report a failed write only when the file is closed.
-    if (output_written && close(STDOUT_FILENO) != 0 && errno != EINTR && status == 0) {
+    if (output_written && close(STDOUT_FILENO) != 0 && status == 0) {
         constexpr char words[] = "gscour-files: write error: ";
         const char* reason = strerror(errno);
         platform::write_error(words, sizeof words - 1);
