@@ -80,12 +80,16 @@ std::string scratch_folder()
 
 const char* const program_command[] = {GSCOUR_PROGRAM_COMMAND};
 
-// Has the program load library before its own; under an emulator, the emulated program does.
+// Has the program load library before its own; under an emulator, the emulated program does. The loader splits
+// LD_PRELOAD at spaces and colons, and QEMU_SET_ENV at commas, which the build folder's name may hold: the library
+// is named by a link in the scratch folder.
 void preload(const char* library)
 {
+    const std::string link = scratch_folder() + "/preloaded.so";
+    // There already after the first case; any other failure shows as the loader's own, in the case's output.
+    (void)!symlink(library, link.c_str());
     const bool emulated = sizeof program_command / sizeof program_command[0] > 1;
-    setenv(emulated ? "QEMU_SET_ENV" : "LD_PRELOAD",
-           (emulated ? "LD_PRELOAD=" + std::string(library) : library).c_str(), 1);
+    setenv(emulated ? "QEMU_SET_ENV" : "LD_PRELOAD", (emulated ? "LD_PRELOAD=" + link : link).c_str(), 1);
     // AddressSanitizer's runtime, in a build with it, would otherwise refuse to come after the library.
     const char* const options = getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":verify_asan_link_order=0").c_str(), 1);

@@ -1,9 +1,10 @@
-// gscour-files's driver: its options, the walk over files and folders, what is converted or skipped and why,
-// the work shared among threads, the messages and the exit status. Everything the system does for it is behind
-// platform.h.
+// gscour-files's driver: the walk over files and folders, what is converted or skipped and why,
+// the work shared among threads, what it tells and the exit status. Its command line is read by options.cpp, its
+// messages built by message_line.cpp; everything the system does for it is behind platform.h.
 #include "../convert_block.h"
 #include "../text_kind.h"
-#include "../utf8_sequence.h"
+#include "message_line.h"
+#include "options.h"
 #include "platform.h"
 
 namespace {
@@ -14,342 +15,6 @@ using platform::file_status;
 using platform::handle;
 using platform::path_capacity;
 using platform::path_char;
-
-constexpr char program_name[] = "gscour-files";
-
-constexpr char usage_lines[] = "Usage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH...\n"
-                               "  or:  gscour-files [-r] [-j N] [-f] [-v] -i PATH...\n";
-
-constexpr char help_text[] =
-    "Convert files of code page 437 (DOS) text into plain 7-bit text: into copies under DIR, or in place.\n"
-    "\n"
-    "  -o, --output=DIR   write each file converted to DIR/NAME, keeping its date and permissions\n"
-    "  -i, --in-place     replace each file by its converted text, keeping its metadata\n"
-    "  -r, --recursive    walk folders (with -o, mirrored as DIR/FOLDER/...)\n"
-    "  -j, --jobs=N       convert N files at a time (default: one for each processor)\n"
-    "  -f, --force        convert files that look like UTF-8 text or binary data too\n"
-    "  -v, --verbose      name each file converted, on standard output\n"
-    "      --help         show this help and exit\n"
-    "      --version      show the version and exit\n"
-    "\n"
-    "Empty files, files that look like UTF-8 text or binary data (a NUL byte in their first 64 KiB), and with -i\n"
-    "files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs and\n"
-    "sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
-    "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
-
-constexpr char version_text[] = "gscour-files (GlyphScourer) " GSCOUR_VERSION "\n";
-
-// ---- Lines of text, built in place and written whole.
-
-// Room for a name shown at its longest (every unit escaped as \xHH, or a wide one as four bytes) and the words.
-constexpr size line_capacity = 4 * path_capacity + 256;
-
-struct line {
-    char text[line_capacity];
-    size length = 0;
-
-    void add(const char* words)
-    {
-        for (; *words != '\0' && length < line_capacity; ++words)
-            text[length++] = *words;
-    }
-    void add_byte(unsigned char byte)
-    {
-        if (length < line_capacity)
-            text[length++] = static_cast<char>(byte);
-    }
-    void add_number(unsigned long long number)
-    {
-        char digits[24];
-        size count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number > 0);
-        while (count > 0)
-            add_byte(static_cast<unsigned char>(digits[--count]));
-    }
-    void add_escape(unsigned value, int digits)
-    {
-        add(digits == 2 ? "\\x" : "\\u");
-        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-            add_byte(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
-    }
-    void add_code_point(unsigned code_point);
-    void add_name(const path_char* name);
-};
-
-// Code points shown as they are: not controls, nor the marks that reorder or hide what a terminal shows.
-bool shown_as_is(unsigned code_point)
-{
-    if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0))
-        return false;
-    return code_point != 0xAD && !(code_point >= 0x200B && code_point <= 0x200F) &&
-           !(code_point >= 0x2028 && code_point <= 0x202E) && !(code_point >= 0x2066 && code_point <= 0x2069) &&
-           code_point != 0xFEFF;
-}
-
-void line::add_code_point(unsigned code_point)
-{
-    if (code_point < 0x80) {
-        add_byte(static_cast<unsigned char>(code_point));
-    } else if (code_point < 0x800) {
-        add_byte(static_cast<unsigned char>(0xC0 | code_point >> 6));
-        add_byte(static_cast<unsigned char>(0x80 | (code_point & 0x3F)));
-    } else if (code_point < 0x10000) {
-        add_byte(static_cast<unsigned char>(0xE0 | code_point >> 12));
-        add_byte(static_cast<unsigned char>(0x80 | (code_point >> 6 & 0x3F)));
-        add_byte(static_cast<unsigned char>(0x80 | (code_point & 0x3F)));
-    } else {
-        add_byte(static_cast<unsigned char>(0xF0 | code_point >> 18));
-        add_byte(static_cast<unsigned char>(0x80 | (code_point >> 12 & 0x3F)));
-        add_byte(static_cast<unsigned char>(0x80 | (code_point >> 6 & 0x3F)));
-        add_byte(static_cast<unsigned char>(0x80 | (code_point & 0x3F)));
-    }
-}
-
-// The length of a path or, where paths are wide, of a text.
-template <typename unit>
-size path_length(const unit* path)
-{
-    size length = 0;
-    while (path[length] != 0)
-        ++length;
-    return length;
-}
-
-// Adds a file name so that no name can break a line or move the cursor: characters that a terminal shows as
-// themselves are kept (UTF-8 on POSIX, where names are bytes), and every other byte or unit is written as \xHH
-// (\uHHHH for a wide one), a backslash as \\ where it does not separate folders.
-void line::add_name(const path_char* name)
-{
-    const size count = path_length(name);
-    for (size at = 0; at < count;) {
-        // Where the backslash separates folders, no name holds one.
-        if (name[at] == '\\') {
-            add(platform::separator == '\\' ? "\\" : "\\\\");
-            ++at;
-            continue;
-        }
-        if constexpr (sizeof(path_char) == 1) {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(name + at);
-            const utf8_sequence sequence = read_utf8_sequence(bytes, count - at);
-            if (sequence.result == utf8_read::character && shown_as_is(sequence.code_point)) {
-                for (size i = 0; i < sequence.length; ++i)
-                    add_byte(bytes[i]);
-                at += sequence.length;
-            } else {
-                add_escape(bytes[0], 2);
-                ++at;
-            }
-        } else {
-            auto unit = static_cast<unsigned>(name[at]) & 0xFFFFu;
-            size units = 1;
-            if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < count) {
-                const auto low = static_cast<unsigned>(name[at + 1]) & 0xFFFFu;
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                    units = 2;
-                }
-            }
-            if (shown_as_is(unit) && !(unit >= 0xD800 && unit <= 0xDFFF))
-                add_code_point(unit);
-            else
-                add_escape(unit, 4);
-            at += units;
-        }
-    }
-}
-
-void write_line(const line& done) { platform::write_error(done.text, done.length); }
-
-void write_words(const char* words) { platform::write_error(words, path_length(words)); }
-
-// ---- Options.
-
-struct settings {
-    bool recursive = false;
-    bool force = false;
-    bool verbose = false;
-    bool in_place = false;
-    bool output_given = false;
-    const path_char* output_folder = nullptr;
-    size jobs = 0;  // 0: one for each processor
-};
-
-// Reads a count of jobs, 1 or more.
-bool read_jobs(const path_char* text, size& jobs)
-{
-    unsigned long long value = 0;
-    if (*text == 0)
-        return false;
-    for (; *text != 0; ++text) {
-        if (*text < '0' || *text > '9' || value > 1000000)
-            return false;
-        value = value * 10 + static_cast<unsigned>(*text - '0');
-    }
-    jobs = static_cast<size>(value);
-    return value > 0;
-}
-
-enum class parse_result { run, help, version, usage_error };
-
-struct long_option {
-    const char* name;
-    char letter;  // the short option it stands for, or 'h' for --help and 'V' for --version
-    bool takes_value;
-};
-
-constexpr long_option long_options[] = {
-    {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false}, {"jobs", 'j', true},
-    {"force", 'f', false}, {"verbose", 'v', false},  {"help", 'h', false},      {"version", 'V', false},
-};
-
-// Tells why the arguments are wrong, in one line before the short usage.
-void usage_problem(const char* problem, const path_char* argument)
-{
-    line told;
-    told.add(program_name);
-    told.add(": ");
-    told.add(problem);
-    if (argument != nullptr) {
-        told.add(" '");
-        told.add_name(argument);
-        told.add("'");
-    }
-    told.add("\n");
-    write_line(told);
-}
-
-// Applies option letter with its value (null where it takes none); false after telling what is wrong.
-bool apply_option(char letter, const path_char* value, settings& chosen, parse_result& result)
-{
-    switch (letter) {
-    case 'o':
-        chosen.output_given = true;
-        chosen.output_folder = value;
-        return true;
-    case 'i': chosen.in_place = true; return true;
-    case 'r': chosen.recursive = true; return true;
-    case 'f': chosen.force = true; return true;
-    case 'v': chosen.verbose = true; return true;
-    case 'j':
-        if (read_jobs(value, chosen.jobs))
-            return true;
-        usage_problem("the number of jobs must be a whole number from 1:", value);
-        return false;
-    case 'h': result = parse_result::help; return true;
-    case 'V':
-        if (result != parse_result::help)
-            result = parse_result::version;
-        return true;
-    }
-    return false;
-}
-
-// Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
-// options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
-// Calls take(operand) for each operand when take is given; without it only checks the options.
-parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen,
-                             void (*take)(const path_char* operand), size& operands)
-{
-    parse_result result = parse_result::run;
-    operands = 0;
-    bool options_end = false;
-    for (int at = 1; at < count; ++at) {
-        const path_char* argument = arguments[at];
-        if (options_end || argument[0] != '-' || argument[1] == 0) {
-            ++operands;
-            if (take != nullptr)
-                take(argument);
-            continue;
-        }
-        if (argument[1] == '-' && argument[2] == 0) {
-            options_end = true;
-            continue;
-        }
-        if (argument[1] == '-') {
-            const path_char* name = argument + 2;
-            size name_length = 0;
-            while (name[name_length] != 0 && name[name_length] != '=')
-                ++name_length;
-            const long_option* found = nullptr;
-            bool ambiguous = false;
-            for (const long_option& option : long_options) {
-                size i = 0;
-                while (i < name_length && option.name[i] != '\0' && static_cast<path_char>(option.name[i]) == name[i])
-                    ++i;
-                if (i != name_length)
-                    continue;
-                if (option.name[i] == '\0') {  // the whole name: never ambiguous
-                    found = &option;
-                    ambiguous = false;
-                    break;
-                }
-                ambiguous = found != nullptr;
-                found = &option;
-            }
-            if (found == nullptr || ambiguous) {
-                usage_problem(ambiguous ? "ambiguous option" : "unknown option", argument);
-                return parse_result::usage_error;
-            }
-            const path_char* value = nullptr;
-            if (name[name_length] == '=') {
-                if (!found->takes_value) {
-                    usage_problem("this option takes no value:", argument);
-                    return parse_result::usage_error;
-                }
-                value = name + name_length + 1;
-            } else if (found->takes_value) {
-                if (at + 1 == count) {
-                    usage_problem("this option needs a value:", argument);
-                    return parse_result::usage_error;
-                }
-                value = arguments[++at];
-            }
-            if (!apply_option(found->letter, value, chosen, result))
-                return parse_result::usage_error;
-            continue;
-        }
-        for (const path_char* letters = argument + 1; *letters != 0; ++letters) {
-            const path_char letter = *letters;
-            if (letter == 'o' || letter == 'j') {
-                const path_char* value = letters + 1;
-                if (*value == 0) {
-                    if (at + 1 == count) {
-                        usage_problem("this option needs a value:", argument);
-                        return parse_result::usage_error;
-                    }
-                    value = arguments[++at];
-                }
-                if (!apply_option(static_cast<char>(letter), value, chosen, result))
-                    return parse_result::usage_error;
-                break;
-            }
-            if (letter != 'i' && letter != 'r' && letter != 'f' && letter != 'v') {
-                const path_char unknown[] = {'-', letter, 0};
-                usage_problem("unknown option", unknown);
-                return parse_result::usage_error;
-            }
-            apply_option(static_cast<char>(letter), nullptr, chosen, result);
-        }
-    }
-    if (result != parse_result::run)
-        return result;
-    if (chosen.output_given == chosen.in_place) {
-        usage_problem("give exactly one of -o DIR and -i", nullptr);
-        return parse_result::usage_error;
-    }
-    if (chosen.output_given && chosen.output_folder[0] == 0) {
-        usage_problem("the folder of -o must have a name", nullptr);
-        return parse_result::usage_error;
-    }
-    if (operands == 0) {
-        usage_problem("no file or folder given", nullptr);
-        return parse_result::usage_error;
-    }
-    return result;
-}
 
 // ---- Paths.
 
@@ -429,6 +94,7 @@ enum class outcome {
     skipped_fifo,
     skipped_socket,
     skipped_temporary,
+    skipped_converted_already,
     failed_open,
     failed_read,
     failed_not_file,
@@ -445,6 +111,7 @@ enum class outcome {
     failed_make_folder,
     failed_too_long,
     failed_too_many,
+    failed_too_many_outputs,
 };
 
 bool is_failure(outcome what) { return what >= outcome::failed_open; }
@@ -463,6 +130,7 @@ const char* outcome_words(outcome what)
     case outcome::skipped_fifo: return "skipped: FIFO";
     case outcome::skipped_socket: return "skipped: socket";
     case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
+    case outcome::skipped_converted_already: return "skipped: already converted by this run, named more than once";
     case outcome::failed_open: return "cannot open";
     case outcome::failed_read: return "read error";
     case outcome::failed_not_file: return "not a regular file; left as it is";
@@ -479,6 +147,8 @@ const char* outcome_words(outcome what)
     case outcome::failed_make_folder: return "cannot make the folder";
     case outcome::failed_too_long: return "name too long";
     case outcome::failed_too_many: return "too many names in one folder";
+    case outcome::failed_too_many_outputs:
+        return "not written: more files than one run keeps apart; run again on the rest";
     }
     return "";
 }
@@ -488,7 +158,7 @@ bool has_system_reason(outcome what)
     return is_failure(what) && what != outcome::failed_not_file && what != outcome::failed_changed &&
            what != outcome::failed_written_this_run && what != outcome::failed_own_input &&
            what != outcome::failed_folder_without_r && what != outcome::failed_too_long &&
-           what != outcome::failed_too_many;
+           what != outcome::failed_too_many && what != outcome::failed_too_many_outputs;
 }
 
 // ---- The work of one file.
@@ -668,8 +338,12 @@ outcome put_in_place(job& work)
     file_status now;
     outcome result = outcome::converted;
     if (chosen.in_place) {
+        // A file named twice (a.txt a.txt, or a folder and a file in it) is converted once: its second job,
+        // which may have read it before the first replaced it, would find it changed.
         if (!platform::inspect(work.source.units, false, now, work.failure))
             result = outcome::failed_open;
+        else if (was_written(now.identity))
+            result = outcome::skipped_converted_already;
         else if (!same_version(now, work.before))
             result = outcome::failed_changed;
     } else {
@@ -680,12 +354,14 @@ outcome put_in_place(job& work)
         else if (now.kind != entry_kind::missing && was_written(now.identity))
             result = outcome::failed_written_this_run;
         else if (!record_written(work.written))
-            result = outcome::failed_too_many;
+            result = outcome::failed_too_many_outputs;
     }
     if (result == outcome::converted && !platform::replace(work.temporary.units, work.target.units, work.failure))
         result = outcome::failed_replace;
     if (result != outcome::converted)
         platform::remove_file(work.temporary.units, ignored);
+    else if (chosen.in_place)
+        record_written(work.written);  // where the table is full, a file named twice is told to have changed
     return result;
 }
 
@@ -701,7 +377,7 @@ void clear_progress()
 {
     if (!progress_shown)
         return;
-    line blank;
+    message_line blank;
     blank.add("\r");
     for (size i = 0; i < progress_width; ++i)
         blank.add(" ");
@@ -716,7 +392,7 @@ void show_progress()
     if (now - progress_time < 250)
         return;
     progress_time = now;
-    line shown;
+    message_line shown;
     shown.add("\r");
     shown.add(program_name);
     shown.add(": ");
@@ -742,12 +418,13 @@ void tell(const job& work)
         any_failed = true;
     if (work.result == outcome::converted && !chosen.verbose)
         return;
-    line told;
+    message_line told;
     if (work.result == outcome::converted) {
         told.add_name(work.shown.units);
         told.add("\n");
-        error failure;
-        if (!platform::write_output(told.text, told.length, failure)) {
+        // The list stops at its first failure (a reader gone, a full disk), told once; the files are still done.
+        clear_progress();
+        if (!write_output_text(told.text, told.length)) {
             any_failed = true;
             chosen.verbose = false;
         }
@@ -799,7 +476,7 @@ void retire(job& work)
         show_progress();
 }
 
-// Finishes the oldest jobs that are done, waiting for them while wait_for is more than the jobs still out.
+// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
 void retire_done(size keep_out)
 {
     for (;;) {
@@ -858,7 +535,6 @@ void work_loop(size index)
     platform::unlock();
 }
 
-// The next free job, in the order of the walk.
 // Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
 void convert_held()
 {
@@ -867,6 +543,7 @@ void convert_held()
     held = nullptr;
 }
 
+// The next free job, in the order of the walk.
 job& next_job()
 {
     if (held != nullptr && filled - retired == slot_count)
@@ -1009,7 +686,7 @@ bool counting = false;
 // Whether name is one that create_temporary gives: such a file is a converted text, whole or not, of another.
 bool is_temporary_name(const path_char* name)
 {
-    for (const char* prefix = ".gscour-files-"; *prefix != '\0'; ++prefix, ++name)
+    for (const char* prefix = platform::temporary_prefix; *prefix != '\0'; ++prefix, ++name)
         if (*name != static_cast<path_char>(*prefix))
             return false;
     return true;
@@ -1050,7 +727,7 @@ void walk_folder()
                 tell_in_order(scratch.units, outcome::failed_too_long);
             }
         } else if (kind == entry_kind::folder) {
-            if (counting || chosen.in_place || platform::make_folder(mirrored.units, failure))
+            if (counting || chosen.in_place || platform::make_folder(mirrored.units, walked.units, failure))
                 walk_folder();
             else
                 tell_in_order(walked.units, outcome::failed_make_folder, failure);
@@ -1123,7 +800,7 @@ bool lies_inside(const path_char* out, const platform::file_identity& folder)
 // Tells, before anything is written, why the run is refused: "gscour-files: NAME: words OTHER words2".
 void refuse(const path_char* name, const char* words, const path_char* other, const char* words2)
 {
-    line told;
+    message_line told;
     told.add(program_name);
     told.add(": ");
     told.add_name(name);
@@ -1197,7 +874,7 @@ bool make_output_folder()
         making.units[end] = 0;
         file_status status;
         const bool exists = platform::inspect(making.units, true, status, failure) && status.kind == entry_kind::folder;
-        if (!exists && !platform::make_folder(making.units, failure)) {
+        if (!exists && !platform::make_folder(making.units, nullptr, failure)) {
             tell_in_order(making.units, outcome::failed_make_folder, failure);
             return false;
         }
@@ -1249,7 +926,8 @@ void take_operand(const path_char* given)
         }
         walked.set(shown.units);
         mirrored.set(target.units);
-        if (!counting && !chosen.in_place && part.length > 0 && !platform::make_folder(mirrored.units, failure)) {
+        if (!counting && !chosen.in_place && part.length > 0 &&
+            !platform::make_folder(mirrored.units, walked.units, failure)) {
             tell_in_order(given, outcome::failed_make_folder, failure);
             return;
         }
@@ -1270,29 +948,6 @@ void take_operand(const path_char* given)
     convert_later(shown, source, target, true);
 }
 
-void write_usage_hint()
-{
-    write_words(usage_lines);
-    write_words("Try 'gscour-files --help' for more information.\n");
-}
-
-bool write_text(const char* text)
-{
-    error failure;
-    if (platform::write_output(text, path_length(text), failure))
-        return true;
-    line told;
-    told.add(program_name);
-    told.add(": write error: ");
-    char reason[512];
-    const size length = platform::describe_error(failure, reason, sizeof reason - 1);
-    reason[length] = '\0';
-    told.add(reason);
-    told.add("\n");
-    write_line(told);
-    return false;
-}
-
 }  // namespace
 
 int run_gscour_files(int argument_count, const path_char* const* arguments)
@@ -1300,8 +955,8 @@ int run_gscour_files(int argument_count, const path_char* const* arguments)
     size operands = 0;
     switch (parse_arguments(argument_count, arguments, chosen, nullptr, operands)) {
     case parse_result::usage_error: write_usage_hint(); return 1;
-    case parse_result::help: return write_text(usage_lines) && write_text(help_text) ? 0 : 2;
-    case parse_result::version: return write_text(version_text) ? 0 : 2;
+    case parse_result::help: return write_help();
+    case parse_result::version: return write_version();
     case parse_result::run: break;
     }
     if (chosen.output_given && !outputs_are_safe(argument_count, arguments))

@@ -79,8 +79,9 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
 
 // Creates a new, empty file for writing, readable and writable by its owner alone, with a name of its own that
 // no other file has, in the folder of beside (a path whose last part is a file name, which need not exist), and
-// stores its path in temporary (path_capacity units). Its name starts with ".gscour-files-", so that a user who
-// finds one left by a killed run knows whose it is.
+// stores its path in temporary (path_capacity units). Its name starts with temporary_prefix, so that a user who
+// finds one left by a killed run knows whose it is, and a walk skips it.
+inline constexpr char temporary_prefix[] = ".gscour-files-";
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure);
 
 // Writes all count bytes, completing short writes and retrying interrupted ones; a write that makes no progress
@@ -111,9 +112,11 @@ bool replace(const path_char* temporary, const path_char* target, error& failure
 // Removes the file at path: a temporary file after a failure.
 bool remove_file(const path_char* path, error& failure);
 
-// Makes the folder at path, whose parent exists, with the permissions that the umask lets; a folder already there
-// is not a failure, but anything else there (a file, a link even to a folder) fails with "File exists".
-bool make_folder(const path_char* path, error& failure);
+// Makes the folder at path, whose parent exists, with the permissions that the umask lets; where it mirrors the
+// folder original (null for none), no more of them for its group and others than original gives them, so that a
+// private folder's copy stays private (on POSIX). A folder already there is not a failure, but anything else there
+// (a file, a link even to a folder) fails with "File exists".
+bool make_folder(const path_char* path, const path_char* original, error& failure);
 
 // Reads the names in the folder at path, "." and ".." left out, calling take(context, name, kind) once for each
 // with the kind of what the name stands for, never following a link and never opening the entry (a FIFO would

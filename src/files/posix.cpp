@@ -100,6 +100,57 @@ void* run_thread(void* index)
 
 bool output_written = false;
 
+// The temporary files made and not yet renamed or removed, which a stop by a signal removes. The threads and the
+// signal handler share them through atomic operations, as a handler may not wait for a lock.
+constexpr size most_temporaries = 512;
+const char* live_temporaries[most_temporaries];
+
+void remember_temporary(const char* path)
+{
+    for (const char*& slot : live_temporaries) {
+        const char* none = nullptr;
+        if (__atomic_compare_exchange_n(&slot, &none, path, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+            return;
+    }
+}
+
+void forget_temporary(const char* path)
+{
+    for (const char*& slot : live_temporaries) {
+        const char* held = path;
+        if (__atomic_compare_exchange_n(&slot, &held, nullptr, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+            return;
+    }
+}
+
+// Removes the temporary files, then stops as the signal would have stopped the process.
+extern "C" void stop_on_signal(int number)
+{
+    for (const char*& slot : live_temporaries) {
+        const char* path = __atomic_load_n(&slot, __ATOMIC_SEQ_CST);
+        if (path != nullptr)
+            unlink(path);
+    }
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+// Ctrl-C, a hang-up or a plain kill stop the run without leaving temporary files; a signal the caller ignores
+// (nohup) stays ignored.
+void remove_temporaries_on_stop()
+{
+    constexpr int stops[] = {SIGINT, SIGTERM, SIGHUP};
+    for (const int number : stops) {
+        struct sigaction now;
+        if (sigaction(number, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) {
+            struct sigaction stop {};
+            stop.sa_handler = stop_on_signal;
+            sigemptyset(&stop.sa_mask);
+            sigaction(number, &stop, nullptr);
+        }
+    }
+}
+
 // Writes all count bytes to descriptor, completing short writes and retrying interrupted ones; a write that makes
 // no progress fails as the disk being full.
 bool write_all(int descriptor, const void* bytes, size count, platform::error& failure)
@@ -174,18 +225,21 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
 
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
 {
-    constexpr char name[] = ".gscour-files-XXXXXX";
+    constexpr char unique[] = "XXXXXX";  // mkstemp's to fill in
+    constexpr size prefix = sizeof temporary_prefix - 1;
     const char* slash = strrchr(beside, '/');
     const size folder = slash != nullptr ? static_cast<size>(slash - beside) + 1 : 0;
-    if (folder + sizeof name > path_capacity) {
+    if (folder + prefix + sizeof unique > path_capacity) {
         failure.code = ENAMETOOLONG;
         return false;
     }
     memcpy(temporary, beside, folder);
-    memcpy(temporary + folder, name, sizeof name);
+    memcpy(temporary + folder, temporary_prefix, prefix);
+    memcpy(temporary + folder + prefix, unique, sizeof unique);
     const int descriptor = mkstemp(temporary);
     if (descriptor < 0)
         return failed(failure);
+    remember_temporary(temporary);
     created = descriptor;
     return true;
 }
@@ -236,18 +290,31 @@ bool close_file(handle which, error& failure)
 
 bool replace(const path_char* temporary, const path_char* target, error& failure)
 {
-    return rename(temporary, target) == 0 || failed(failure);
+    if (rename(temporary, target) != 0)
+        return failed(failure);
+    forget_temporary(temporary);
+    return true;
 }
 
-bool remove_file(const path_char* path, error& failure) { return unlink(path) == 0 || failed(failure); }
-
-bool make_folder(const path_char* path, error& failure)
+bool remove_file(const path_char* path, error& failure)
 {
-    if (mkdir(path, 0777) == 0)
+    if (unlink(path) != 0)
+        return failed(failure);
+    forget_temporary(path);
+    return true;
+}
+
+bool make_folder(const path_char* path, const path_char* original, error& failure)
+{
+    // Its owner keeps every permission, so that the copies can be written into it.
+    mode_t mode = 0777;
+    struct stat facts;
+    if (original != nullptr)
+        mode = stat(original, &facts) == 0 ? (facts.st_mode & 0777) | 0700 : 0700;
+    if (mkdir(path, mode) == 0)
         return true;
     if (errno != EEXIST)
         return failed(failure);
-    struct stat facts;
     if (lstat(path, &facts) == 0 && S_ISDIR(facts.st_mode))
         return true;
     failure.code = EEXIST;
@@ -362,15 +429,33 @@ bool write_output(const char* text, size count, error& failure)
 
 }  // namespace platform
 
+// A standard stream that the caller closed (2>&-) would be the number that the next file opened takes, and the
+// notes meant for it would go into a converted text. Each is held by /dev/null, opened so that writing it fails
+// (Bad file descriptor) as writing the closed stream would.
+bool hold_closed_streams()
+{
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor)
+        if (fcntl(descriptor, F_GETFD) < 0 &&
+            open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY) != descriptor)
+            return false;
+    return true;
+}
+
 int main(int argument_count, char** arguments)
 {
+    if (!hold_closed_streams())
+        return 2;  // with no stream to tell why
     // A reader of -v's list that goes away makes the writing fail, not the process end between two files.
     signal(SIGPIPE, SIG_IGN);
+    remove_temporaries_on_stop();
     int status = run_gscour_files(argument_count, arguments);
     // A file system may report a failed write only when the file is closed.
     if (output_written && close(STDOUT_FILENO) != 0 && errno != EINTR && status == 0) {
-        constexpr char line[] = "gscour-files: write error on standard output\n";
-        platform::write_error(line, sizeof line - 1);
+        constexpr char words[] = "gscour-files: write error: ";
+        const char* reason = strerror(errno);
+        platform::write_error(words, sizeof words - 1);
+        platform::write_error(reason, strlen(reason));
+        platform::write_error("\n", 1);
         status = 2;
     }
     return status;

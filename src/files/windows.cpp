@@ -286,7 +286,8 @@ bool create_temporary(const path_char* beside, path_char* temporary, handle& cre
         return failed(failure, ERROR_BAD_DEVICE);
     const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
     for (;;) {
-        const std::wstring name = folder + L".gscour-files-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        const std::wstring name = folder + widen(temporary_prefix, sizeof temporary_prefix - 1) +
+                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
         if (name.size() >= path_capacity)
             return failed(failure, ERROR_FILENAME_EXCED_RANGE);
@@ -386,7 +387,8 @@ bool remove_file(const path_char* path, error& failure)
     return failed(failure);
 }
 
-bool make_folder(const path_char* path, error& failure)
+// A new folder takes its security descriptor from its parent, as any new folder there does.
+bool make_folder(const path_char* path, const path_char*, error& failure)
 {
     const std::wstring full = extended_path(path);
     if (full.empty())
@@ -578,11 +580,12 @@ void expand_argument(const std::wstring& argument, std::vector<std::wstring>& wo
 }
 
 // Whether option, a word of its own, is one whose value is the next word: -o, -j, a group of short options
-// ending in one (-ro), --output and --jobs or a start of either.
+// ending in one (-ro), --output and --jobs or a start of either. In a group, the first o or j takes the rest of
+// the word as its value where there is a rest (-ophoto).
 bool takes_value(const std::wstring& option)
 {
     if (option.compare(0, 2, L"--") != 0)
-        return option.back() == L'o' || option.back() == L'j';
+        return option.find_first_of(L"oj", 1) == option.size() - 1;
     return option.size() > 2 && option.find(L'=') == std::wstring::npos &&
            (std::wstring(L"--output").compare(0, option.size(), option) == 0 ||
             std::wstring(L"--jobs").compare(0, option.size(), option) == 0);
@@ -683,7 +686,7 @@ int wmain(int count, wchar_t** arguments)
         dropped ? drop_arguments(count, arguments, plain) : expanded_arguments(count, arguments);
     platform::error ignored;
     if (dropped)
-        platform::make_folder(plain.c_str(), ignored);  // the driver's own failure to write there tells why
+        platform::make_folder(plain.c_str(), nullptr, ignored);  // the driver's own failure to write there tells why
     std::vector<const wchar_t*> pointers;
     for (const std::wstring& word : words)
         pointers.push_back(word.c_str());

@@ -5,7 +5,7 @@
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
   refusals   the runs that must write nothing, and two inputs onto one output name
   kill       -r -i over 2,000 files killed with SIGKILL at random moments, 20 times: no file is lost, each is
-             wholly old or wholly new
+             wholly old or wholly new; then stopped by SIGINT and SIGTERM, which leave no temporary file
   full       -r -i on a file system too small for the converted text (a tmpfs in a mount namespace of its own)
   read-only  -r -i over a tree with a folder its user may not write to (run as nobody when run as root)
 
@@ -146,6 +146,16 @@ def case_tree():
         if result.stdout:
             fail(f"-r -o: wrote {result.stdout!r} without -v")
 
+        # -f converts what looks like UTF-8 text or binary data, byte by byte as any other file.
+        forced = [(name, data) for name, data, _ in SKIPPED_FILES if name in (b"modern.txt", b"Sub/picture.png")]
+        result = run(["-f", "-o", "forced", *[b"tree/" + name for name, _ in forced]])
+        if result.returncode != 0 or result.stderr:
+            fail(f"-f: status {result.returncode}, {result.stderr!r}")
+        for name, data in forced:
+            with open(os.path.join(b"forced", os.path.basename(name)), "rb") as f:
+                if f.read() != expected.expected_output(data):
+                    fail(f"-f: {name!r} was not converted byte by byte")
+
         # Run again: every output is replaced, and -v names each file converted, in the order of the walk.
         result = run(["-r", "-v", "-j", "3", "--output=out", "tree"])
         wanted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
@@ -214,6 +224,19 @@ def case_tree():
         if not os.path.islink(b"tree/" + LINK[0]):
             fail("-i on a link: the link was replaced")
         check_file(b"tree/LETTRE.TXT", b"A!\n", 0o600, "-i on a link")
+
+        # A private folder's copy stays private to the others, as cp -r keeps it; its owner may write into it.
+        os.umask(0o022)
+        os.makedirs("private/mine")
+        os.chmod("private", 0o700)
+        os.chmod("private/mine", 0o550)
+        with open("private/mine/diary.txt", "wb") as f:
+            f.write(b"\x82\n")
+        result = run(["-r", "-o", "out4", "private"])
+        modes = [stat.S_IMODE(os.stat(p).st_mode) for p in ("out4", "out4/private", "out4/private/mine")]
+        if result.returncode != 0 or modes != [0o755, 0o700, 0o750] or not os.path.exists(
+                "out4/private/mine/diary.txt"):
+            fail(f"-r -o of a private folder: status {result.returncode}, modes {[oct(m) for m in modes]}")
 
 
 def on_terminal(arguments):
@@ -320,6 +343,39 @@ def case_refusals():
         if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out2/a.txt"):
             fail(f"missing file: status {result.returncode}, {result.stderr!r}")
 
+        # In place, a file named twice is converted once, and its second name told.
+        with open("twice.txt", "wb") as f:
+            f.write(b"\x82\n")
+        result = run(["-j", "2", "-i", "twice.txt", "twice.txt"])
+        wanted = [b"gscour-files: twice.txt: skipped: already converted by this run, named more than once"]
+        if result.returncode != 0 or result.stderr.splitlines() != wanted:
+            fail(f"a file named twice: status {result.returncode}, {result.stderr!r}")
+        with open("twice.txt", "rb") as f:
+            if f.read() != b"e\n":
+                fail("a file named twice: not converted once")
+
+        # With standard error closed, a file opened takes its number; the notes must not go into the converted
+        # texts (without a guard, most runs of this leave notes in a few of them, and say nothing).
+        os.makedirs("closed")
+        for number in range(1000):
+            with open(f"closed/F{number:04}.TXT", "wb") as f:
+                f.write(b"x\x82\n" * 50)
+            open(f"closed/F{number:04}.nul", "wb").close()
+        result = subprocess.run([PROGRAM, "-j", "8", "-r", "-i", "closed"], stderr=subprocess.DEVNULL,
+                                preexec_fn=lambda: os.close(2))
+        wrong = [n for n in sorted(os.listdir("closed")) if n.endswith(".TXT") and
+                 open(os.path.join("closed", n), "rb").read() != b"xe\n" * 50]
+        if result.returncode != 0 or wrong:
+            fail(f"standard error closed: status {result.returncode}, {len(wrong)} files wrong, {wrong[:3]!r}")
+
+        # -v's list that cannot be written is told once and fails the run; the files are still converted.
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([PROGRAM, "-v", "-j", "1", "-o", "out3", "docs/a.txt", "growing.txt"],
+                                    stdout=full, stderr=subprocess.PIPE)
+        wanted = [b"gscour-files: write error: No space left on device"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out3/growing.txt"):
+            fail(f"-v into a full disk: status {result.returncode}, {result.stderr!r}")
+
 
 def write_files(folder, count, seed):
     """count files of one to a few KiB of DOS text, each different; returns each name's old and new bytes."""
@@ -365,6 +421,22 @@ def case_kill():
             strangers = [n for n in names if not n.startswith("F") and not n.startswith(".gscour-files-")]
             if strangers:
                 fail(f"round {round_number}: {strangers!r} appeared")
+            shutil.rmtree(folder)
+        # Stopped by Ctrl-C or a plain kill, it also removes its temporary files.
+        for round_number, stop in enumerate([signal.SIGINT, signal.SIGTERM, signal.SIGINT, signal.SIGTERM]):
+            folder = os.path.join(scratch, f"stopped{round_number}")
+            contents = write_files(folder, count, 100 + round_number)
+            process = subprocess.Popen([PROGRAM, "-r", "-i", folder], stderr=subprocess.PIPE)
+            time.sleep(rng.uniform(0, whole))
+            process.send_signal(stop)
+            process.communicate()
+            left = [n for n in os.listdir(folder) if n.startswith(".gscour-files-")]
+            if process.returncode not in (-stop, 0) or left:
+                fail(f"stopped by {stop.name}: status {process.returncode}, left {left!r}")
+            for name, (old, new) in contents.items():
+                with open(name, "rb") as f:
+                    if f.read() not in (old, new):
+                        fail(f"stopped by {stop.name}: {name} is neither old nor new")
             shutil.rmtree(folder)
     print(f"{rounds} runs over {count} files killed at random in their first {whole:.2f} s: none lost or torn")
 

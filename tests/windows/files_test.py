@@ -212,6 +212,8 @@ def main():
             ("-o out *.txt", f"{run} -o out *.txt", expected_copies("out/", False), False, False),
             ("-r -j 3 -o out docs", f"{run} -r -j 3 -o out docs", expected_copies("out/docs/", True), True, False),
             (f"-i *.txt, {HIDDEN} hidden", f'attrib +h "{HIDDEN}"\r\n{run} -i *.txt', in_place, False, True),
+            # The folder's name joined to -o, ending in a letter that takes a value: *.txt is still expanded.
+            ("-ophoto *.txt", f"{run} -ophoto *.txt", expected_copies("photo/", False), False, False),
         ]
         try:
             for number, (title, line, wanted, walked, in_place) in enumerate(cases):

@@ -121,8 +121,8 @@ function show_message(item, status, text) {
 }
 
 // The first lines of the input, before and after, with each replaced character marked in both, shown when the
-// user opens them. before holds the
-// input's first bytes; a line feed is its own replacement and no other byte's, so the lines match one for one.
+// user opens them. before holds the input's first bytes; a line feed is its own replacement and no other byte's,
+// so the lines match one for one.
 function compare_view(before) {
     const shown_before = element("pre", "before");
     const shown_after = element("pre", "preview");

@@ -1,0 +1,217 @@
+// gscour-files's command line: GNU-style options, the short usage, the help and the version.
+#include "options.h"
+
+#include "message_line.h"
+
+using platform::path_char;
+
+namespace {
+
+constexpr char usage_lines[] = "Usage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH...\n"
+                               "  or:  gscour-files [-r] [-j N] [-f] [-v] -i PATH...\n";
+
+constexpr char help_text[] =
+    "Convert files of code page 437 (DOS) text into plain 7-bit text: into copies under DIR, or in place.\n"
+    "\n"
+    "  -o, --output=DIR   write each file converted to DIR/NAME, keeping its date and permissions\n"
+    "  -i, --in-place     replace each file by its converted text, keeping its metadata\n"
+    "  -r, --recursive    walk folders (with -o, mirrored as DIR/FOLDER/...)\n"
+    "  -j, --jobs=N       convert N files at a time (default: one for each processor)\n"
+    "  -f, --force        convert files that look like UTF-8 text or binary data too\n"
+    "  -v, --verbose      name each file converted, on standard output\n"
+    "      --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
+    "\n"
+    "Empty files, files that look like UTF-8 text or binary data (a NUL byte in their first 64 KiB), and with -i\n"
+    "files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs and\n"
+    "sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
+    "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
+
+constexpr char version_text[] = "gscour-files (GlyphScourer) " GSCOUR_VERSION "\n";
+
+// Reads a count of jobs, 1 or more.
+bool read_jobs(const path_char* text, size& jobs)
+{
+    unsigned long long value = 0;
+    if (*text == 0)
+        return false;
+    for (; *text != 0; ++text) {
+        if (*text < '0' || *text > '9' || value > 1000000)
+            return false;
+        value = value * 10 + static_cast<unsigned>(*text - '0');
+    }
+    jobs = static_cast<size>(value);
+    return value > 0;
+}
+
+struct long_option {
+    const char* name;
+    char letter;  // the short option it stands for, or 'h' for --help and 'V' for --version
+    bool takes_value;
+};
+
+constexpr long_option long_options[] = {
+    {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false}, {"jobs", 'j', true},
+    {"force", 'f', false}, {"verbose", 'v', false},  {"help", 'h', false},      {"version", 'V', false},
+};
+
+// Tells why the arguments are wrong, in one line before the short usage.
+void usage_problem(const char* problem, const path_char* argument)
+{
+    message_line told;
+    told.add(program_name);
+    told.add(": ");
+    told.add(problem);
+    if (argument != nullptr) {
+        told.add(" '");
+        told.add_name(argument);
+        told.add("'");
+    }
+    told.add("\n");
+    write_line(told);
+}
+
+// Applies option letter with its value (null where it takes none); false after telling what is wrong.
+bool apply_option(char letter, const path_char* value, settings& chosen, parse_result& result)
+{
+    switch (letter) {
+    case 'o':
+        chosen.output_given = true;
+        chosen.output_folder = value;
+        return true;
+    case 'i': chosen.in_place = true; return true;
+    case 'r': chosen.recursive = true; return true;
+    case 'f': chosen.force = true; return true;
+    case 'v': chosen.verbose = true; return true;
+    case 'j':
+        if (read_jobs(value, chosen.jobs))
+            return true;
+        usage_problem("the number of jobs must be a whole number from 1:", value);
+        return false;
+    case 'h': result = parse_result::help; return true;
+    case 'V':
+        if (result != parse_result::help)
+            result = parse_result::version;
+        return true;
+    }
+    return false;
+}
+
+// Writes text on standard output, or tells why it cannot.
+bool write_text(const char* text) { return write_output_text(text, path_length(text)); }
+
+}  // namespace
+
+// Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
+// options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
+// Calls take(operand) for each operand when take is given; without it only checks the options.
+parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen,
+                             void (*take)(const path_char* operand), size& operands)
+{
+    parse_result result = parse_result::run;
+    operands = 0;
+    bool options_end = false;
+    for (int at = 1; at < count; ++at) {
+        const path_char* argument = arguments[at];
+        if (options_end || argument[0] != '-' || argument[1] == 0) {
+            ++operands;
+            if (take != nullptr)
+                take(argument);
+            continue;
+        }
+        if (argument[1] == '-' && argument[2] == 0) {
+            options_end = true;
+            continue;
+        }
+        if (argument[1] == '-') {
+            const path_char* name = argument + 2;
+            size name_length = 0;
+            while (name[name_length] != 0 && name[name_length] != '=')
+                ++name_length;
+            const long_option* found = nullptr;
+            bool ambiguous = false;
+            for (const long_option& option : long_options) {
+                size i = 0;
+                while (i < name_length && option.name[i] != '\0' && static_cast<path_char>(option.name[i]) == name[i])
+                    ++i;
+                if (i != name_length)
+                    continue;
+                if (option.name[i] == '\0') {  // the whole name: never ambiguous
+                    found = &option;
+                    ambiguous = false;
+                    break;
+                }
+                ambiguous = found != nullptr;
+                found = &option;
+            }
+            if (found == nullptr || ambiguous) {
+                usage_problem(ambiguous ? "ambiguous option" : "unknown option", argument);
+                return parse_result::usage_error;
+            }
+            const path_char* value = nullptr;
+            if (name[name_length] == '=') {
+                if (!found->takes_value) {
+                    usage_problem("this option takes no value:", argument);
+                    return parse_result::usage_error;
+                }
+                value = name + name_length + 1;
+            } else if (found->takes_value) {
+                if (at + 1 == count) {
+                    usage_problem("this option needs a value:", argument);
+                    return parse_result::usage_error;
+                }
+                value = arguments[++at];
+            }
+            if (!apply_option(found->letter, value, chosen, result))
+                return parse_result::usage_error;
+            continue;
+        }
+        for (const path_char* letters = argument + 1; *letters != 0; ++letters) {
+            const path_char letter = *letters;
+            if (letter == 'o' || letter == 'j') {
+                const path_char* value = letters + 1;
+                if (*value == 0) {
+                    if (at + 1 == count) {
+                        usage_problem("this option needs a value:", argument);
+                        return parse_result::usage_error;
+                    }
+                    value = arguments[++at];
+                }
+                if (!apply_option(static_cast<char>(letter), value, chosen, result))
+                    return parse_result::usage_error;
+                break;
+            }
+            if (letter != 'i' && letter != 'r' && letter != 'f' && letter != 'v') {
+                const path_char unknown[] = {'-', letter, 0};
+                usage_problem("unknown option", unknown);
+                return parse_result::usage_error;
+            }
+            apply_option(static_cast<char>(letter), nullptr, chosen, result);
+        }
+    }
+    if (result != parse_result::run)
+        return result;
+    if (chosen.output_given == chosen.in_place) {
+        usage_problem("give exactly one of -o DIR and -i", nullptr);
+        return parse_result::usage_error;
+    }
+    if (chosen.output_given && chosen.output_folder[0] == 0) {
+        usage_problem("the folder of -o must have a name", nullptr);
+        return parse_result::usage_error;
+    }
+    if (operands == 0) {
+        usage_problem("no file or folder given", nullptr);
+        return parse_result::usage_error;
+    }
+    return result;
+}
+
+void write_usage_hint()
+{
+    write_words(usage_lines);
+    write_words("Try 'gscour-files --help' for more information.\n");
+}
+
+int write_help() { return write_text(usage_lines) && write_text(help_text) ? 0 : 2; }
+
+int write_version() { return write_text(version_text) ? 0 : 2; }

@@ -1,0 +1,33 @@
+// gscour-files's command line: its options, read as GNU programs read them, and its help and version.
+#ifndef GSCOUR_FILES_OPTIONS_H
+#define GSCOUR_FILES_OPTIONS_H
+
+#include "platform.h"
+
+// What the options ask for.
+struct settings {
+    bool recursive = false;
+    bool force = false;
+    bool verbose = false;
+    bool in_place = false;
+    bool output_given = false;
+    const platform::path_char* output_folder = nullptr;
+    size jobs = 0;  // 0: one for each processor
+};
+
+enum class parse_result { run, help, version, usage_error };
+
+// Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
+// options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
+// Calls take(operand) for each operand when take is given; without it only checks the options.
+parse_result parse_arguments(int count, const platform::path_char* const* arguments, settings& chosen,
+                             void (*take)(const platform::path_char* operand), size& operands);
+
+// Writes the short usage on standard error, after a usage error.
+void write_usage_hint();
+
+// Write the help and the version on standard output; each returns the exit status, 2 when it cannot be written.
+int write_help();
+int write_version();
+
+#endif
