@@ -926,6 +926,11 @@ void take_operand(const path_char* given)
         }
         walked.set(shown.units);
         mirrored.set(target.units);
+        if (!platform::walk_inside(walked.units, failure)) {
+            if (!counting)
+                tell_in_order(given, outcome::failed_list, failure);
+            return;
+        }
         if (!counting && !chosen.in_place && part.length > 0 &&
             !platform::make_folder(mirrored.units, walked.units, failure)) {
             tell_in_order(given, outcome::failed_make_folder, failure);
@@ -971,6 +976,11 @@ int run_gscour_files(int argument_count, const path_char* const* arguments)
     }
     if (chosen.output_given && !make_output_folder())
         return 2;
+    error failure;
+    if (chosen.output_given && !platform::walk_inside(chosen.output_folder, failure)) {
+        tell_in_order(chosen.output_folder, outcome::failed_make_folder, failure);
+        return 2;
+    }
 
     threads_wanted = chosen.jobs > 0 ? chosen.jobs : platform::usable_processors();
     if (threads_wanted > most_threads)

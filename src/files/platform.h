@@ -126,6 +126,13 @@ bool make_folder(const path_char* path, const path_char* original, error& failur
 using name_taker = bool (*)(void* context, const path_char* name, entry_kind kind);
 bool list_folder(const path_char* path, name_taker take, void* context, error& failure);
 
+// From now on, every path below the folder at folder (folder, a separator, then more) is reached from that folder
+// one part at a time, never through a symbolic link, and only while folder names the folder it names now: so that
+// a walk, even one that a folder swapped for a link meets, never leaves the tree it was given (on POSIX; Windows
+// does nothing here). Called by the walk for each folder named on the command line and for the output folder,
+// from one thread, while the other threads go on reaching paths below the folders given before.
+bool walk_inside(const path_char* folder, error& failure);
+
 // The system's words for a failure (as strerror or FormatMessageW gives them), in UTF-8 without a line ending,
 // into text; returns its length, at most capacity.
 size describe_error(const error& failure, char* text, size capacity);
