@@ -76,10 +76,11 @@ bool open_input(const path_char* path, bool follow_links, handle& opened, file_s
 // Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file).
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
 
-// Creates a new, empty file for writing, readable and writable by its owner alone, with a name of its own that
-// no other file has, in the folder of beside (a path whose last part is a file name, which need not exist), and
-// stores its path in temporary (path_capacity units). Its name starts with temporary_prefix, so that a user who
-// finds one left by a killed run knows whose it is, and a walk skips it.
+// Creates a new, empty file for writing (on POSIX readable and writable by its owner alone; on Windows with its
+// folder's security, as any new file there, until replace gives it the target's, where there is one), with a name
+// of its own that no other file has, in the folder of beside (a path whose last part is a file name, which need not
+// exist), and stores its path in temporary (path_capacity units). Its name starts with temporary_prefix, so that a
+// user who finds one left by a killed run knows whose it is, and a walk skips it.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure);
 
