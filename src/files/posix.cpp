@@ -192,8 +192,15 @@ bool lies_below(const walked_root& root, const char* path, size length)
            (path[root.length] == '/' || (root.length > 0 && root.path[root.length - 1] == '/'));
 }
 
+// The folder that each thread reached last below a folder walked, held open: the files of one folder come one
+// after another, and each is then reached without opening every folder above it again.
+thread_local const walked_root* last_root = nullptr;
+thread_local int last_folder = -1;
+thread_local size last_length = 0;
+thread_local char last_path[platform::path_capacity];
+
 // The folder to reach the last part of path from (AT_FDCWD for a path outside every folder walked), and that
-// last part, copied into name (path_capacity bytes). A descriptor other than AT_FDCWD is the caller's to close.
+// last part, copied into name (path_capacity bytes). The folder stays open for the thread's next path.
 bool open_parent(const char* path, int& folder, char* name, platform::error& failure)
 {
     const walked_root* root = nullptr;
@@ -206,55 +213,69 @@ bool open_parent(const char* path, int& folder, char* name, platform::error& fai
         memcpy(name, path, length + 1);
         return true;
     }
+    size end = length;
+    while (end > root->length && path[end - 1] == '/')
+        --end;
+    size start = end;
+    while (start > root->length && path[start - 1] != '/')
+        --start;
+    if (start == end) {
+        name[0] = '.';  // the folder walked itself, named with a separator after it
+        name[1] = '\0';
+    } else {
+        memcpy(name, path + start, end - start);
+        name[end - start] = '\0';
+    }
+    if (root == last_root && start == last_length && memcmp(path, last_path, start) == 0) {
+        folder = last_folder;
+        return true;
+    }
     // The folder named on the command line may be reached through links, but must still be the one walked.
-    folder = open(root->path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int reaching = open(root->path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat facts;
-    if (folder < 0 || fstat(folder, &facts) != 0 ||
+    if (reaching < 0 || fstat(reaching, &facts) != 0 ||
         !(platform::file_identity{static_cast<unsigned long long>(facts.st_dev),
                                   static_cast<unsigned long long>(facts.st_ino)} == root->identity)) {
-        if (folder >= 0) {
-            close(folder);
+        if (reaching >= 0) {
+            close(reaching);
             errno = ENOENT;
         }
         return failed(failure);
     }
-    const char* part = path + root->length;
-    for (;;) {
-        while (*part == '/')
-            ++part;
-        const char* end = part;
-        while (*end != '\0' && *end != '/')
-            ++end;
-        const size part_length = static_cast<size>(end - part);
-        memcpy(name, part, part_length);
-        name[part_length] = '\0';
-        if (*end == '\0' && part_length > 0)
-            return true;
-        if (part_length == 0 || strcmp(name, "..") == 0) {
-            close(folder);
-            failure.code = part_length == 0 ? EISDIR : ELOOP;
-            return false;
+    char part[platform::path_capacity];
+    for (size at = root->length; at < start;) {
+        size next = at;
+        while (next < start && path[next] != '/')
+            ++next;
+        memcpy(part, path + at, next - at);
+        part[next - at] = '\0';
+        if (next > at) {
+            const int inner = strcmp(part, "..") == 0
+                                  ? (errno = ELOOP, -1)
+                                  : openat(reaching, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            close(reaching);
+            if (inner < 0)
+                return failed(failure);
+            reaching = inner;
         }
-        const int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(folder);
-        if (inner < 0)
-            return failed(failure);
-        folder = inner;
-        part = end;
+        at = next + 1;
     }
+    if (last_folder >= 0)
+        close(last_folder);
+    last_root = root;
+    last_folder = reaching;
+    last_length = start;
+    memcpy(last_path, path, start);
+    folder = reaching;
+    return true;
 }
 
-// The folder and name that path is reached by, released when it goes.
+// The folder and name that path is reached by.
 struct reached {
     int folder = AT_FDCWD;
     char name[platform::path_capacity];
     bool guarded() const { return folder != AT_FDCWD; }
     bool open(const char* path, platform::error& failure) { return open_parent(path, folder, name, failure); }
-    ~reached()
-    {
-        if (folder != AT_FDCWD)
-            close(folder);
-    }
 };
 
 }  // namespace
