@@ -4,6 +4,9 @@
 #include "../convert_block.h"
 #include "../text_kind.h"
 #include "message_line.h"
+#include "outcome.h"
+#include "path.h"
+#include "telling.h"
 #include "options.h"
 #include "platform.h"
 
@@ -13,53 +16,7 @@ using platform::entry_kind;
 using platform::error;
 using platform::file_status;
 using platform::handle;
-using platform::path_capacity;
 using platform::path_char;
-
-// ---- Paths.
-
-struct path {
-    path_char units[path_capacity];
-    size length = 0;
-
-    bool set(const path_char* from)
-    {
-        length = 0;
-        units[0] = 0;
-        return append_raw(from);
-    }
-    bool append_raw(const path_char* from)
-    {
-        const size more = path_length(from);
-        if (length + more >= path_capacity)
-            return false;
-        for (size i = 0; i <= more; ++i)
-            units[length + i] = from[i];
-        length += more;
-        return true;
-    }
-    // Adds name as the next part of the path, after a separator unless the path is empty or ends in one.
-    bool join(const path_char* name)
-    {
-        const size kept = length;
-        if (length > 0 && !is_separator(units[length - 1])) {
-            if (length + 1 >= path_capacity)
-                return false;
-            units[length++] = platform::separator;
-            units[length] = 0;
-        }
-        if (append_raw(name))
-            return true;
-        cut(kept);
-        return false;
-    }
-    void cut(size kept)
-    {
-        length = kept;
-        units[length] = 0;
-    }
-    static bool is_separator(path_char unit) { return unit == '/' || unit == platform::separator; }
-};
 
 // The last part of a path given on the command line, trailing separators aside; empty for ".", ".." and the
 // root, whose contents go into the output folder itself.
@@ -79,86 +36,6 @@ void last_part(const path_char* given, path& part)
         part.units[i] = given[start + i];
     part.length = length;
     part.units[length] = 0;
-}
-
-// ---- What happened to each file or entry, told in the order of the walk.
-
-enum class outcome {
-    converted,
-    skipped_empty,
-    skipped_utf8,
-    skipped_binary,
-    skipped_hard_links,
-    skipped_link,
-    skipped_device,
-    skipped_fifo,
-    skipped_socket,
-    skipped_temporary,
-    skipped_converted_already,
-    failed_open,
-    failed_read,
-    failed_not_file,
-    failed_temporary,
-    failed_write,
-    failed_metadata,
-    failed_flush,
-    failed_replace,
-    failed_changed,
-    failed_written_this_run,
-    failed_own_input,
-    failed_folder_without_r,
-    failed_list,
-    failed_make_folder,
-    failed_too_long,
-    failed_too_many,
-    failed_too_many_outputs,
-};
-
-bool is_failure(outcome what) { return what >= outcome::failed_open; }
-
-// What follows "NAME: " in the line of each outcome; a failure with a system error adds ": " and its words.
-const char* outcome_words(outcome what)
-{
-    switch (what) {
-    case outcome::converted: return "converted";
-    case outcome::skipped_empty: return "skipped: empty";
-    case outcome::skipped_utf8: return "skipped: looks like UTF-8 text, not DOS text (-f converts it)";
-    case outcome::skipped_binary: return "skipped: looks like binary data, not text (-f converts it)";
-    case outcome::skipped_hard_links: return "skipped: has more than one hard link, which replacing it would split";
-    case outcome::skipped_link: return "skipped: symbolic link";
-    case outcome::skipped_device: return "skipped: device";
-    case outcome::skipped_fifo: return "skipped: FIFO";
-    case outcome::skipped_socket: return "skipped: socket";
-    case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
-    case outcome::skipped_converted_already: return "skipped: already converted by this run, named more than once";
-    case outcome::failed_open: return "cannot open";
-    case outcome::failed_read: return "read error";
-    case outcome::failed_not_file: return "not a regular file; left as it is";
-    case outcome::failed_temporary: return "cannot write a file beside it";
-    case outcome::failed_write: return "write error";
-    case outcome::failed_metadata: return "cannot keep its metadata";
-    case outcome::failed_flush: return "cannot flush to disk";
-    case outcome::failed_replace: return "cannot replace";
-    case outcome::failed_changed: return "changed while being converted; left as it is";
-    case outcome::failed_written_this_run: return "not written: another file of this run has that name";
-    case outcome::failed_own_input: return "not written: the output would be the input";
-    case outcome::failed_folder_without_r: return "is a folder (-r walks folders)";
-    case outcome::failed_list: return "cannot read the folder";
-    case outcome::failed_make_folder: return "cannot make the folder";
-    case outcome::failed_too_long: return "name too long";
-    case outcome::failed_too_many: return "too many names in one folder";
-    case outcome::failed_too_many_outputs:
-        return "not written: more files than one run keeps apart; run again on the rest";
-    }
-    return "";
-}
-
-bool has_system_reason(outcome what)
-{
-    return is_failure(what) && what != outcome::failed_not_file && what != outcome::failed_changed &&
-           what != outcome::failed_written_this_run && what != outcome::failed_own_input &&
-           what != outcome::failed_folder_without_r && what != outcome::failed_too_long &&
-           what != outcome::failed_too_many && what != outcome::failed_too_many_outputs;
 }
 
 // ---- The work of one file.
@@ -184,6 +61,7 @@ constexpr size most_threads = 64;
 
 settings chosen;
 job slots[slot_count];
+teller told;
 
 // Each thread's blocks: the reading block and the converted block, which must take a block of tabs.
 constexpr size input_block_size = 128 * 1024;
@@ -211,17 +89,6 @@ bool read_at_least(handle from, unsigned char* block, size want, size& got, erro
         got += more;
     }
     return true;
-}
-
-outcome note_for_kind(entry_kind kind)
-{
-    switch (kind) {
-    case entry_kind::link: return outcome::skipped_link;
-    case entry_kind::device: return outcome::skipped_device;
-    case entry_kind::fifo: return outcome::skipped_fifo;
-    case entry_kind::socket: return outcome::skipped_socket;
-    default: return outcome::failed_not_file;
-    }
 }
 
 // Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
@@ -365,88 +232,6 @@ outcome put_in_place(job& work)
     return result;
 }
 
-// ---- Telling the user.
-
-bool any_failed = false;
-bool progress_shown = false;
-size progress_width = 0;
-unsigned long long progress_time = 0;
-unsigned long long files_found = 0, bytes_found = 0, files_done = 0, bytes_done = 0;
-
-void clear_progress()
-{
-    if (!progress_shown)
-        return;
-    message_line blank;
-    blank.add("\r");
-    for (size i = 0; i < progress_width; ++i)
-        blank.add(" ");
-    blank.add("\r");
-    write_line(blank);
-    progress_shown = false;
-}
-
-void show_progress()
-{
-    const unsigned long long now = platform::milliseconds();
-    if (now - progress_time < 250)
-        return;
-    progress_time = now;
-    message_line shown;
-    shown.add("\r");
-    shown.add(program_name);
-    shown.add(": ");
-    shown.add_number(files_done);
-    shown.add(" of ");
-    shown.add_number(files_found);
-    shown.add(" files, ");
-    shown.add_number(bytes_done >> 20);
-    shown.add(" of ");
-    shown.add_number(bytes_found >> 20);
-    shown.add(" MiB");
-    const size width = shown.length - 1;
-    for (size i = width; i < progress_width; ++i)
-        shown.add(" ");
-    progress_width = width;
-    write_line(shown);
-    progress_shown = true;
-}
-
-void tell(const job& work)
-{
-    if (is_failure(work.result))
-        any_failed = true;
-    if (work.result == outcome::converted && !chosen.verbose)
-        return;
-    message_line told;
-    if (work.result == outcome::converted) {
-        told.add_name(work.shown.units);
-        told.add("\n");
-        // The list stops at its first failure (a reader gone, a full disk), told once; the files are still done.
-        clear_progress();
-        if (!write_output_text(told.text, told.length)) {
-            any_failed = true;
-            chosen.verbose = false;
-        }
-        return;
-    }
-    told.add(program_name);
-    told.add(": ");
-    told.add_name(work.shown.units);
-    told.add(": ");
-    told.add(outcome_words(work.result));
-    if (has_system_reason(work.result)) {
-        char reason[512];
-        told.add(": ");
-        const size length = platform::describe_error(work.failure, reason, sizeof reason - 1);
-        reason[length] = '\0';
-        told.add(reason);
-    }
-    told.add("\n");
-    clear_progress();
-    write_line(told);
-}
-
 // ---- The ring of jobs: the walk fills it in order, the threads convert, and the jobs are finished and told in
 // the order of the walk.
 
@@ -461,19 +246,18 @@ bool walk_over = false;
 // only when one of them has reason to wake, as the signal wakes all.
 bool walk_waits = false;
 size idle_threads = 0;
-bool show_progress_line = false;
 
 void retire(job& work)
 {
     if (work.convert && work.result == outcome::converted)
         work.result = put_in_place(work);
     if (work.convert && work.before.kind == entry_kind::file) {
-        ++files_done;
-        bytes_done += work.before.bytes;
+        ++told.progress.files_done;
+        told.progress.bytes_done += work.before.bytes;
     }
-    tell(work);
-    if (show_progress_line)
-        show_progress();
+    told.tell(work.shown.units, work.result, work.failure);
+    if (told.progress.wanted)
+        told.progress.show();
 }
 
 // Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
@@ -737,9 +521,9 @@ void walk_folder()
         } else if (kind == entry_kind::file) {
             if (counting) {
                 file_status status;
-                ++files_found;
+                ++told.progress.files_found;
                 if (platform::inspect(walked.units, false, status, failure))
-                    bytes_found += status.bytes;
+                    told.progress.bytes_found += status.bytes;
             } else {
                 convert_later(walked, walked, chosen.in_place ? walked : mirrored, false);
             }
@@ -800,16 +584,16 @@ bool lies_inside(const path_char* out, const platform::file_identity& folder)
 // Tells, before anything is written, why the run is refused: "gscour-files: NAME: words OTHER words2".
 void refuse(const path_char* name, const char* words, const path_char* other, const char* words2)
 {
-    message_line told;
-    told.add(program_name);
-    told.add(": ");
-    told.add_name(name);
-    told.add(words);
+    message_line line;
+    line.add(program_name);
+    line.add(": ");
+    line.add_name(name);
+    line.add(words);
     if (other != nullptr)
-        told.add_name(other);
-    told.add(words2);
-    told.add("; nothing written\n");
-    write_line(told);
+        line.add_name(other);
+    line.add(words2);
+    line.add("; nothing written\n");
+    write_line(line);
 }
 
 bool outputs_refused = false;
@@ -936,8 +720,8 @@ void take_operand(const path_char* given)
     }
     if (counting) {
         if (status.kind == entry_kind::file) {
-            ++files_found;
-            bytes_found += status.bytes;
+            ++told.progress.files_found;
+            told.progress.bytes_found += status.bytes;
         }
         return;
     }
@@ -959,11 +743,12 @@ int run_gscour_files(int argument_count, const path_char* const* arguments)
     case parse_result::version: return write_version();
     case parse_result::run: break;
     }
+    told.verbose = chosen.verbose;
     if (chosen.output_given && !outputs_are_safe(argument_count, arguments))
         return 2;
 
-    show_progress_line = platform::error_is_terminal();
-    if (show_progress_line) {
+    told.progress.wanted = platform::error_is_terminal();
+    if (told.progress.wanted) {
         counting = true;
         settings seen;
         parse_arguments(argument_count, arguments, seen, take_operand, operands);
@@ -988,6 +773,6 @@ int run_gscour_files(int argument_count, const path_char* const* arguments)
     retire_done(0);
     if (threads > 0)
         platform::join_threads();
-    clear_progress();
-    return any_failed ? 2 : 0;
+    told.progress.clear();
+    return told.any_failed ? 2 : 0;
 }
