@@ -1,8 +1,7 @@
 // gscour-files's driver: the walk over files and folders, what is converted or skipped and why,
 // the work shared among threads, what it tells and the exit status. Its command line is read by options.cpp, its
 // messages built by message_line.cpp; everything the system does for it is behind platform.h.
-#include "../convert_block.h"
-#include "../text_kind.h"
+#include "file_conversion.h"
 #include "message_line.h"
 #include "outcome.h"
 #include "path.h"
@@ -38,22 +37,13 @@ void last_part(const path_char* given, path& part)
     part.units[length] = 0;
 }
 
-// ---- The work of one file.
+// ---- The ring of jobs: the walk fills it in order, the threads convert, and the jobs are finished and told in
+// the order of the walk.
 
 enum class slot_state { free, waiting, working, done };
 
-struct job {
+struct job : file_job {
     slot_state state = slot_state::free;
-    bool convert = false;      // a handle to convert, not only a line to tell
-    bool follow_link = false;  // the file was named on the command line: a link there is followed
-    path shown;                // the name as the walk or the command line gives it
-    path source;               // the file read
-    path target;               // the name that the converted file takes
-    path temporary;
-    file_status before;
-    platform::file_identity written;
-    outcome result = outcome::converted;
-    error failure;
 };
 
 constexpr size slot_count = 128;
@@ -61,179 +51,11 @@ constexpr size most_threads = 64;
 
 settings chosen;
 job slots[slot_count];
+written_outputs written;
 teller told;
 
-// Each thread's blocks: the reading block and the converted block, which must take a block of tabs.
-constexpr size input_block_size = 128 * 1024;
-constexpr size output_block_size = longest_replacement * input_block_size;
-static_assert(input_block_size >= text_sample_bytes, "the first block holds the whole sample judged");
 unsigned char input_blocks[most_threads][input_block_size];
 unsigned char output_blocks[most_threads][output_block_size];
-
-bool same_version(const file_status& a, const file_status& b)
-{
-    return a.kind == b.kind && a.identity == b.identity && a.bytes == b.bytes && a.modified == b.modified &&
-           a.changed == b.changed;
-}
-
-// Reads until the block holds want bytes or the file ends.
-bool read_at_least(handle from, unsigned char* block, size want, size& got, error& failure)
-{
-    got = 0;
-    while (got < want) {
-        size more = 0;
-        if (!platform::read_file(from, block + got, input_block_size - got, more, failure))
-            return false;
-        if (more == 0)
-            break;
-        got += more;
-    }
-    return true;
-}
-
-// Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
-// the temporary file closed and ready to take the target's place (converted) or already removed.
-outcome write_converted(job& work, handle input, unsigned char* in, unsigned char* out, size got)
-{
-    error ignored;
-    handle output = platform::no_handle;
-    if (!platform::create_temporary(work.target.units, work.temporary.units, output, work.failure))
-        return outcome::failed_temporary;
-    work.temporary.length = path_length(work.temporary.units);
-    outcome result = outcome::converted;
-    // Read no further than the size the file had when opened, so that one that grows all the time (a log)
-    // still ends, and is then told to have changed.
-    platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
-    while (got > 0) {
-        const size length = convert_block(in, got, out);
-        if (!platform::write_file(output, out, length, work.failure)) {
-            result = outcome::failed_write;
-            break;
-        }
-        const size want = left < input_block_size ? static_cast<size>(left) : input_block_size;
-        if (want == 0)
-            break;
-        if (!platform::read_file(input, in, want, got, work.failure)) {
-            result = outcome::failed_read;
-            break;
-        }
-        left -= got;
-    }
-    if (result == outcome::converted && !platform::copy_metadata(input, output, chosen.in_place, work.failure))
-        result = outcome::failed_metadata;
-    if (result == outcome::converted && chosen.in_place && !platform::flush_file(output, work.failure))
-        result = outcome::failed_flush;
-    if (result == outcome::converted && !platform::identify(output, work.written, work.failure))
-        result = outcome::failed_write;
-    if (!platform::close_file(output, result == outcome::converted ? work.failure : ignored) &&
-        result == outcome::converted)
-        result = outcome::failed_write;
-    if (result != outcome::converted)
-        platform::remove_file(work.temporary.units, ignored);
-    return result;
-}
-
-// Converts one file as far as a temporary file ready to take its target's place, or decides to skip it.
-outcome convert_file(job& work, unsigned char* in, unsigned char* out)
-{
-    handle input = platform::no_handle;
-    if (!platform::open_input(work.source.units, work.follow_link, input, work.before, work.failure))
-        return outcome::failed_open;
-    error ignored;
-    outcome result = outcome::converted;
-    size got = 0;
-    if (work.before.kind != entry_kind::file)
-        result = work.follow_link ? note_for_kind(work.before.kind) : outcome::failed_not_file;
-    else if (work.before.bytes == 0)
-        result = outcome::skipped_empty;
-    else if (chosen.in_place && work.before.links > 1)
-        result = outcome::skipped_hard_links;
-    else if (!read_at_least(input, in, text_sample_bytes, got, work.failure))
-        result = outcome::failed_read;
-    else if (got == 0)
-        result = outcome::skipped_empty;
-    if (result == outcome::converted && !chosen.force) {
-        const text_kind kind = judge_text(in, got);
-        if (kind == text_kind::utf8_text)
-            result = outcome::skipped_utf8;
-        else if (kind == text_kind::binary_data)
-            result = outcome::skipped_binary;
-    }
-    if (result == outcome::converted)
-        result = write_converted(work, input, in, out, got);
-    platform::close_file(input, ignored);
-    return result;
-}
-
-// ---- The outputs this run wrote, so that a second input with the same output name cannot overwrite one.
-
-constexpr size written_capacity = size(1) << 20;
-platform::file_identity written_outputs[written_capacity];
-bool written_used[written_capacity];
-size written_count = 0;
-
-size written_slot(const platform::file_identity& identity)
-{
-    unsigned long long mixed = identity.index * 0x9E3779B97F4A7C15ull ^ identity.volume;
-    mixed ^= mixed >> 29;
-    size at = static_cast<size>(mixed) & (written_capacity - 1);
-    while (written_used[at] && !(written_outputs[at] == identity))
-        at = (at + 1) & (written_capacity - 1);
-    return at;
-}
-
-bool was_written(const platform::file_identity& identity) { return written_used[written_slot(identity)]; }
-
-bool record_written(const platform::file_identity& identity)
-{
-    if (written_count >= written_capacity / 4 * 3)
-        return false;
-    const size at = written_slot(identity);
-    if (!written_used[at]) {
-        written_used[at] = true;
-        written_outputs[at] = identity;
-        ++written_count;
-    }
-    return true;
-}
-
-// Puts a converted file in its target's place: in place, only while the original is as it was when read; into
-// the output folder, never over the input nor over an output of this run.
-outcome put_in_place(job& work)
-{
-    error ignored;
-    file_status now;
-    outcome result = outcome::converted;
-    if (chosen.in_place) {
-        // A file named twice (a.txt a.txt, or a folder and a file in it) is converted once: its second job,
-        // which may have read it before the first replaced it, would find it changed.
-        if (!platform::inspect(work.source.units, false, now, work.failure))
-            result = outcome::failed_open;
-        else if (was_written(now.identity))
-            result = outcome::skipped_converted_already;
-        else if (!same_version(now, work.before))
-            result = outcome::failed_changed;
-    } else {
-        if (!platform::inspect(work.target.units, false, now, work.failure))
-            result = outcome::failed_replace;
-        else if (now.kind != entry_kind::missing && now.identity == work.before.identity)
-            result = outcome::failed_own_input;
-        else if (now.kind != entry_kind::missing && was_written(now.identity))
-            result = outcome::failed_written_this_run;
-        else if (!record_written(work.written))
-            result = outcome::failed_too_many_outputs;
-    }
-    if (result == outcome::converted && !platform::replace(work.temporary.units, work.target.units, work.failure))
-        result = outcome::failed_replace;
-    if (result != outcome::converted)
-        platform::remove_file(work.temporary.units, ignored);
-    else if (chosen.in_place)
-        record_written(work.written);  // where the table is full, a file named twice is told to have changed
-    return result;
-}
-
-// ---- The ring of jobs: the walk fills it in order, the threads convert, and the jobs are finished and told in
-// the order of the walk.
 
 size threads = 0;         // 0: the walk converts each file itself
 size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
@@ -250,7 +72,7 @@ size idle_threads = 0;
 void retire(job& work)
 {
     if (work.convert && work.result == outcome::converted)
-        work.result = put_in_place(work);
+        work.result = put_in_place(work, chosen, written);
     if (work.convert && work.before.kind == entry_kind::file) {
         ++told.progress.files_done;
         told.progress.bytes_done += work.before.bytes;
@@ -310,7 +132,7 @@ void work_loop(size index)
         job& work = slots[taken++ % slot_count];
         work.state = slot_state::working;
         platform::unlock();
-        work.result = convert_file(work, input_blocks[index], output_blocks[index]);
+        work.result = convert_file(work, chosen, input_blocks[index], output_blocks[index]);
         platform::lock();
         work.state = slot_state::done;
         if (walk_waits && &work == &slots[retired % slot_count])
@@ -322,7 +144,7 @@ void work_loop(size index)
 // Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
 void convert_held()
 {
-    held->result = convert_file(*held, input_blocks[0], output_blocks[0]);
+    held->result = convert_file(*held, chosen, input_blocks[0], output_blocks[0]);
     held->state = slot_state::done;
     held = nullptr;
 }
@@ -360,7 +182,7 @@ void hand_out(job& work)
     }
     if (threads == 0) {
         if (work.convert)
-            work.result = convert_file(work, input_blocks[0], output_blocks[0]);
+            work.result = convert_file(work, chosen, input_blocks[0], output_blocks[0]);
         work.state = slot_state::done;
         ++filled;
     } else {
