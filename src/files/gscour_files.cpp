@@ -31,6 +31,11 @@ int run_gscour_files(int argument_count, const platform::path_char* const* argum
     }
     if (chosen.output_given && !make_output_folder(chosen.output_folder))
         return 2;
+    platform::error failure;
+    if (chosen.output_given && !platform::walk_inside(chosen.output_folder, failure)) {
+        tell_in_order(chosen.output_folder, outcome::failed_make_folder, failure);
+        return 2;
+    }
 
     take_operands(run, argument_count, arguments);
     finish_jobs();

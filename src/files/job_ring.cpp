@@ -39,6 +39,7 @@ bool walk_over = false;
 bool walk_waits = false;
 size idle_threads = 0;
 
+// Finishes a job that is done: puts its converted file in place, counts it for the progress line and tells it.
 void retire(job& work)
 {
     if (work.convert && work.result == outcome::converted)
@@ -83,6 +84,8 @@ void retire_done(size keep_out)
     }
 }
 
+// The loop of the thread index, with its own blocks: takes the oldest waiting job and converts it, until the walk
+// is over and no job waits.
 void work_loop(size index)
 {
     platform::lock();
@@ -134,6 +137,8 @@ job& next_job()
     return work;
 }
 
+// Gives out the job filled last: converted at once without threads, else held or put where the threads find it,
+// the threads started at the second file to convert.
 void hand_out(job& work)
 {
     if (threads == 0 && work.convert && threads_wanted > 1) {

@@ -178,6 +178,11 @@ void take_operand(void* context, const path_char* given)
         }
         names.walked.set(names.shown.units);
         names.mirrored.set(names.target.units);
+        if (!platform::walk_inside(names.walked.units, failure)) {
+            if (!counting)
+                tell_in_order(given, outcome::failed_list, failure);
+            return;
+        }
         if (!counting && !chosen.in_place && names.part.length > 0 &&
             !platform::make_folder(names.mirrored.units, names.walked.units, failure)) {
             tell_in_order(given, outcome::failed_make_folder, failure);

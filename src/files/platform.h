@@ -77,10 +77,11 @@ bool open_input(const path_char* path, bool follow_links, handle& opened, file_s
 // interrupted reads.
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
 
-// Creates a new, empty file for writing, readable and writable by its owner alone, with a name of its own that
-// no other file has, in the folder of beside (a path whose last part is a file name, which need not exist), and
-// stores its path in temporary (path_capacity units). Its name starts with temporary_prefix, so that a user who
-// finds one left by a killed run knows whose it is, and a walk skips it.
+// Creates a new, empty file for writing (on POSIX readable and writable by its owner alone; on Windows with its
+// folder's security, as any new file there, until replace gives it the target's, where there is one), with a name
+// of its own that no other file has, in the folder of beside (a path whose last part is a file name, which need not
+// exist), and stores its path in temporary (path_capacity units). Its name starts with temporary_prefix, so that a
+// user who finds one left by a killed run knows whose it is, and a walk skips it.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure);
 
@@ -124,6 +125,13 @@ bool make_folder(const path_char* path, const path_char* original, error& failur
 // listing, which then returns true.
 using name_taker = bool (*)(void* context, const path_char* name, entry_kind kind);
 bool list_folder(const path_char* path, name_taker take, void* context, error& failure);
+
+// From now on, every path below the folder at folder (folder, a separator, then more) is reached from that folder
+// one part at a time, never through a symbolic link, and only while folder names the folder it names now: so that
+// a walk, even one that a folder swapped for a link meets, never leaves the tree it was given (on POSIX; Windows
+// does nothing here). Called by the walk for each folder named on the command line and for the output folder,
+// from one thread, while the other threads go on reaching paths below the folders given before.
+bool walk_inside(const path_char* folder, error& failure);
 
 // The system's words for a failure (as strerror or FormatMessageW gives them), in UTF-8 without a line ending,
 // into text; returns its length, at most capacity.

@@ -172,14 +172,101 @@ bool write_all(int descriptor, const void* bytes, size count, platform::error& f
     return true;
 }
 
+
+// The folders walked: a path below one of them is reached from it one part at a time, never through a symbolic
+// link, so that a folder swapped for a link while the walk goes on leads nowhere outside. The walk only adds
+// to the list, and the threads read it as it grows.
+struct walked_root {
+    const walked_root* next;
+    platform::file_identity identity;
+    size length;
+    char path[1];
+};
+const walked_root* walked_roots = nullptr;
+
+// Whether the path of length bytes lies below the root (not the root itself).
+bool lies_below(const walked_root& root, const char* path, size length)
+{
+    return root.length < length && memcmp(root.path, path, root.length) == 0 &&
+           (path[root.length] == '/' || (root.length > 0 && root.path[root.length - 1] == '/'));
+}
+
+// The folder to reach the last part of path from (AT_FDCWD for a path outside every folder walked), and that
+// last part, copied into name (path_capacity bytes). A descriptor other than AT_FDCWD is the caller's to close.
+bool open_parent(const char* path, int& folder, char* name, platform::error& failure)
+{
+    const walked_root* root = nullptr;
+    const size length = strlen(path);
+    for (const walked_root* at = __atomic_load_n(&walked_roots, __ATOMIC_ACQUIRE); at != nullptr; at = at->next)
+        if (lies_below(*at, path, length) && (root == nullptr || at->length > root->length))
+            root = at;
+    if (root == nullptr) {
+        folder = AT_FDCWD;
+        memcpy(name, path, length + 1);
+        return true;
+    }
+    // The folder named on the command line may be reached through links, but must still be the one walked.
+    folder = open(root->path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat facts;
+    if (folder < 0 || fstat(folder, &facts) != 0 ||
+        !(platform::file_identity{static_cast<unsigned long long>(facts.st_dev),
+                                  static_cast<unsigned long long>(facts.st_ino)} == root->identity)) {
+        if (folder >= 0) {
+            close(folder);
+            errno = ENOENT;
+        }
+        return failed(failure);
+    }
+    const char* part = path + root->length;
+    for (;;) {
+        while (*part == '/')
+            ++part;
+        const char* end = part;
+        while (*end != '\0' && *end != '/')
+            ++end;
+        const size part_length = static_cast<size>(end - part);
+        memcpy(name, part, part_length);
+        name[part_length] = '\0';
+        if (*end == '\0' && part_length > 0)
+            return true;
+        if (part_length == 0 || strcmp(name, "..") == 0) {
+            close(folder);
+            failure.code = part_length == 0 ? EISDIR : ELOOP;
+            return false;
+        }
+        const int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(folder);
+        if (inner < 0)
+            return failed(failure);
+        folder = inner;
+        part = end;
+    }
+}
+
+// The folder and name that path is reached by, released when it goes.
+struct reached {
+    int folder = AT_FDCWD;
+    char name[platform::path_capacity];
+    bool guarded() const { return folder != AT_FDCWD; }
+    bool open(const char* path, platform::error& failure) { return open_parent(path, folder, name, failure); }
+    ~reached()
+    {
+        if (folder != AT_FDCWD)
+            close(folder);
+    }
+};
+
 }  // namespace
 
 namespace platform {
 
 bool inspect(const path_char* path, bool follow_links, file_status& status, error& failure)
 {
+    reached place;
+    if (!place.open(path, failure))
+        return false;
     struct stat facts;
-    if ((follow_links ? stat(path, &facts) : lstat(path, &facts)) != 0) {
+    if (fstatat(place.folder, place.name, &facts, follow_links && !place.guarded() ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return failed(failure);
         status = file_status{};
@@ -196,7 +283,11 @@ bool resolve_link(const path_char* path, path_char* target, error& failure)
 
 bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure)
 {
-    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+    reached place;
+    if (!place.open(path, failure))
+        return false;
+    const int descriptor = openat(place.folder, place.name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                  (follow_links && !place.guarded() ? 0 : O_NOFOLLOW));
     if (descriptor < 0)
         return failed(failure);
     struct stat facts;
@@ -225,23 +316,43 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
 
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
 {
-    constexpr char unique[] = "XXXXXX";  // mkstemp's to fill in
+    constexpr size unique = 6;  // letters of the name that tell one temporary file from another
     constexpr size prefix = sizeof temporary_prefix - 1;
     const char* slash = strrchr(beside, '/');
     const size folder = slash != nullptr ? static_cast<size>(slash - beside) + 1 : 0;
-    if (folder + prefix + sizeof unique > path_capacity) {
+    if (folder + prefix + unique + 1 > path_capacity) {
         failure.code = ENAMETOOLONG;
         return false;
     }
+    reached place;
+    if (!place.open(beside, failure))
+        return false;
     memcpy(temporary, beside, folder);
     memcpy(temporary + folder, temporary_prefix, prefix);
-    memcpy(temporary + folder + prefix, unique, sizeof unique);
-    const int descriptor = mkstemp(temporary);
-    if (descriptor < 0)
-        return failed(failure);
-    remember_temporary(temporary);
-    created = descriptor;
-    return true;
+    char* const name = temporary + folder;
+    constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned long long counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        // Any name will do that no file has: O_EXCL makes sure of that, and never follows a link.
+        unsigned long long mixed = (nanoseconds(now) ^ (static_cast<unsigned long long>(getpid()) << 40)) +
+                                   __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
+        for (size at = 0; at < unique; ++at, mixed /= sizeof letters - 1)
+            name[prefix + at] = letters[mixed % (sizeof letters - 1)];
+        name[prefix + unique] = '\0';
+        const int descriptor =
+            openat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            remember_temporary(temporary);
+            created = descriptor;
+            return true;
+        }
+        if (errno != EEXIST)
+            return failed(failure);
+    }
+    failure.code = EEXIST;
+    return false;
 }
 
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure)
@@ -290,7 +401,11 @@ bool close_file(handle which, error& failure)
 
 bool replace(const path_char* temporary, const path_char* target, error& failure)
 {
-    if (rename(temporary, target) != 0)
+    reached place;
+    if (!place.open(target, failure))
+        return false;
+    const char* slash = strrchr(temporary, '/');
+    if (renameat(place.folder, slash != nullptr ? slash + 1 : temporary, place.folder, place.name) != 0)
         return failed(failure);
     forget_temporary(temporary);
     return true;
@@ -298,7 +413,10 @@ bool replace(const path_char* temporary, const path_char* target, error& failure
 
 bool remove_file(const path_char* path, error& failure)
 {
-    if (unlink(path) != 0)
+    reached place;
+    if (!place.open(path, failure))
+        return false;
+    if (unlinkat(place.folder, place.name, 0) != 0)
         return failed(failure);
     forget_temporary(path);
     return true;
@@ -309,13 +427,21 @@ bool make_folder(const path_char* path, const path_char* original, error& failur
     // Its owner keeps every permission, so that the copies can be written into it.
     mode_t mode = 0777;
     struct stat facts;
-    if (original != nullptr)
-        mode = stat(original, &facts) == 0 ? (facts.st_mode & 0777) | 0700 : 0700;
-    if (mkdir(path, mode) == 0)
+    if (original != nullptr) {
+        reached mirrored;
+        mode = mirrored.open(original, failure) &&
+                       fstatat(mirrored.folder, mirrored.name, &facts, mirrored.guarded() ? AT_SYMLINK_NOFOLLOW : 0) == 0
+                   ? (facts.st_mode & 0777) | 0700
+                   : 0700;
+    }
+    reached place;
+    if (!place.open(path, failure))
+        return false;
+    if (mkdirat(place.folder, place.name, mode) == 0)
         return true;
     if (errno != EEXIST)
         return failed(failure);
-    if (lstat(path, &facts) == 0 && S_ISDIR(facts.st_mode))
+    if (fstatat(place.folder, place.name, &facts, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(facts.st_mode))
         return true;
     failure.code = EEXIST;
     return false;
@@ -323,9 +449,19 @@ bool make_folder(const path_char* path, const path_char* original, error& failur
 
 bool list_folder(const path_char* path, name_taker take, void* context, error& failure)
 {
-    DIR* folder = opendir(path);
-    if (folder == nullptr)
+    reached place;
+    if (!place.open(path, failure))
+        return false;
+    const int opened = openat(place.folder, place.name, O_RDONLY | O_DIRECTORY | O_CLOEXEC |
+                                                        (place.guarded() ? O_NOFOLLOW : 0));
+    if (opened < 0)
         return failed(failure);
+    DIR* folder = fdopendir(opened);
+    if (folder == nullptr) {
+        failed(failure);
+        close(opened);
+        return false;
+    }
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(folder);
@@ -362,6 +498,29 @@ bool list_folder(const path_char* path, name_taker take, void* context, error& f
             break;
     }
     closedir(folder);
+    return true;
+}
+
+bool walk_inside(const path_char* folder, error& failure)
+{
+    struct stat facts;
+    const size length = strlen(folder);
+    // A folder below one walked before is reached as any path below that one is.
+    for (const walked_root* at = walked_roots; at != nullptr; at = at->next)
+        if ((at->length == length && memcmp(at->path, folder, length) == 0) || lies_below(*at, folder, length))
+            return true;
+    auto* root = static_cast<walked_root*>(malloc(sizeof(walked_root) + length));
+    if (root == nullptr)
+        return failed(failure);
+    root->next = walked_roots;
+    // A folder that cannot be seen now has an identity no folder has, and nothing below it is reached.
+    root->identity = stat(folder, &facts) == 0 && S_ISDIR(facts.st_mode)
+                         ? platform::file_identity{static_cast<unsigned long long>(facts.st_dev),
+                                                   static_cast<unsigned long long>(facts.st_ino)}
+                         : platform::file_identity{~0ull, ~0ull};
+    root->length = length;
+    memcpy(root->path, folder, length + 1);
+    __atomic_store_n(&walked_roots, root, __ATOMIC_RELEASE);
     return true;
 }
 

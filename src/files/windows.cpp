@@ -406,6 +406,9 @@ bool make_folder(const path_char* path, const path_char*, error& failure)
 }
 
 // Symbolic links, junctions and mount points are links, never followed.
+// Not guarded on Windows yet: only the last part of a path is opened without following a reparse point there.
+bool walk_inside(const path_char*, error&) { return true; }
+
 bool list_folder(const path_char* path, name_taker take, void* context, error& failure)
 {
     const std::wstring full = extended_path(path);

@@ -10,6 +10,8 @@
              wholly old or wholly new; then stopped by SIGINT and SIGTERM, which leave no temporary file
   full       -r -i on a file system too small for the converted text (a tmpfs in a mount namespace of its own)
   read-only  -r -i over a tree with a folder its user may not write to (run as nobody when run as root)
+  links      paths below a walked folder that pass through a link to a folder outside it, as a folder swapped
+             for a link while the walk goes on would leave them: none is followed, in place or into -o
 
 A case that cannot run here (no mount namespace, no setpriv, a file system without user attributes or ACLs)
 ends with status 77, which ctest shows as skipped.
@@ -533,8 +535,51 @@ def case_read_only():
         os.chmod(os.path.join(tree, "locked"), 0o755)
 
 
+def case_links():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        os.makedirs("tree/sub")
+        os.makedirs("outside/deep")
+        for name in ["tree/sub/a.txt", "outside/b.txt", "outside/deep/c.txt"]:
+            with open(name, "wb") as f:
+                f.write(b"\x82\n")
+        os.symlink("../outside", "tree/link")
+        # Each operand after "tree" lies below it and reaches outside through tree/link.
+        reached = ["tree/link/b.txt", "tree/link", "tree/link/deep", "tree/link/deep/c.txt"]
+        refusals = [b"gscour-files: tree/link/b.txt: cannot open: Not a directory",
+                    b"gscour-files: tree/link: cannot read the folder: Not a directory",
+                    b"gscour-files: tree/link/deep: cannot open: Not a directory",
+                    b"gscour-files: tree/link/deep/c.txt: cannot open: Not a directory"]
+        for arguments in [["-r", "-i", "tree", *reached], ["-r", "-o", "out", "tree", *reached]]:
+            result = run(arguments)
+            check_lines(result, [b"gscour-files: tree/link: skipped: symbolic link", *refusals], arguments)
+            if result.returncode != 2:
+                fail(f"{arguments}: status {result.returncode}")
+            for name in ["outside/b.txt", "outside/deep/c.txt"]:
+                with open(name, "rb") as f:
+                    if f.read() != b"\x82\n":
+                        fail(f"{arguments}: {name}, outside the tree, was changed")
+            if sorted(os.listdir("outside")) != ["b.txt", "deep"]:
+                fail(f"{arguments}: wrote into the folder outside: {os.listdir('outside')}")
+        with open("tree/sub/a.txt", "rb") as f:
+            if f.read() != b"e\n":
+                fail("-r -i: tree/sub/a.txt was not converted")
+        # tree/link's own folder in out is made before its walk is refused, and stays empty.
+        if sorted(os.listdir("out")) != ["link", "tree"] or os.listdir("out/link") or \
+                os.listdir("out/tree/sub") != ["a.txt"]:
+            fail(f"-r -o: out holds {sorted(os.listdir('out'))}")
+        # The output folder's own folders: a link put where a folder is to be made under it is never written through.
+        os.makedirs("out2/tree")
+        os.symlink("../../outside", "out2/tree/sub")
+        result = run(["-r", "-o", "out2", "tree"])
+        check_lines(result, [b"gscour-files: tree/link: skipped: symbolic link",
+                             b"gscour-files: tree/sub: cannot make the folder: File exists"], "a link in -o's folder")
+        if sorted(os.listdir("outside")) != ["b.txt", "deep"]:
+            fail(f"-o through a link: wrote into the folder outside: {os.listdir('outside')}")
+
+
 CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
-         "kill": case_kill, "full": case_full, "read-only": case_read_only}
+         "kill": case_kill, "full": case_full, "read-only": case_read_only, "links": case_links}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()

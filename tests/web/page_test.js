@@ -96,13 +96,16 @@ async function click_download({ browser, evaluate, downloads }, selector) {
     return path.join(downloads, begun.suggestedFilename);
 }
 
-// The zip of count files, once offered, downloaded and read.
-async function downloaded_zip(page, count) {
-    await page.evaluate(`new Promise((resolve) => {
-        const ready = () => document.getElementById("download-all")?.dataset.count === "${count}";
-        const check = () => (ready() ? resolve() : setTimeout(check, 50));
+// The zip of count files, once offered (within seconds), downloaded and read.
+async function downloaded_zip(page, count, seconds = 60) {
+    const offered = await page.evaluate(`new Promise((resolve) => {
+        const deadline = Date.now() + ${seconds * 1000};
+        const offered = () => document.getElementById("download-all")?.dataset.count ?? null;
+        const check = () => (offered() === "${count}" || Date.now() > deadline ? resolve(offered())
+                                                                                : setTimeout(check, 50));
         check();
     })`);
+    assert.strictEqual(offered, String(count), `a zip of ${count} files offered within ${seconds} s`);
     return zip_entries(await click_download(page, "a#download-all[download]"));
 }
 

@@ -186,6 +186,22 @@ def check_unwatched_drop(unwatched, drop, failures):
         failures.append(f"a drop nobody watches: status {status}, waited: {waited}, drew {drawn[-300:]!r}")
 
 
+def is_hidden(wine, where):
+    """Whether attrib shows HIDDEN in folder where as hidden."""
+    return re.match(r"\S*\s+H\s", stdout_of(wine, where, f'attrib "{HIDDEN}"').decode("cp437")) is not None
+
+
+def hidden_kept_here(wine, where):
+    """Makes HIDDEN hidden; False, with a note, where this Wine keeps no such mark (Wine 5 stores none). Windows'
+    ReplaceFileW keeps the attributes itself and Wine's does not, so where the mark holds, the check after the run
+    shows that the program gives them to the converted text."""
+    stdout_of(wine, where, f'attrib +h "{HIDDEN}"')
+    if is_hidden(wine, where):
+        return True
+    print(f"windows files test: the hidden mark left out: Wine {wine.version()} keeps none")
+    return False
+
+
 def main():
     exe = sys.argv[1]
     if shutil.which("wine") is None:
@@ -211,7 +227,7 @@ def main():
         cases = [
             ("-o out *.txt", f"{run} -o out *.txt", expected_copies("out/", False), False, False),
             ("-r -j 3 -o out docs", f"{run} -r -j 3 -o out docs", expected_copies("out/docs/", True), True, False),
-            (f"-i *.txt, {HIDDEN} hidden", f'attrib +h "{HIDDEN}"\r\n{run} -i *.txt', in_place, False, True),
+            (f"-i *.txt, {HIDDEN} hidden", f"{run} -i *.txt", in_place, False, True),
             # The folder's name joined to -o, ending in a letter that takes a value: *.txt is still expanded.
             ("-ophoto *.txt", f"{run} -ophoto *.txt", expected_copies("photo/", False), False, False),
         ]
@@ -220,15 +236,12 @@ def main():
                 top = os.path.join(folder, f"case {number}")
                 lay_out(os.path.join(top, "docs"))
                 where = top if walked else os.path.join(top, "docs")
+                keeps_hidden = in_place and hidden_kept_here(wine, where)
                 status, err = run_cmd(wine, where, line)
                 check_files(title, where, wanted, failures)
                 check_notes(title, status, err, skipped(walked, in_place), failures)
-                if in_place:
-                    # Windows' ReplaceFileW keeps the attributes itself; Wine's does not, so this shows that the
-                    # program gives them to the converted text.
-                    shown = stdout_of(wine, where, f'attrib "{HIDDEN}"').decode("cp437")
-                    if not re.match(r"\S*\s+H\s", shown):
-                        failures.append(f"{title}: {HIDDEN} is no longer hidden: attrib shows {shown!r}")
+                if keeps_hidden and not is_hidden(wine, where):
+                    failures.append(f"{title}: {HIDDEN} is no longer hidden")
             # Again: each copy is replaced, the read-only one too.
             title, line, wanted = cases[0][:3]
             status, err = run_cmd(wine, os.path.join(folder, "case 0", "docs"), line)
