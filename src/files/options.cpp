@@ -104,9 +104,10 @@ bool write_text(const char* text) { return write_output_text(text, path_length(t
 
 // Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
 // options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
-// Calls take(operand) for each operand when take is given; without it only checks the options.
+// Calls take(context, operand) for each operand when take is given; without it only checks the options.
 parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen,
-                             void (*take)(const path_char* operand), size& operands)
+                             void (*take)(void* context, const path_char* operand), void* context,
+                             size& operands)
 {
     parse_result result = parse_result::run;
     operands = 0;
@@ -116,7 +117,7 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
         if (options_end || argument[0] != '-' || argument[1] == 0) {
             ++operands;
             if (take != nullptr)
-                take(argument);
+                take(context, argument);
             continue;
         }
         if (argument[1] == '-' && argument[2] == 0) {

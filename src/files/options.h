@@ -19,9 +19,10 @@ enum class parse_result { run, help, version, usage_error };
 
 // Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
 // options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
-// Calls take(operand) for each operand when take is given; without it only checks the options.
+// Calls take(context, operand) for each operand when take is given; without it only checks the options.
 parse_result parse_arguments(int count, const platform::path_char* const* arguments, settings& chosen,
-                             void (*take)(const platform::path_char* operand), size& operands);
+                             void (*take)(void* context, const platform::path_char* operand), void* context,
+                             size& operands);
 
 // Writes the short usage on standard error, after a usage error.
 void write_usage_hint();

@@ -1,7 +1,7 @@
 // What gscour-files needs from the operating system: files, folders, threads and the console. The driver
-// (gscour_files.cpp) is plain C++ and calls only this; each platform implements it in one file beside it
-// (posix.cpp, windows.cpp). Calls that can fail return false and store the system's own error in an error,
-// which describe_error turns into the system's words; none of them writes a message itself.
+// (gscour_files.cpp and the units beside it) is plain C++ and calls only this; each platform implements it in one
+// file beside it (posix.cpp, windows.cpp). Calls that can fail return false and store the system's own error in
+// an error, which describe_error turns into the system's words; none of them writes a message itself.
 #ifndef GSCOUR_FILES_PLATFORM_H
 #define GSCOUR_FILES_PLATFORM_H
 

@@ -123,12 +123,23 @@ void forget_temporary(const char* path)
     }
 }
 
+// The signals that stop a run, whether one has come, and how many threads are between making a temporary file and
+// remembering it. A thread blocks these signals for that step, so the handler, running on another thread, waits
+// until none is in it, and none enters it once a stop has come: otherwise a file made just then would outlive the
+// run.
+constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+int stopping = 0;
+int making_temporary = 0;
+
 // Removes the temporary files, then stops as the signal would have stopped the process: the signal, raised again
 // with its default action while the handler blocks it, ends the process as the handler returns, so that no
 // system call ever returns interrupted (EINTR) to the code; these are the only handlers installed, and a
 // read, write or close is never retried for that reason.
 extern "C" void stop_on_signal(int number)
 {
+    __atomic_store_n(&stopping, 1, __ATOMIC_SEQ_CST);
+    while (__atomic_load_n(&making_temporary, __ATOMIC_SEQ_CST) > 0)
+        sched_yield();
     for (const char*& slot : live_temporaries) {
         const char* path = __atomic_load_n(&slot, __ATOMIC_SEQ_CST);
         if (path != nullptr)
@@ -142,8 +153,7 @@ extern "C" void stop_on_signal(int number)
 // (nohup) stays ignored.
 void remove_temporaries_on_stop()
 {
-    constexpr int stops[] = {SIGINT, SIGTERM, SIGHUP};
-    for (const int number : stops) {
+    for (const int number : stop_signals) {
         struct sigaction now;
         if (sigaction(number, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) {
             struct sigaction stop {};
@@ -332,6 +342,29 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
+// Makes the temporary file name in folder and remembers it by its path, with no stop in between; returns its
+// descriptor, or -1 with errno set.
+int make_remembered_temporary(int folder, const char* name, const char* path)
+{
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (const int number : stop_signals)
+        sigaddset(&stops, number);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    __atomic_add_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
+    int descriptor = -1;
+    errno = EINTR;  // the run is stopping: no new file
+    if (__atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0)
+        descriptor = openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    const int failure = errno;
+    if (descriptor >= 0)
+        remember_temporary(path);
+    __atomic_sub_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = failure;
+    return descriptor;
+}
+
 bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
 {
     constexpr size unique = 6;  // letters of the name that tell one temporary file from another
@@ -359,10 +392,8 @@ bool create_temporary(const path_char* beside, path_char* temporary, handle& cre
         for (size at = 0; at < unique; ++at, mixed /= sizeof letters - 1)
             name[prefix + at] = letters[mixed % (sizeof letters - 1)];
         name[prefix + unique] = '\0';
-        const int descriptor =
-            openat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        const int descriptor = make_remembered_temporary(place.folder, name, temporary);
         if (descriptor >= 0) {
-            remember_temporary(temporary);
             created = descriptor;
             return true;
         }

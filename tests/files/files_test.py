@@ -3,6 +3,8 @@
 
   tree       a tree of every kind of entry, converted with -r -o and with -r -i, and a link named on the
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
+  attributes a file with a user extended attribute, converted with -i, keeps it
+  acl        a file with an ACL, converted with -i, keeps it
   refusals   the runs that must write nothing, and two inputs onto one output name
   kill       -r -i over 2,000 files killed with SIGKILL at random moments, 20 times: no file is lost, each is
              wholly old or wholly new; then stopped by SIGINT and SIGTERM, which leave no temporary file
@@ -11,7 +13,8 @@
   links      paths below a walked folder that pass through a link to a folder outside it, as a folder swapped
              for a link while the walk goes on would leave them: none is followed, in place or into -o
 
-A case that cannot run here (no mount namespace, no setpriv) ends with status 77, which ctest shows as skipped.
+A case that cannot run here (no mount namespace, no setpriv, a file system without user attributes or ACLs)
+ends with status 77, which ctest shows as skipped.
 
 Usage: files_test.py GSCOUR_FILES CASE
 """
@@ -166,18 +169,6 @@ def case_tree():
         if result.returncode != 0 or result.stdout.splitlines() != wanted:
             fail(f"-r -v -o again: status {result.returncode}, it named {result.stdout.splitlines()!r}")
 
-        try:
-            os.setxattr(b"tree/LETTRE.TXT", "user.gscour-test", b"kept")
-            attributes = True
-        except OSError:
-            attributes = False
-            print("the file system here takes no user attributes: that they are kept is not checked")
-        try:
-            os.setxattr(b"tree/lettre.txt", "system.posix_acl_access", ACL)
-            acl = True
-        except OSError:
-            acl = False
-            print("the file system here takes no ACLs: that they are kept is not checked")
         # Run as root, the owner and group of a file that another user owns stay his.
         owner = (65534, 65534) if os.geteuid() == 0 else (os.getuid(), os.getgid())
         os.chown(b"tree/lettre.txt", *owner)
@@ -187,10 +178,6 @@ def case_tree():
         facts = os.stat(b"tree/lettre.txt")
         if (facts.st_uid, facts.st_gid) != owner:
             fail(f"-r -i: lettre.txt belongs to {facts.st_uid}:{facts.st_gid}, not {owner[0]}:{owner[1]}")
-        if attributes and attribute(b"tree/LETTRE.TXT", "user.gscour-test") != b"kept":
-            fail("-r -i: the extended attribute was lost")
-        if acl and attribute(b"tree/lettre.txt", "system.posix_acl_access") != ACL:
-            fail("-r -i: the ACL was lost")
         check_lines(result, tree_notes(True), "-r -i")
         for name, _, mode, wanted in TEXTS:
             check_file(os.path.join(b"tree", name), wanted, mode, "-r -i")
@@ -379,6 +366,36 @@ def case_refusals():
             fail(f"-v into a full disk: status {result.returncode}, {result.stderr!r}")
 
 
+def check_attribute_kept(name, value, what):
+    """Converts in place a file that carries the extended attribute name, which must still carry value; skipped
+    where the file system here cannot set it."""
+    with tempfile.TemporaryDirectory() as scratch:
+        letter = os.path.join(scratch, "LETTRE.TXT")
+        with open(letter, "wb") as f:
+            f.write(b"Caf\x82\r\n")
+        try:
+            os.setxattr(letter, name, value)
+        except OSError as error:
+            print(f"skipped: the file system here takes no {what}: {error.strerror}")
+            sys.exit(SKIPPED)
+        result = run(["-i", letter])
+        if result.returncode != 0 or result.stderr:
+            fail(f"-i with {what}: status {result.returncode}, {result.stderr!r}")
+        with open(letter, "rb") as f:
+            if f.read() != b"Cafe\r\n":
+                fail(f"-i with {what}: the file was not converted")
+        if attribute(letter, name) != value:
+            fail(f"-i: the {what} were lost")
+
+
+def case_attributes():
+    check_attribute_kept("user.gscour-test", b"kept", "user attributes")
+
+
+def case_acl():
+    check_attribute_kept("system.posix_acl_access", ACL, "ACLs")
+
+
 def write_files(folder, count, seed):
     """count files of one to a few KiB of DOS text, each different; returns each name's old and new bytes."""
     rng = random.Random(seed)
@@ -561,8 +578,8 @@ def case_links():
             fail(f"-o through a link: wrote into the folder outside: {os.listdir('outside')}")
 
 
-CASES = {"tree": case_tree, "refusals": case_refusals, "kill": case_kill, "full": case_full,
-         "read-only": case_read_only, "links": case_links}
+CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
+         "kill": case_kill, "full": case_full, "read-only": case_read_only, "links": case_links}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()

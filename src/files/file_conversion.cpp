@@ -1,0 +1,146 @@
+// The conversion of one file: read, judged, converted into a temporary file beside its target, which then takes
+// the target's place.
+#include "file_conversion.h"
+
+#include "../text_kind.h"
+#include "message_line.h"
+
+using platform::entry_kind;
+using platform::error;
+using platform::file_status;
+using platform::handle;
+
+static_assert(input_block_size >= text_sample_bytes, "the first block holds the whole sample judged");
+
+namespace {
+
+// Whether the file is still as it was: its kind, identity, size and change stamps.
+bool same_version(const file_status& a, const file_status& b)
+{
+    return a.kind == b.kind && a.identity == b.identity && a.bytes == b.bytes && a.modified == b.modified &&
+           a.changed == b.changed;
+}
+
+// Reads until the block holds want bytes or the file ends.
+bool read_at_least(handle from, unsigned char* block, size want, size& got, error& failure)
+{
+    got = 0;
+    while (got < want) {
+        size more = 0;
+        if (!platform::read_file(from, block + got, input_block_size - got, more, failure))
+            return false;
+        if (more == 0)
+            break;
+        got += more;
+    }
+    return true;
+}
+
+// Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
+// the temporary file closed and ready to take the target's place (converted) or already removed.
+outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in, unsigned char* out, size got)
+{
+    error ignored;
+    handle output = platform::no_handle;
+    if (!platform::create_temporary(work.target.units, work.temporary.units, output, work.failure))
+        return outcome::failed_temporary;
+    work.temporary.length = path_length(work.temporary.units);
+    outcome result = outcome::converted;
+    // Read no further than the size the file had when opened, so that one that grows all the time (a log)
+    // still ends, and is then told to have changed.
+    platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
+    while (got > 0) {
+        const size length = convert_block(in, got, out);
+        if (!platform::write_file(output, out, length, work.failure)) {
+            result = outcome::failed_write;
+            break;
+        }
+        const size want = left < input_block_size ? static_cast<size>(left) : input_block_size;
+        if (want == 0)
+            break;
+        if (!platform::read_file(input, in, want, got, work.failure)) {
+            result = outcome::failed_read;
+            break;
+        }
+        left -= got;
+    }
+    if (result == outcome::converted && !platform::copy_metadata(input, output, chosen.in_place, work.failure))
+        result = outcome::failed_metadata;
+    if (result == outcome::converted && chosen.in_place && !platform::flush_file(output, work.failure))
+        result = outcome::failed_flush;
+    if (result == outcome::converted && !platform::identify(output, work.written, work.failure))
+        result = outcome::failed_write;
+    if (!platform::close_file(output, result == outcome::converted ? work.failure : ignored) &&
+        result == outcome::converted)
+        result = outcome::failed_write;
+    if (result != outcome::converted)
+        platform::remove_file(work.temporary.units, ignored);
+    return result;
+}
+
+}  // namespace
+
+outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out)
+{
+    handle input = platform::no_handle;
+    if (!platform::open_input(work.source.units, work.follow_link, input, work.before, work.failure))
+        return outcome::failed_open;
+    error ignored;
+    outcome result = outcome::converted;
+    size got = 0;
+    if (work.before.kind != entry_kind::file)
+        result = work.follow_link ? note_for_kind(work.before.kind) : outcome::failed_not_file;
+    else if (work.before.bytes == 0)
+        result = outcome::skipped_empty;
+    else if (chosen.in_place && work.before.links > 1)
+        result = outcome::skipped_hard_links;
+    else if (!read_at_least(input, in, text_sample_bytes, got, work.failure))
+        result = outcome::failed_read;
+    else if (got == 0)
+        result = outcome::skipped_empty;
+    if (result == outcome::converted && !chosen.force) {
+        const text_kind kind = judge_text(in, got);
+        if (kind == text_kind::utf8_text)
+            result = outcome::skipped_utf8;
+        else if (kind == text_kind::binary_data)
+            result = outcome::skipped_binary;
+    }
+    if (result == outcome::converted)
+        result = write_converted(work, chosen, input, in, out, got);
+    platform::close_file(input, ignored);
+    return result;
+}
+
+outcome put_in_place(file_job& work, const settings& chosen, written_outputs& written)
+{
+    error ignored;
+    file_status now;
+    outcome result = outcome::converted;
+    if (chosen.in_place) {
+        // A file named twice (a.txt a.txt, or a folder and a file in it) is converted once: its second job,
+        // which may have read it before the first replaced it, would find it changed.
+        if (!platform::inspect(work.source.units, false, now, work.failure))
+            result = outcome::failed_open;
+        else if (written.holds(now.identity))
+            result = outcome::skipped_converted_already;
+        else if (!same_version(now, work.before))
+            result = outcome::failed_changed;
+    } else {
+        if (!platform::inspect(work.target.units, false, now, work.failure))
+            result = outcome::failed_replace;
+        else if (now.kind != entry_kind::missing && now.identity == work.before.identity)
+            result = outcome::failed_own_input;
+        else if (now.kind != entry_kind::missing && written.holds(now.identity))
+            result = outcome::failed_written_this_run;
+        else if (!written.record(work.written))
+            result = outcome::failed_too_many_outputs;
+    }
+    if (result == outcome::converted && !platform::replace(work.temporary.units, work.target.units, work.failure))
+        result = outcome::failed_replace;
+    if (result != outcome::converted)
+        platform::remove_file(work.temporary.units, ignored);
+    else if (chosen.in_place)
+        written.record(work.written);  // where the table is full, a file named twice is told to have changed
+    return result;
+}
+

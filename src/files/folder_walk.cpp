@@ -1,0 +1,160 @@
+// The walk: each folder's names read whole, sorted, then taken one by one, a folder in it walked at once.
+#include "folder_walk.h"
+
+#include "job_ring.h"
+#include "message_line.h"
+
+using platform::entry_kind;
+using platform::error;
+using platform::file_status;
+using platform::path_char;
+
+namespace {
+
+// The names of the folders being walked, each folder's after its parent's: each name is its kind, then its units
+// and a NUL, found from where it starts.
+struct name_stack {
+    path_char units[most_name_units_held];
+    size units_used = 0;
+    size starts[most_names_held];
+    size names_used = 0;
+    bool overflowed = false;
+
+    // The kind and the name held at start.
+    entry_kind kind_at(size start) const { return static_cast<entry_kind>(units[start]); }
+    const path_char* name_at(size start) const { return units + start + 1; }
+};
+
+name_stack names;
+path scratch;  // a name too long to join, as far as it goes
+
+// Adds a name that list_folder gives to the name_stack context; false, to stop the listing, when it is full.
+bool take_name(void* context, const path_char* name, entry_kind kind)
+{
+    name_stack& held = *static_cast<name_stack*>(context);
+    const size length = path_length(name);
+    if (held.names_used == most_names_held || held.units_used + length + 2 > most_name_units_held) {
+        held.overflowed = true;
+        return false;
+    }
+    held.starts[held.names_used++] = held.units_used;
+    held.units[held.units_used++] = static_cast<path_char>(kind);
+    for (size i = 0; i <= length; ++i)
+        held.units[held.units_used++] = name[i];
+    return true;
+}
+
+// Whether the name held at a comes before the one at b, unit by unit as unsigned numbers.
+bool name_before(size a, size b)
+{
+    const path_char* x = names.name_at(a);
+    const path_char* y = names.name_at(b);
+    while (*x != 0 && *x == *y) {
+        ++x;
+        ++y;
+    }
+    const auto unit = [](path_char c) { return static_cast<unsigned long>(c) & (sizeof c == 1 ? 0xFFu : ~0ul); };
+    return unit(*x) < unit(*y);
+}
+
+// Sorts the starts of names held, starts[0, count), by name (heapsort: in place, and never slow).
+void sort_names(size* starts, size count)
+{
+    const auto sift = [starts](size root, size end) {
+        for (;;) {
+            size child = 2 * root + 1;
+            if (child >= end)
+                return;
+            if (child + 1 < end && name_before(starts[child], starts[child + 1]))
+                ++child;
+            if (!name_before(starts[root], starts[child]))
+                return;
+            const size swap = starts[root];
+            starts[root] = starts[child];
+            starts[child] = swap;
+            root = child;
+        }
+    };
+    for (size start = count / 2; start-- > 0;)
+        sift(start, count);
+    for (size end = count; end-- > 1;) {
+        const size swap = starts[0];
+        starts[0] = starts[end];
+        starts[end] = swap;
+        sift(0, end);
+    }
+}
+
+// Whether name is one that create_temporary gives: such a file is a converted text, whole or not, of another.
+bool is_temporary_name(const path_char* name)
+{
+    for (const char* prefix = platform::temporary_prefix; *prefix != '\0'; ++prefix, ++name)
+        if (*name != static_cast<path_char>(*prefix))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void walk_folder(run_context& run, path& walked, path& mirrored)
+{
+    const settings& chosen = run.chosen;
+    const bool counting = run.counting;
+    const size first = names.names_used;
+    const size store_mark = names.units_used;
+    error failure;
+    names.overflowed = false;
+    if (!platform::list_folder(walked.units, take_name, &names, failure)) {
+        names.names_used = first;
+        names.units_used = store_mark;
+        if (!counting)
+            tell_in_order(walked.units, outcome::failed_list, failure);
+        return;
+    }
+    if (names.overflowed) {
+        names.names_used = first;
+        names.units_used = store_mark;
+        if (!counting)
+            tell_in_order(walked.units, outcome::failed_too_many);
+        return;
+    }
+    const size last = names.names_used;
+    sort_names(names.starts + first, last - first);
+    for (size at = first; at < last; ++at) {
+        const entry_kind kind = names.kind_at(names.starts[at]);
+        const path_char* name = names.name_at(names.starts[at]);
+        const size walked_kept = walked.length;
+        const size mirrored_kept = mirrored.length;
+        if (!walked.join(name) || (!chosen.in_place && !mirrored.join(name))) {
+            walked.cut(walked_kept);
+            if (!counting) {
+                scratch.set(walked.units);
+                scratch.join(name);
+                tell_in_order(scratch.units, outcome::failed_too_long);
+            }
+        } else if (kind == entry_kind::folder) {
+            if (counting || chosen.in_place || platform::make_folder(mirrored.units, walked.units, failure))
+                walk_folder(run, walked, mirrored);
+            else
+                tell_in_order(walked.units, outcome::failed_make_folder, failure);
+        } else if (kind == entry_kind::file && is_temporary_name(name)) {
+            if (!counting)
+                tell_in_order(walked.units, outcome::skipped_temporary);
+        } else if (kind == entry_kind::file) {
+            if (counting) {
+                file_status status;
+                ++run.told.progress.files_found;
+                if (platform::inspect(walked.units, false, status, failure))
+                    run.told.progress.bytes_found += status.bytes;
+            } else {
+                convert_later(walked, walked, chosen.in_place ? walked : mirrored, false);
+            }
+        } else if (!counting) {
+            tell_in_order(walked.units, note_for_kind(kind));
+        }
+        walked.cut(walked_kept);
+        mirrored.cut(mirrored_kept);
+    }
+    names.names_used = first;
+    names.units_used = store_mark;
+}

@@ -1,0 +1,19 @@
+// The walk of gscour-files through a folder and every folder in it, in the order of their names.
+#ifndef GSCOUR_FILES_FOLDER_WALK_H
+#define GSCOUR_FILES_FOLDER_WALK_H
+
+#include "path.h"
+#include "platform.h"
+#include "run_context.h"
+
+// The names of a folder are held while it is walked, with those of the folders above it: a folder whose names
+// would pass either limit fails as a whole, as too many names in one folder.
+inline constexpr size most_names_held = size(1) << 20;
+inline constexpr size most_name_units_held = size(16) << 20;  // each name counted with two units more
+
+// Walks the folder walked (as the user named it) and every folder in it, with -o mirrored into the folder
+// mirrored, which exists: hands out each file to be converted, tells each other entry, makes each folder of the
+// mirror; with run.counting it only counts the files and their bytes. Both paths are as they were on return.
+void walk_folder(run_context& run, path& walked, path& mirrored);
+
+#endif

@@ -1,0 +1,217 @@
+// The ring of jobs: slot_count jobs in a circle, each free, waiting for a thread, being converted or done; the walk
+// fills them in order and finishes (puts in place and tells) the oldest, the threads take the waiting ones.
+#include "job_ring.h"
+
+#include "file_conversion.h"
+#include "written_outputs.h"
+
+using platform::entry_kind;
+using platform::error;
+using platform::file_status;
+using platform::path_char;
+
+namespace {
+
+enum class slot_state { free, waiting, working, done };
+
+struct job : file_job {
+    slot_state state = slot_state::free;
+};
+
+constexpr size slot_count = 128;
+
+run_context* run = nullptr;
+job slots[slot_count];
+written_outputs written;
+
+unsigned char input_blocks[most_threads][input_block_size];
+unsigned char output_blocks[most_threads][output_block_size];
+
+size threads = 0;         // 0: the walk converts each file itself
+size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
+job* held = nullptr;      // the first file, until then
+size filled = 0;          // jobs given out, counted from the start
+size taken = 0;           // the next job a thread looks at
+size retired = 0;         // jobs finished and told
+bool walk_over = false;
+// Who waits for the signal: the walk waits only for the oldest job, a thread only for a new one; a signal goes out
+// only when one of them has reason to wake, as the signal wakes all.
+bool walk_waits = false;
+size idle_threads = 0;
+
+// Finishes a job that is done: puts its converted file in place, counts it for the progress line and tells it.
+void retire(job& work)
+{
+    if (work.convert && work.result == outcome::converted)
+        work.result = put_in_place(work, run->chosen, written);
+    if (work.convert && work.before.kind == entry_kind::file) {
+        ++run->told.progress.files_done;
+        run->told.progress.bytes_done += work.before.bytes;
+    }
+    run->told.tell(work.shown.units, work.result, work.failure);
+    if (run->told.progress.wanted)
+        run->told.progress.show();
+}
+
+// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
+void retire_done(size keep_out)
+{
+    for (;;) {
+        if (retired == filled)
+            return;
+        job& oldest = slots[retired % slot_count];
+        if (threads > 0) {
+            platform::lock();
+            while (oldest.state != slot_state::done && filled - retired > keep_out) {
+                walk_waits = true;
+                platform::wait_for_signal();
+                walk_waits = false;
+            }
+            const bool done = oldest.state == slot_state::done;
+            platform::unlock();
+            if (!done)
+                return;
+        } else if (oldest.state != slot_state::done) {
+            return;  // the file held for the threads
+        }
+        retire(oldest);
+        if (threads > 0)
+            platform::lock();
+        oldest.state = slot_state::free;
+        ++retired;
+        if (threads > 0)
+            platform::unlock();
+    }
+}
+
+// The loop of the thread index, with its own blocks: takes the oldest waiting job and converts it, until the walk
+// is over and no job waits.
+void work_loop(size index)
+{
+    platform::lock();
+    for (;;) {
+        if (taken < retired)
+            taken = retired;
+        while (taken < filled && slots[taken % slot_count].state != slot_state::waiting)
+            ++taken;
+        if (taken == filled) {
+            if (walk_over)
+                break;
+            ++idle_threads;
+            platform::wait_for_signal();
+            --idle_threads;
+            continue;
+        }
+        job& work = slots[taken++ % slot_count];
+        work.state = slot_state::working;
+        platform::unlock();
+        work.result = convert_file(work, run->chosen, input_blocks[index], output_blocks[index]);
+        platform::lock();
+        work.state = slot_state::done;
+        if (walk_waits && &work == &slots[retired % slot_count])
+            platform::signal_all();
+    }
+    platform::unlock();
+}
+
+// Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
+void convert_held()
+{
+    held->result = convert_file(*held, run->chosen, input_blocks[0], output_blocks[0]);
+    held->state = slot_state::done;
+    held = nullptr;
+}
+
+// The next free job, in the order of the walk.
+job& next_job()
+{
+    if (held != nullptr && filled - retired == slot_count)
+        convert_held();
+    retire_done(slot_count - 1);
+    job& work = slots[filled % slot_count];
+    work.convert = false;
+    work.follow_link = false;
+    work.result = outcome::converted;
+    work.failure = error{};
+    work.before = file_status{};
+    return work;
+}
+
+// Gives out the job filled last: converted at once without threads, else held or put where the threads find it,
+// the threads started at the second file to convert.
+void hand_out(job& work)
+{
+    if (threads == 0 && work.convert && threads_wanted > 1) {
+        if (held == nullptr) {
+            held = &work;
+            work.state = slot_state::waiting;
+            ++filled;
+            return;
+        }
+        threads = platform::start_threads(threads_wanted, work_loop);
+        if (threads == 0) {
+            threads_wanted = 1;
+            convert_held();
+        }
+        held = nullptr;
+    }
+    if (threads == 0) {
+        if (work.convert)
+            work.result = convert_file(work, run->chosen, input_blocks[0], output_blocks[0]);
+        work.state = slot_state::done;
+        ++filled;
+    } else {
+        platform::lock();
+        work.state = work.convert ? slot_state::waiting : slot_state::done;
+        ++filled;
+        if (work.convert && idle_threads > 0)
+            platform::signal_all();
+        platform::unlock();
+    }
+    retire_done(slot_count);
+}
+
+}  // namespace
+
+void start_jobs(run_context& of, size wanted)
+{
+    run = &of;
+    threads_wanted = wanted < most_threads ? wanted : most_threads;
+}
+
+void tell_in_order(const path_char* shown, outcome result, const error& failure)
+{
+    job& work = next_job();
+    work.shown.set(shown);
+    work.result = result;
+    work.failure = failure;
+    hand_out(work);
+}
+
+void tell_in_order(const path_char* shown, outcome result) { tell_in_order(shown, result, error{}); }
+
+void convert_later(const path& shown, const path& source, const path& target, bool named)
+{
+    job& work = next_job();
+    work.shown.set(shown.units);
+    work.source.set(source.units);
+    work.target.set(target.units);
+    work.convert = true;
+    work.follow_link = named;
+    hand_out(work);
+}
+
+void finish_jobs()
+{
+    if (held != nullptr)
+        convert_held();
+    if (threads > 0) {
+        platform::lock();
+        walk_over = true;
+        platform::signal_all();
+        platform::unlock();
+    }
+    retire_done(0);
+    if (threads > 0)
+        platform::join_threads();
+}

@@ -1,0 +1,29 @@
+// The ring of jobs of one run of gscour-files: the walk fills it in order, threads convert the files, and the jobs
+// are finished and told in the order of the walk.
+#ifndef GSCOUR_FILES_JOB_RING_H
+#define GSCOUR_FILES_JOB_RING_H
+
+#include "outcome.h"
+#include "path.h"
+#include "platform.h"
+#include "run_context.h"
+
+// The most threads that convert at once.
+inline constexpr size most_threads = 64;
+
+// Readies the ring for run, whose options and telling it uses from then on, to convert with up to threads_wanted
+// threads (at most most_threads), started only when a second file is handed out.
+void start_jobs(run_context& run, size threads_wanted);
+
+// Tells, in the order of the walk, that result happened to shown, failure being the system's error where it has one.
+void tell_in_order(const platform::path_char* shown, outcome result, const platform::error& failure);
+void tell_in_order(const platform::path_char* shown, outcome result);
+
+// Hands out the conversion of the file source into target, told as shown; named says that it was named on the
+// command line, where a link is followed.
+void convert_later(const path& shown, const path& source, const path& target, bool named);
+
+// Waits until every job is finished and told, and every thread has ended.
+void finish_jobs();
+
+#endif

@@ -1,0 +1,20 @@
+// The operands of gscour-files: the paths given on its command line.
+#ifndef GSCOUR_FILES_OPERANDS_H
+#define GSCOUR_FILES_OPERANDS_H
+
+#include "options.h"
+#include "platform.h"
+#include "run_context.h"
+
+// Refuses, before anything is written, a run with -o (as chosen says) whose output folder is not a folder or lies
+// inside a folder it walks, or where an output would be its own input; returns false after telling why.
+bool outputs_are_safe(const settings& chosen, int argument_count, const platform::path_char* const* arguments);
+
+// Makes the folder output_folder and the folders above it that are missing; returns false after telling why not.
+bool make_output_folder(const platform::path_char* output_folder);
+
+// Takes each operand among the arguments in turn: a file handed out to be converted, a folder walked with -r,
+// anything else told; with run.counting only counts the files and their bytes.
+void take_operands(run_context& run, int argument_count, const platform::path_char* const* arguments);
+
+#endif

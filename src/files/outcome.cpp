@@ -1,0 +1,57 @@
+// The words of each outcome of gscour-files.
+#include "outcome.h"
+
+const char* outcome_words(outcome what)
+{
+    switch (what) {
+    case outcome::converted: return "converted";
+    case outcome::skipped_empty: return "skipped: empty";
+    case outcome::skipped_utf8: return "skipped: looks like UTF-8 text, not DOS text (-f converts it)";
+    case outcome::skipped_binary: return "skipped: looks like binary data, not text (-f converts it)";
+    case outcome::skipped_hard_links: return "skipped: has more than one hard link, which replacing it would split";
+    case outcome::skipped_link: return "skipped: symbolic link";
+    case outcome::skipped_device: return "skipped: device";
+    case outcome::skipped_fifo: return "skipped: FIFO";
+    case outcome::skipped_socket: return "skipped: socket";
+    case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
+    case outcome::skipped_converted_already: return "skipped: already converted by this run, named more than once";
+    case outcome::failed_open: return "cannot open";
+    case outcome::failed_read: return "read error";
+    case outcome::failed_not_file: return "not a regular file; left as it is";
+    case outcome::failed_temporary: return "cannot write a file beside it";
+    case outcome::failed_write: return "write error";
+    case outcome::failed_metadata: return "cannot keep its metadata";
+    case outcome::failed_flush: return "cannot flush to disk";
+    case outcome::failed_replace: return "cannot replace";
+    case outcome::failed_changed: return "changed while being converted; left as it is";
+    case outcome::failed_written_this_run: return "not written: another file of this run has that name";
+    case outcome::failed_own_input: return "not written: the output would be the input";
+    case outcome::failed_folder_without_r: return "is a folder (-r walks folders)";
+    case outcome::failed_list: return "cannot read the folder";
+    case outcome::failed_make_folder: return "cannot make the folder";
+    case outcome::failed_too_long: return "name too long";
+    case outcome::failed_too_many: return "too many names in one folder";
+    case outcome::failed_too_many_outputs:
+        return "not written: more files than one run keeps apart; run again on the rest";
+    }
+    return "";
+}
+
+bool has_system_reason(outcome what)
+{
+    return is_failure(what) && what != outcome::failed_not_file && what != outcome::failed_changed &&
+           what != outcome::failed_written_this_run && what != outcome::failed_own_input &&
+           what != outcome::failed_folder_without_r && what != outcome::failed_too_long &&
+           what != outcome::failed_too_many && what != outcome::failed_too_many_outputs;
+}
+
+outcome note_for_kind(platform::entry_kind kind)
+{
+    switch (kind) {
+    case platform::entry_kind::link: return outcome::skipped_link;
+    case platform::entry_kind::device: return outcome::skipped_device;
+    case platform::entry_kind::fifo: return outcome::skipped_fifo;
+    case platform::entry_kind::socket: return outcome::skipped_socket;
+    default: return outcome::failed_not_file;
+    }
+}

@@ -1,0 +1,15 @@
+// What every part of one run of gscour-files shares: the options chosen, the telling, and which pass over the
+// operands is made.
+#ifndef GSCOUR_FILES_RUN_CONTEXT_H
+#define GSCOUR_FILES_RUN_CONTEXT_H
+
+#include "options.h"
+#include "telling.h"
+
+struct run_context {
+    settings chosen;
+    teller told;
+    bool counting = false;  // the first pass, which only counts the files and bytes that the progress line shows
+};
+
+#endif
