@@ -38,7 +38,8 @@ printf 'Caf\202\t\r\n' >"$root/docs/ROAD.TXT"
 "$prefix/bin/gscour-files" -r -o "$root/clean" "$root/docs" || fail "the installed gscour-files failed"
 cmp "$root/clean/docs/ROAD.TXT" "$root/road.expected" ||
     fail "the installed gscour-files converted the road fixture wrongly"
-MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null | grep -q "GSCOUR(1)" ||
+# grep reads to the end: with pipefail, one that stops at its match (-q) would fail the pipeline now and then.
+MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null | grep "GSCOUR(1)" >/dev/null ||
     fail "man -l does not show the manual page"
 grep -q "GlyphScourer $version" <(MANPAGER=cat man -l "$prefix/share/man/man1/gscour.1" 2>/dev/null) ||
     fail "the manual page does not carry the version"

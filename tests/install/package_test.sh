@@ -41,13 +41,17 @@ head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packag
     fail "the copyright file is not in Debian's machine-readable format"
 grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' "$doc/copyright" ||
     fail "the copyright file does not hold the licence"
+# Read whole before they are searched: with pipefail, a grep -q that stops at its match would fail the pipeline
+# whenever the writer had more to write.
+manual=$(gunzip -c "$out/tree/usr/share/man/man1/gscour.1.gz")
+description=$(dpkg-deb -f "$deb" Description)
 for companion in "$dos GSCOUR.COM" "$web gscour.html"; do
     built=${companion% *} name=${companion#* }
     named=OFF
-    gunzip -c "$out/tree/usr/share/man/man1/gscour.1.gz" | grep -qx "\\.I /usr/share/gscour/$name" && named=ON
+    grep -qx "\\.I /usr/share/gscour/$name" <<<"$manual" && named=ON
     [ "$named" = "$built" ] || fail "built $built, yet the manual page's naming /usr/share/gscour/$name is $named"
     described=OFF
-    dpkg-deb -f "$deb" Description | grep -q "$name" && described=ON
+    grep -q "$name" <<<"$description" && described=ON
     [ "$described" = "$built" ] || fail "built $built, yet the Description's naming $name is $described"
 done
 gunzip -c "$doc/changelog.gz" >"$out/changelog"
