@@ -133,18 +133,24 @@ def tree_notes(in_place):
     return [notes[name] for name in order if name in notes]
 
 
+def check_tree_run(result, top, in_place, hard_linked_text, title):
+    """Holds a run over the tree to its status and notes, and every text under top to its converted bytes and mode;
+    the two names of the hard-linked file must hold hard_linked_text."""
+    if result.returncode != 0:
+        fail(f"{title}: status {result.returncode}, {result.stderr!r}")
+    check_lines(result, tree_notes(in_place), title)
+    for name, _, mode, wanted in TEXTS:
+        check_file(os.path.join(top, name), wanted, mode, title)
+    for name in HARD_LINKED[:2]:
+        check_file(os.path.join(top, name), hard_linked_text, 0o644, f"{title}, hard links")
+
+
 def case_tree():
     with tempfile.TemporaryDirectory() as scratch:
         os.chdir(scratch)
         make_tree(b"tree")
         result = run(["-r", "-o", "out", "tree"])
-        if result.returncode != 0:
-            fail(f"-r -o: status {result.returncode}, {result.stderr!r}")
-        check_lines(result, tree_notes(False), "-r -o")
-        for name, _, mode, wanted in TEXTS:
-            check_file(os.path.join(b"out/tree", name), wanted, mode, "-r -o")
-        for name in HARD_LINKED[:2]:
-            check_file(os.path.join(b"out/tree", name), HARD_LINKED[3], 0o644, "-r -o")
+        check_tree_run(result, b"out/tree", False, HARD_LINKED[3], "-r -o")
         for name in [n for n, _, _ in SKIPPED_FILES] + [LINK[0]]:
             if os.path.lexists(os.path.join(b"out/tree", name)):
                 fail(f"-r -o: the skipped {name!r} was written")
@@ -173,16 +179,10 @@ def case_tree():
         owner = (65534, 65534) if os.geteuid() == 0 else (os.getuid(), os.getgid())
         os.chown(b"tree/lettre.txt", *owner)
         result = run(["-r", "-i", "tree"])
-        if result.returncode != 0:
-            fail(f"-r -i: status {result.returncode}, {result.stderr!r}")
+        check_tree_run(result, b"tree", True, HARD_LINKED[2], "-r -i")
         facts = os.stat(b"tree/lettre.txt")
         if (facts.st_uid, facts.st_gid) != owner:
             fail(f"-r -i: lettre.txt belongs to {facts.st_uid}:{facts.st_gid}, not {owner[0]}:{owner[1]}")
-        check_lines(result, tree_notes(True), "-r -i")
-        for name, _, mode, wanted in TEXTS:
-            check_file(os.path.join(b"tree", name), wanted, mode, "-r -i")
-        for name in HARD_LINKED[:2]:
-            check_file(os.path.join(b"tree", name), HARD_LINKED[2], 0o644, "-r -i, hard links")
         if os.stat(b"tree/" + HARD_LINKED[0]).st_ino != os.stat(b"tree/" + HARD_LINKED[1]).st_ino:
             fail("-r -i: the hard links were split")
         if os.readlink(b"tree/" + LINK[0]) != LINK[1]:
