@@ -2,6 +2,7 @@
 // it may be longer than MAX_PATH; the arguments' * and ? expanded here, as cmd.exe leaves them; items dropped on
 // the program in Explorer converted into a folder beside them.
 #include "platform.h"
+#include "../platform/windows_console.h"
 
 #include <windows.h>
 
@@ -613,10 +614,6 @@ std::vector<std::wstring> expanded_arguments(int count, wchar_t** arguments)
     return words;
 }
 
-// How long the window of a drop waits for a key before it closes: time to read the list, and bounded, so that
-// it never waits for someone who is not there.
-constexpr DWORD key_wait_ms = 60 * 1000;
-
 // Whether Explorer started the program for items dropped on it: every argument is an absolute path, and the
 // program is the only process on its console, which Explorer made for it, with a window to read, and which is its
 // standard input, output and error. A program that starts it gives it a redirection or shares its console.
@@ -630,10 +627,7 @@ bool started_by_drop(int count, wchar_t** arguments)
         if (!(a[0] == L'\\' && a[1] == L'\\') && !(drive >= L'a' && drive <= L'z' && a[1] == L':' && a[2] == L'\\'))
             return false;
     }
-    DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr &&
-           is_console(GetStdHandle(STD_INPUT_HANDLE)) && is_console(GetStdHandle(STD_OUTPUT_HANDLE)) &&
-           is_console(GetStdHandle(STD_ERROR_HANDLE));
+    return alone_on_own_console();
 }
 
 // The arguments of a drop: every item, folders walked, converted into copies in the folder plain beside the
@@ -647,26 +641,6 @@ std::vector<std::wstring> drop_arguments(int count, wchar_t** arguments, std::ws
     std::vector<std::wstring> words{arguments[0], L"-r", L"-v", L"-o", plain};
     words.insert(words.end(), arguments + 1, arguments + count);
     return words;
-}
-
-// Waits for a key on the console, up to key_wait_ms.
-void wait_for_key()
-{
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    if (!is_console(input))
-        return;
-    FlushConsoleInputBuffer(input);
-    const ULONGLONG deadline = GetTickCount64() + key_wait_ms;
-    for (ULONGLONG now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
-        if (WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0)
-            return;
-        INPUT_RECORD record;
-        DWORD got = 0;
-        if (!ReadConsoleInputW(input, &record, 1, &got))
-            return;
-        if (got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
-            return;
-    }
 }
 
 // What the window of a drop says last, after the list.
@@ -697,6 +671,7 @@ int wmain(int count, wchar_t** arguments)
     int status = run_gscour_files(static_cast<int>(words.size()), pointers.data());
     if (dropped) {
         say_where(plain, status);
+        FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
         wait_for_key();
     }
     // A file system may report a failed write only when the file is closed.

@@ -1,6 +1,7 @@
 // The platform on Windows: Win32 handles for standard input and output, so that every failure comes with
 // Windows' own reason; standard error goes through the C runtime, whose text mode writes each LF as CR LF.
 #include "common.h"
+#include "windows_console.h"
 
 #include <io.h>
 #include <stdio.h>
@@ -165,25 +166,10 @@ same_file_facts same_file_facts_of(HANDLE input, platform::file_size input_posit
 // Said after the usage screen when gscour.exe was double-clicked.
 constexpr char double_click_line[] = "Run this filter from a command prompt, or open gscour.html. Press a key.\n";
 
-// How long a double-clicked gscour.exe keeps its window open for a key: a console that nobody watches (a service's
-// or a scheduled task's, started wrongly) must not hang.
-constexpr DWORD key_wait_milliseconds = 60 * 1000;
-
 // Explorer starts a console program on a console of its own, whose window closes when the program ends, before
 // anyone could read the usage screen. A person double-clicked where gscour.exe has no argument at all and is alone
-// on a console with a window that is its standard input, output and error; a program that starts it, from a
-// command line or a GUI, gives it an argument or a redirection, or shares its console.
-bool double_clicked()
-{
-    DWORD processes[2], mode;
-    if (__argc != 1 || GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr)
-        return false;
-    const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-    for (const DWORD stream : streams)
-        if (!GetConsoleMode(GetStdHandle(stream), &mode))
-            return false;
-    return true;
-}
+// on that console.
+bool double_clicked() { return __argc == 1 && alone_on_own_console(); }
 
 // Double-clicked, gscour.exe says where it belongs and keeps the window open until a key is pressed, or for a
 // minute at most.
@@ -192,17 +178,7 @@ void hold_own_console()
     if (!double_clicked())
         return;
     platform::write_error(double_click_line, sizeof double_click_line - 1);
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    const ULONGLONG deadline = GetTickCount64() + key_wait_milliseconds;
-    for (ULONGLONG now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
-        INPUT_RECORD record;
-        DWORD count = 0;
-        if (WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0 ||
-            !ReadConsoleInputW(input, &record, 1, &count))
-            return;
-        if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
-            return;
-    }
+    wait_for_key();
 }
 
 }  // namespace
