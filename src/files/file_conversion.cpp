@@ -42,9 +42,9 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
 {
     error ignored;
     handle output = platform::no_handle;
-    if (!platform::create_temporary(work.target.units, work.temporary.units, output, work.failure))
+    const platform::folder into = work.target_folder->opened;
+    if (!platform::create_temporary(into, work.temporary, output, work.failure))
         return outcome::failed_temporary;
-    work.temporary.length = path_length(work.temporary.units);
     outcome result = outcome::converted;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
@@ -64,8 +64,16 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
         }
         left -= got;
     }
-    if (result == outcome::converted && !platform::copy_metadata(input, output, chosen.in_place, work.failure))
-        result = outcome::failed_metadata;
+    if (result == outcome::converted) {
+        const platform::metadata_kept kept = !chosen.in_place            ? platform::metadata_kept::copy
+                                             : chosen.allow_owner_change ? platform::metadata_kept::owner_may_change
+                                                                         : platform::metadata_kept::in_place;
+        switch (platform::copy_metadata(input, work.before, output, kept, work.failure)) {
+        case platform::metadata_result::kept: break;
+        case platform::metadata_result::owner_not_kept: result = outcome::failed_owner; break;
+        case platform::metadata_result::failed: result = outcome::failed_metadata; break;
+        }
+    }
     if (result == outcome::converted && chosen.in_place && !platform::flush_file(output, work.failure))
         result = outcome::failed_flush;
     if (result == outcome::converted && !platform::identify(output, work.written, work.failure))
@@ -74,7 +82,7 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
         result == outcome::converted)
         result = outcome::failed_write;
     if (result != outcome::converted)
-        platform::remove_file(work.temporary.units, ignored);
+        platform::remove_file(into, work.temporary, ignored);
     return result;
 }
 
@@ -83,7 +91,8 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out)
 {
     handle input = platform::no_handle;
-    if (!platform::open_input(work.source.units, work.follow_link, input, work.before, work.failure))
+    if (!platform::open_input(work.source_folder->opened, work.source_name.units, work.follow_link, input, work.before,
+                              work.failure))
         return outcome::failed_open;
     error ignored;
     outcome result = outcome::converted;
@@ -116,31 +125,36 @@ outcome put_in_place(file_job& work, const settings& chosen, written_outputs& wr
     error ignored;
     file_status now;
     outcome result = outcome::converted;
+    const platform::folder within = work.target_folder->opened;
     if (chosen.in_place) {
         // A file named twice (a.txt a.txt, or a folder and a file in it) is converted once: its second job,
         // which may have read it before the first replaced it, would find it changed.
-        if (!platform::inspect(work.source.units, false, now, work.failure))
+        if (!platform::inspect(within, work.target_name.units, false, now, work.failure))
             result = outcome::failed_open;
-        else if (written.holds(now.identity))
+        else if (written.holds(now))
             result = outcome::skipped_converted_already;
         else if (!same_version(now, work.before))
             result = outcome::failed_changed;
     } else {
-        if (!platform::inspect(work.target.units, false, now, work.failure))
+        if (!platform::inspect(within, work.target_name.units, false, now, work.failure))
             result = outcome::failed_replace;
         else if (now.kind != entry_kind::missing && now.identity == work.before.identity)
             result = outcome::failed_own_input;
-        else if (now.kind != entry_kind::missing && written.holds(now.identity))
+        else if (now.kind != entry_kind::missing && written.holds(now))
             result = outcome::failed_written_this_run;
-        else if (!written.record(work.written))
+        else if (written.full())
             result = outcome::failed_too_many_outputs;
     }
-    if (result == outcome::converted && !platform::replace(work.temporary.units, work.target.units, work.failure))
+    if (result == outcome::converted && !platform::replace(within, work.temporary, work.target_name.units, work.failure))
         result = outcome::failed_replace;
-    if (result != outcome::converted)
-        platform::remove_file(work.temporary.units, ignored);
-    else if (chosen.in_place)
-        written.record(work.written);  // where the table is full, a file named twice is told to have changed
+    if (result != outcome::converted) {
+        platform::remove_file(within, work.temporary, ignored);
+        return result;
+    }
+    // Known by its status as it is now: a file of another run that took the number of one of this run's, freed
+    // meanwhile, is not taken for this run's. Where the table is full, a file named twice in place is told to
+    // have changed.
+    if (platform::inspect(within, work.target_name.units, false, now, ignored) && now.identity == work.written)
+        written.record(now);
     return result;
 }
-

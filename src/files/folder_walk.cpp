@@ -94,9 +94,45 @@ bool is_temporary_name(const path_char* name)
     return true;
 }
 
+// Walks the folder name of walked, shown as shown, mirrored into a folder of that name in mirrored where there is
+// one; while counting, tells nothing.
+void walk_inner_folder(run_context& run, held_folder* walked, const path_char* name, path& shown, held_folder* mirrored)
+{
+    const auto tell = [&run, &shown](outcome result, const error& failure) {
+        if (!run.counting)
+            tell_in_order(shown.units, result, failure);
+    };
+    error failure;
+    platform::folder opened;
+    file_status status;
+    if (!platform::open_folder(walked->opened, name, false, opened, status, failure)) {
+        tell(outcome::failed_list, failure);
+        return;
+    }
+    if (run.chosen.output_given && status.identity == run.output_identity) {
+        platform::close_folder(opened);
+        tell(outcome::failed_output_folder, failure);
+        return;
+    }
+    held_folder* inner = hold_folder(opened);
+    held_folder* inner_mirror = nullptr;
+    if (mirrored != nullptr) {
+        platform::folder made;
+        if (!platform::make_folder(mirrored->opened, name, &status, made, failure)) {
+            let_go(inner);
+            tell(outcome::failed_make_folder, failure);
+            return;
+        }
+        inner_mirror = hold_folder(made);
+    }
+    walk_folder(run, inner, shown, inner_mirror);
+    let_go(inner);
+    let_go(inner_mirror);
+}
+
 }  // namespace
 
-void walk_folder(run_context& run, path& walked, path& mirrored)
+void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder* mirrored)
 {
     const settings& chosen = run.chosen;
     const bool counting = run.counting;
@@ -104,18 +140,18 @@ void walk_folder(run_context& run, path& walked, path& mirrored)
     const size store_mark = names.units_used;
     error failure;
     names.overflowed = false;
-    if (!platform::list_folder(walked.units, take_name, &names, failure)) {
+    if (!platform::list_folder(walked->opened, take_name, &names, failure)) {
         names.names_used = first;
         names.units_used = store_mark;
         if (!counting)
-            tell_in_order(walked.units, outcome::failed_list, failure);
+            tell_in_order(shown.units, outcome::failed_list, failure);
         return;
     }
     if (names.overflowed) {
         names.names_used = first;
         names.units_used = store_mark;
         if (!counting)
-            tell_in_order(walked.units, outcome::failed_too_many);
+            tell_in_order(shown.units, outcome::failed_too_many);
         return;
     }
     const size last = names.names_used;
@@ -123,37 +159,31 @@ void walk_folder(run_context& run, path& walked, path& mirrored)
     for (size at = first; at < last; ++at) {
         const entry_kind kind = names.kind_at(names.starts[at]);
         const path_char* name = names.name_at(names.starts[at]);
-        const size walked_kept = walked.length;
-        const size mirrored_kept = mirrored.length;
-        if (!walked.join(name) || (!chosen.in_place && !mirrored.join(name))) {
-            walked.cut(walked_kept);
+        const size shown_kept = shown.length;
+        if (!shown.join(name)) {
             if (!counting) {
-                scratch.set(walked.units);
+                scratch.set(shown.units);
                 scratch.join(name);
                 tell_in_order(scratch.units, outcome::failed_too_long);
             }
         } else if (kind == entry_kind::folder) {
-            if (counting || chosen.in_place || platform::make_folder(mirrored.units, walked.units, failure))
-                walk_folder(run, walked, mirrored);
-            else
-                tell_in_order(walked.units, outcome::failed_make_folder, failure);
+            walk_inner_folder(run, walked, name, shown, counting ? nullptr : mirrored);
         } else if (kind == entry_kind::file && is_temporary_name(name)) {
             if (!counting)
-                tell_in_order(walked.units, outcome::skipped_temporary);
+                tell_in_order(shown.units, outcome::skipped_temporary);
         } else if (kind == entry_kind::file) {
             if (counting) {
                 file_status status;
                 ++run.told.progress.files_found;
-                if (platform::inspect(walked.units, false, status, failure))
+                if (platform::inspect(walked->opened, name, false, status, failure))
                     run.told.progress.bytes_found += status.bytes;
             } else {
-                convert_later(walked, walked, chosen.in_place ? walked : mirrored, false);
+                convert_later(shown, walked, name, chosen.in_place ? walked : mirrored, name, false);
             }
         } else if (!counting) {
-            tell_in_order(walked.units, note_for_kind(kind));
+            tell_in_order(shown.units, note_for_kind(kind));
         }
-        walked.cut(walked_kept);
-        mirrored.cut(mirrored_kept);
+        shown.cut(shown_kept);
     }
     names.names_used = first;
     names.units_used = store_mark;

@@ -2,6 +2,7 @@
 #ifndef GSCOUR_FILES_FOLDER_WALK_H
 #define GSCOUR_FILES_FOLDER_WALK_H
 
+#include "held_folders.h"
 #include "path.h"
 #include "platform.h"
 #include "run_context.h"
@@ -11,9 +12,10 @@
 inline constexpr size most_names_held = size(1) << 20;
 inline constexpr size most_name_units_held = size(16) << 20;  // each name counted with two units more
 
-// Walks the folder walked (as the user named it) and every folder in it, with -o mirrored into the folder
-// mirrored, which exists: hands out each file to be converted, tells each other entry, makes each folder of the
-// mirror; with run.counting it only counts the files and their bytes. Both paths are as they were on return.
-void walk_folder(run_context& run, path& walked, path& mirrored);
+// Walks the open folder walked, shown as the user named it, and every folder in it, with -o mirrored into the open
+// folder mirrored (null in place and while counting): hands out each file to be converted, tells each other
+// entry, makes each folder of the mirror; with run.counting it only counts the files and their bytes. Each
+// folder below is reached from the one above it, never through a link. shown is as it was on return.
+void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder* mirrored);
 
 #endif

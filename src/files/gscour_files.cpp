@@ -23,22 +23,17 @@ int run_gscour_files(int argument_count, const platform::path_char* const* argum
     if (chosen.output_given && !outputs_are_safe(chosen, argument_count, arguments))
         return 2;
 
+    if (chosen.output_given && (run.output = open_output_folder(chosen.output_folder, run.output_identity)) == nullptr)
+        return 2;
     run.told.progress.wanted = platform::error_is_terminal();
     if (run.told.progress.wanted) {
         run.counting = true;
         take_operands(run, argument_count, arguments);
         run.counting = false;
     }
-    if (chosen.output_given && !make_output_folder(chosen.output_folder))
-        return 2;
-    platform::error failure;
-    if (chosen.output_given && !platform::walk_inside(chosen.output_folder, failure)) {
-        tell_in_order(chosen.output_folder, outcome::failed_make_folder, failure);
-        return 2;
-    }
-
     take_operands(run, argument_count, arguments);
     finish_jobs();
+    let_go(run.output);
     run.told.progress.clear();
     return run.told.any_failed ? 2 : 0;
 }

@@ -18,7 +18,7 @@ struct job : file_job {
     slot_state state = slot_state::free;
 };
 
-constexpr size slot_count = 128;
+constexpr size slot_count = jobs_in_ring;
 
 run_context* run = nullptr;
 job slots[slot_count];
@@ -49,6 +49,9 @@ void retire(job& work)
         run->told.progress.bytes_done += work.before.bytes;
     }
     run->told.tell(work.shown.units, work.result, work.failure);
+    let_go(work.source_folder);
+    let_go(work.target_folder);
+    work.source_folder = work.target_folder = nullptr;
     if (run->told.progress.wanted)
         run->told.progress.show();
 }
@@ -190,12 +193,17 @@ void tell_in_order(const path_char* shown, outcome result, const error& failure)
 
 void tell_in_order(const path_char* shown, outcome result) { tell_in_order(shown, result, error{}); }
 
-void convert_later(const path& shown, const path& source, const path& target, bool named)
+void convert_later(const path& shown, held_folder* source_folder, const path_char* source_name,
+                   held_folder* target_folder, const path_char* target_name, bool named)
 {
     job& work = next_job();
     work.shown.set(shown.units);
-    work.source.set(source.units);
-    work.target.set(target.units);
+    share_folder(source_folder);
+    work.source_folder = source_folder;
+    work.source_name.set(source_name);
+    share_folder(target_folder);
+    work.target_folder = target_folder;
+    work.target_name.set(target_name);
     work.convert = true;
     work.follow_link = named;
     hand_out(work);

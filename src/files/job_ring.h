@@ -3,13 +3,15 @@
 #ifndef GSCOUR_FILES_JOB_RING_H
 #define GSCOUR_FILES_JOB_RING_H
 
+#include "held_folders.h"
 #include "outcome.h"
 #include "path.h"
 #include "platform.h"
 #include "run_context.h"
 
-// The most threads that convert at once.
+// The most threads that convert at once, and the most jobs out at once, the walk's lead on the oldest.
 inline constexpr size most_threads = 64;
+inline constexpr size jobs_in_ring = 128;
 
 // Readies the ring for run, whose options and telling it uses from then on, to convert with up to threads_wanted
 // threads (at most most_threads), started only when a second file is handed out.
@@ -19,9 +21,11 @@ void start_jobs(run_context& run, size threads_wanted);
 void tell_in_order(const platform::path_char* shown, outcome result, const platform::error& failure);
 void tell_in_order(const platform::path_char* shown, outcome result);
 
-// Hands out the conversion of the file source into target, told as shown; named says that it was named on the
-// command line, where a link is followed.
-void convert_later(const path& shown, const path& source, const path& target, bool named);
+// Hands out the conversion of the file source_name of source_folder into target_name of target_folder, told as
+// shown; named says that it was named on the command line, where a link is followed. The job shares the folders
+// until it is told.
+void convert_later(const path& shown, held_folder* source_folder, const platform::path_char* source_name,
+                   held_folder* target_folder, const platform::path_char* target_name, bool named);
 
 // Waits until every job is finished and told, and every thread has ended.
 void finish_jobs();

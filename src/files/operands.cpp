@@ -3,6 +3,7 @@
 #include "operands.h"
 
 #include "folder_walk.h"
+#include "held_folders.h"
 #include "job_ring.h"
 #include "message_line.h"
 #include "path.h"
@@ -14,17 +15,31 @@ using platform::path_char;
 
 namespace {
 
-// The names of one operand: as given, the file read, the name that its converted copy takes and the last part of
-// the name given; for a folder given, as walked and, with -o, the folder that it goes into.
+// The names of one operand: as given and shown; the file that a link given names; the last part of the name
+// given, which its copy takes; and the name that it has in the folder it is reached from.
 struct operand_names {
-    path shown, source, target, part, walked, mirrored;
+    path shown, resolved, part, name;
 };
 
 operand_names names;
 
-// What the check of the operands of a run with -o keeps from one operand to the next.
+// A folder walked, as given and by identity: a later operand below it is reached from it as the walk reaches its
+// entries, never through a link, and only while it is still the folder walked.
+struct walked_root {
+    const path_char* given;
+    size length;
+    platform::file_identity identity;
+};
+
+walked_root* walked_roots = nullptr;
+size roots_walked = 0;
+size roots_room = 0;
+
+// What the check of the operands of a run with -o keeps from one operand to the next: the output folder, or the
+// nearest folder above it that exists, by identity.
 struct operand_check {
     const settings& chosen;
+    platform::file_identity output;
     bool refused;
 };
 
@@ -48,34 +63,41 @@ void last_part(const path_char* given, path& part)
     part.units[length] = 0;
 }
 
-
-// Whether the folder out, or the nearest folder above it that exists, lies inside the folder whose identity is
-// given (or is that folder): its parents are followed up to the root.
-bool lies_inside(const path_char* out, const platform::file_identity& folder)
+// The folder out, or the nearest folder above it that exists, into climb; false when none can be seen.
+bool nearest_existing(const path_char* out, path& climb, file_status& status)
 {
-    path climb;
     if (!climb.set(out))
         return false;
     error failure;
-    file_status status;
+    const platform::folder here = platform::working_folder();
     // Parts that do not exist yet are taken off, back to one that does ("." for a relative path).
-    while (platform::inspect(climb.units, true, status, failure) && status.kind == entry_kind::missing) {
+    while (platform::inspect(here, climb.units, true, status, failure) && status.kind == entry_kind::missing) {
         size end = climb.length;
         while (end > 0 && path::is_separator(climb.units[end - 1]))
             --end;
         while (end > 0 && !path::is_separator(climb.units[end - 1]))
             --end;
         if (end == 0) {
-            const path_char here[] = {'.', 0};
-            climb.set(here);
+            const path_char dot[] = {'.', 0};
+            climb.set(dot);
         } else {
             climb.cut(end);
         }
     }
+    return status.kind == entry_kind::folder;
+}
+
+// Whether the folder at climb lies inside the folder whose identity is given (or is that folder), by its parents
+// followed up to the root.
+bool climbs_into(path& climb, const platform::file_identity& folder)
+{
     const path_char up[] = {'.', '.', 0};
     platform::file_identity previous{};
     bool first = true;
-    while (platform::inspect(climb.units, true, status, failure) && status.kind == entry_kind::folder) {
+    error failure;
+    file_status status;
+    while (platform::inspect(platform::working_folder(), climb.units, true, status, failure) &&
+           status.kind == entry_kind::folder) {
         if (status.identity == folder)
             return true;
         if (!first && status.identity == previous)
@@ -86,6 +108,43 @@ bool lies_inside(const path_char* out, const platform::file_identity& folder)
             return false;
     }
     return false;
+}
+
+// The search of a tree for the output folder, which a bind mount or another path may lead into from outside.
+struct output_search {
+    platform::file_identity output;
+    platform::folder at;
+    bool found;
+};
+
+// Looks for the output folder in the entry name of search.at, and below it where it is a folder; false, which
+// stops the listing, once it is found.
+bool search_entry(void* context, const path_char* name, entry_kind kind)
+{
+    output_search& search = *static_cast<output_search*>(context);
+    error ignored;
+    file_status status;
+    output_search deeper{search.output, platform::no_folder, false};
+    if (kind != entry_kind::folder || !platform::open_folder(search.at, name, false, deeper.at, status, ignored))
+        return true;
+    search.found = status.identity == search.output ||
+                   (platform::list_folder(deeper.at, search_entry, &deeper, ignored) && deeper.found);
+    platform::close_folder(deeper.at);
+    return !search.found;
+}
+
+// Whether the folder given, or a folder anywhere below it, is the output folder.
+bool holds_output(const path_char* given, const platform::file_identity& output)
+{
+    error ignored;
+    file_status status;
+    output_search search{output, platform::no_folder, false};
+    if (!platform::open_folder(platform::working_folder(), given, true, search.at, status, ignored))
+        return false;
+    search.found = status.identity == output || (platform::list_folder(search.at, search_entry, &search, ignored) &&
+                                                 search.found);
+    platform::close_folder(search.at);
+    return search.found;
 }
 
 // Tells, before anything is written, why the run is refused: "gscour-files: NAME: words OTHER words2".
@@ -109,25 +168,195 @@ void check_operand(void* context, const path_char* given)
 {
     operand_check& check = *static_cast<operand_check*>(context);
     const settings& chosen = check.chosen;
+    const platform::folder here = platform::working_folder();
     error failure;
     file_status input;
-    if (check.refused || !platform::inspect(given, true, input, failure) || input.kind == entry_kind::missing)
+    if (check.refused || !platform::inspect(here, given, true, input, failure) || input.kind == entry_kind::missing)
         return;  // told when its turn comes
-    if (input.kind == entry_kind::folder && chosen.recursive && lies_inside(chosen.output_folder, input.identity)) {
-        refuse(chosen.output_folder, ": lies inside ", given, ", which is walked");
-        check.refused = true;
+    if (input.kind == entry_kind::folder && chosen.recursive) {
+        path climb;
+        file_status out;
+        if (nearest_existing(chosen.output_folder, climb, out) &&
+            (climbs_into(climb, input.identity) || holds_output(given, out.identity))) {
+            refuse(chosen.output_folder, ": lies inside ", given, ", which is walked");
+            check.refused = true;
+        }
         return;
     }
+    // Devices share identities that files do not have; they are told when their turn comes.
+    if (input.kind != entry_kind::file)
+        return;
     last_part(given, names.part);
-    names.target.set(chosen.output_folder);
-    if (names.part.length > 0 && !names.target.join(names.part.units))
+    path target;
+    target.set(chosen.output_folder);
+    if (names.part.length > 0 && !target.join(names.part.units))
         return;
     file_status existing;
-    if (platform::inspect(names.target.units, true, existing, failure) && existing.kind != entry_kind::missing &&
+    if (platform::inspect(here, target.units, true, existing, failure) && existing.kind == entry_kind::file &&
         existing.identity == input.identity) {
-        refuse(given, ": would be its own output ", names.target.units, "");
+        refuse(given, ": would be its own output ", target.units, "");
         check.refused = true;
     }
+}
+
+// Whether the path of length units lies below the folder walked as root (not the root itself), with no part
+// that climbs back up.
+bool lies_below(const walked_root& root, const path_char* path, size length)
+{
+    if (root.length >= length)
+        return false;
+    for (size i = 0; i < root.length; ++i)
+        if (root.given[i] != path[i])
+            return false;
+    if (!path::is_separator(path[root.length]) && !(root.length > 0 && path::is_separator(root.given[root.length - 1])))
+        return false;
+    for (size at = root.length; at < length; ++at)
+        if (path[at] == '.' && path[at + 1] == '.' && path::is_separator(path[at - 1]) &&
+            (at + 2 == length || path::is_separator(path[at + 2])))
+            return false;
+    return true;
+}
+
+// Remembers the folder given, walked, for the operands after it.
+void remember_root(const path_char* given, const platform::file_identity& identity)
+{
+    if (roots_walked == roots_room) {
+        const size room = roots_room == 0 ? 16 : 2 * roots_room;
+        void* more = platform::more_memory(walked_roots, room * sizeof(walked_root));
+        if (more == nullptr)
+            return;  // the operands below it are reached as they are named
+        walked_roots = static_cast<walked_root*>(more);
+        roots_room = room;
+    }
+    walked_roots[roots_walked++] = {given, path_length(given), identity};
+}
+
+// The nearest folder walked that given lies below, or null.
+const walked_root* root_above(const path_char* given)
+{
+    const size length = path_length(given);
+    const walked_root* nearest = nullptr;
+    for (size i = 0; i < roots_walked; ++i)
+        if (lies_below(walked_roots[i], given, length) && (nearest == nullptr || walked_roots[i].length > nearest->length))
+            nearest = &walked_roots[i];
+    return nearest;
+}
+
+// Reaches the operand given, which lies below the folder walked as root, as the walk reaches what it holds: from
+// that folder, one part at a time, never through a link. Gives the folder it lies in and its name there.
+bool reach_below(const walked_root& root, const path_char* given, held_folder*& parent, path& name, outcome& why,
+                 error& failure)
+{
+    platform::folder at;
+    file_status status;
+    why = outcome::failed_open;
+    if (!platform::open_folder(platform::working_folder(), root.given, true, at, status, failure))
+        return false;
+    if (!(status.identity == root.identity)) {
+        platform::close_folder(at);
+        why = outcome::failed_walked_moved;
+        return false;
+    }
+    size end = path_length(given);
+    while (end > root.length && path::is_separator(given[end - 1]))
+        --end;
+    const path_char itself[] = {'.', 0};  // the folder walked, named again with separators after it
+    name.set(itself);
+    for (size start = root.length;;) {
+        while (start < end && path::is_separator(given[start]))
+            ++start;
+        size stop = start;
+        while (stop < end && !path::is_separator(given[stop]))
+            ++stop;
+        if (stop == start)
+            break;
+        name.set(given + start);
+        name.cut(stop - start);
+        if (stop == end)
+            break;  // the last part, reached from the folder it lies in
+        platform::folder inner;
+        const bool opened = platform::open_folder(at, name.units, false, inner, status, failure);
+        platform::close_folder(at);
+        if (!opened)
+            return false;
+        at = inner;
+        start = stop;
+    }
+    parent = hold_folder(at);
+    return true;
+}
+
+// Reaches the operand given: stores its status, and the folder it is reached from and its name there (a folder, or
+// anything but a file, by its whole path from the working folder). A link named is followed (in place to the file
+// it names, which is then converted where it is); below a folder walked, nothing is.
+bool reach_operand(const run_context& run, const path_char* given, held_folder*& parent, path& name,
+                   file_status& status, bool& below, outcome& why, error& failure)
+{
+    const platform::folder here = platform::working_folder();
+    const walked_root* root = root_above(given);
+    below = root != nullptr;
+    if (below)
+        return reach_below(*root, given, parent, name, why, failure) &&
+               (platform::inspect(parent->opened, name.units, false, status, failure) ||
+                (let_go(parent), parent = nullptr, false));
+    why = outcome::failed_open;
+    if (!platform::inspect(here, given, run.chosen.output_given, status, failure))
+        return false;
+    const path_char* reached = given;
+    if (status.kind == entry_kind::link) {
+        if (!platform::resolve_link(given, names.resolved.units, failure) ||
+            !platform::inspect(here, names.resolved.units, false, status, failure))
+            return false;
+        reached = names.resolved.units;
+    }
+    if (status.kind != entry_kind::file) {
+        why = outcome::failed_too_long;
+        if (!name.set(reached))
+            return false;
+        parent = hold_folder(here);
+        return true;
+    }
+    platform::folder opened;
+    if (!platform::open_parent(reached, opened, name.units, failure))
+        return false;
+    name.length = path_length(name.units);
+    parent = hold_folder(opened);
+    return true;
+}
+
+// Walks the folder name of parent, given as given (below says it lies below a folder walked), with -o into its
+// copy in the output folder.
+void walk_operand(run_context& run, held_folder* parent, const path_char* name, bool below, const path_char* given)
+{
+    const settings& chosen = run.chosen;
+    error failure;
+    platform::folder opened;
+    file_status status;
+    if (!platform::open_folder(parent->opened, name, !below, opened, status, failure)) {
+        if (!run.counting)
+            tell_in_order(given, outcome::failed_list, failure);
+        return;
+    }
+    remember_root(given, status.identity);
+    held_folder* walked = hold_folder(opened);
+    held_folder* mirrored = nullptr;
+    if (!run.counting && !chosen.in_place) {
+        last_part(given, names.part);
+        platform::folder made;
+        if (names.part.length == 0) {
+            mirrored = run.output;
+            share_folder(mirrored);
+        } else if (platform::make_folder(run.output->opened, names.part.units, &status, made, failure)) {
+            mirrored = hold_folder(made);
+        } else {
+            let_go(walked);
+            tell_in_order(given, outcome::failed_make_folder, failure);
+            return;
+        }
+    }
+    walk_folder(run, walked, names.shown, mirrored);
+    let_go(walked);
+    let_go(mirrored);
 }
 
 // Takes the operand given: a file handed out to be converted, a folder walked with -r, anything else told; with
@@ -137,72 +366,40 @@ void take_operand(void* context, const path_char* given)
     run_context& run = *static_cast<run_context*>(context);
     const settings& chosen = run.chosen;
     const bool counting = run.counting;
-    error failure;
     if (!names.shown.set(given)) {
-        tell_in_order(given, outcome::failed_too_long);
-        return;
-    }
-    file_status status;
-    if (!platform::inspect(given, chosen.output_given, status, failure)) {
         if (!counting)
-            tell_in_order(given, outcome::failed_open, failure);
+            tell_in_order(given, outcome::failed_too_long);
         return;
     }
-    names.source.set(given);
-    if (status.kind == entry_kind::link) {
-        // In place, the file that a link names is converted where it is, and the link stays.
-        if (!platform::resolve_link(given, names.source.units, failure) ||
-            !platform::inspect(names.source.units, false, status, failure)) {
-            if (!counting)
-                tell_in_order(given, outcome::failed_open, failure);
-            return;
-        }
-        names.source.length = path_length(names.source.units);
-    }
-    if (chosen.in_place) {
-        names.target.set(names.source.units);
-    } else {
-        last_part(given, names.part);
-        names.target.set(chosen.output_folder);
-        if (names.part.length > 0 && !names.target.join(names.part.units)) {
-            if (!counting)
-                tell_in_order(given, outcome::failed_too_long);
-            return;
-        }
+    held_folder* parent = nullptr;
+    file_status status;
+    bool below = false;
+    outcome why = outcome::failed_open;
+    error failure;
+    if (!reach_operand(run, given, parent, names.name, status, below, why, failure)) {
+        if (!counting)
+            tell_in_order(given, why, failure);
+        return;
     }
     if (status.kind == entry_kind::folder) {
-        if (!chosen.recursive) {
-            if (!counting)
-                tell_in_order(given, outcome::failed_folder_without_r);
-            return;
-        }
-        names.walked.set(names.shown.units);
-        names.mirrored.set(names.target.units);
-        if (!platform::walk_inside(names.walked.units, failure)) {
-            if (!counting)
-                tell_in_order(given, outcome::failed_list, failure);
-            return;
-        }
-        if (!counting && !chosen.in_place && names.part.length > 0 &&
-            !platform::make_folder(names.mirrored.units, names.walked.units, failure)) {
-            tell_in_order(given, outcome::failed_make_folder, failure);
-            return;
-        }
-        walk_folder(run, names.walked, names.mirrored);
-        return;
-    }
-    if (counting) {
+        if (chosen.recursive)
+            walk_operand(run, parent, names.name.units, below, given);
+        else if (!counting)
+            tell_in_order(given, outcome::failed_folder_without_r);
+    } else if (counting) {
         if (status.kind == entry_kind::file) {
             ++run.told.progress.files_found;
             run.told.progress.bytes_found += status.bytes;
         }
-        return;
-    }
-    if (status.kind != entry_kind::file && status.kind != entry_kind::missing) {
+    } else if (status.kind != entry_kind::file && status.kind != entry_kind::missing) {
         tell_in_order(given, note_for_kind(status.kind));
-        return;
+    } else if (chosen.in_place) {
+        convert_later(names.shown, parent, names.name.units, parent, names.name.units, !below);
+    } else {
+        last_part(given, names.part);
+        convert_later(names.shown, parent, names.name.units, run.output, names.part.units, !below);
     }
-    convert_later(names.shown, names.source, names.target, true);
+    let_go(parent);
 }
 
 }  // namespace
@@ -211,7 +408,7 @@ bool outputs_are_safe(const settings& chosen, int argument_count, const path_cha
 {
     error failure;
     file_status out;
-    if (!platform::inspect(chosen.output_folder, true, out, failure)) {
+    if (!platform::inspect(platform::working_folder(), chosen.output_folder, true, out, failure)) {
         tell_in_order(chosen.output_folder, outcome::failed_open, failure);
         return false;
     }
@@ -219,38 +416,47 @@ bool outputs_are_safe(const settings& chosen, int argument_count, const path_cha
         refuse(chosen.output_folder, ": not a folder", nullptr, "");
         return false;
     }
-    operand_check check{chosen, false};
+    operand_check check{chosen, out.identity, false};
     settings seen;
     size operands = 0;
     parse_arguments(argument_count, arguments, seen, check_operand, &check, operands);
     return !check.refused;
 }
 
-bool make_output_folder(const path_char* output_folder)
+held_folder* open_output_folder(const path_char* output_folder, platform::file_identity& identity)
 {
     path making;
     making.set(output_folder);
     error failure;
+    platform::folder opened;
+    file_status status;
+    const platform::folder here = platform::working_folder();
     for (size end = 1; end <= making.length; ++end) {
-        if (end < making.length && !path::is_separator(making.units[end]))
-            continue;
-        if (path::is_separator(making.units[end - 1]))
+        if ((end < making.length && !path::is_separator(making.units[end])) || path::is_separator(making.units[end - 1]))
             continue;
         const path_char kept = making.units[end];
         making.units[end] = 0;
-        file_status status;
-        const bool exists = platform::inspect(making.units, true, status, failure) && status.kind == entry_kind::folder;
-        if (!exists && !platform::make_folder(making.units, nullptr, failure)) {
-            tell_in_order(making.units, outcome::failed_make_folder, failure);
-            return false;
+        const bool exists = platform::inspect(here, making.units, true, status, failure) && status.kind == entry_kind::folder;
+        if (!exists) {
+            if (!platform::make_folder(here, making.units, nullptr, opened, failure)) {
+                tell_in_order(making.units, outcome::failed_make_folder, failure);
+                return nullptr;
+            }
+            platform::close_folder(opened);
         }
         making.units[end] = kept;
     }
-    return true;
+    if (!platform::open_folder(here, output_folder, true, opened, status, failure)) {
+        tell_in_order(output_folder, outcome::failed_make_folder, failure);
+        return nullptr;
+    }
+    identity = status.identity;
+    return hold_folder(opened);
 }
 
 void take_operands(run_context& run, int argument_count, const path_char* const* arguments)
 {
+    roots_walked = 0;
     settings seen;
     size operands = 0;
     parse_arguments(argument_count, arguments, seen, take_operand, &run, operands);

@@ -2,6 +2,7 @@
 #ifndef GSCOUR_FILES_OPERANDS_H
 #define GSCOUR_FILES_OPERANDS_H
 
+#include "held_folders.h"
 #include "options.h"
 #include "platform.h"
 #include "run_context.h"
@@ -10,8 +11,9 @@
 // inside a folder it walks, or where an output would be its own input; returns false after telling why.
 bool outputs_are_safe(const settings& chosen, int argument_count, const platform::path_char* const* arguments);
 
-// Makes the folder output_folder and the folders above it that are missing; returns false after telling why not.
-bool make_output_folder(const platform::path_char* output_folder);
+// Makes the folder output_folder and the folders above it that are missing, and opens it, storing its identity;
+// returns null after telling why not.
+held_folder* open_output_folder(const platform::path_char* output_folder, platform::file_identity& identity);
 
 // Takes each operand among the arguments in turn: a file handed out to be converted, a folder walked with -r,
 // anything else told; with run.counting only counts the files and their bytes.

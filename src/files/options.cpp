@@ -19,6 +19,8 @@ constexpr char help_text[] =
     "  -j, --jobs=N       convert N files at a time (default: one for each processor)\n"
     "  -f, --force        convert files that look like UTF-8 text or binary data too\n"
     "  -v, --verbose      name each file converted, on standard output\n"
+    "      --allow-owner-change\n"
+    "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
@@ -46,13 +48,14 @@ bool read_jobs(const path_char* text, size& jobs)
 
 struct long_option {
     const char* name;
-    char letter;  // the short option it stands for, or 'h' for --help and 'V' for --version
+    char letter;  // the short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change
     bool takes_value;
 };
 
 constexpr long_option long_options[] = {
     {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false}, {"jobs", 'j', true},
     {"force", 'f', false}, {"verbose", 'v', false},  {"help", 'h', false},      {"version", 'V', false},
+    {"allow-owner-change", 'A', false},
 };
 
 // Tells why the arguments are wrong, in one line before the short usage.
@@ -83,6 +86,7 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
     case 'r': chosen.recursive = true; return true;
     case 'f': chosen.force = true; return true;
     case 'v': chosen.verbose = true; return true;
+    case 'A': chosen.allow_owner_change = true; return true;
     case 'j':
         if (read_jobs(value, chosen.jobs))
             return true;

@@ -11,6 +11,7 @@ struct settings {
     bool verbose = false;
     bool in_place = false;
     bool output_given = false;
+    bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
     const platform::path_char* output_folder = nullptr;
     size jobs = 0;  // 0: one for each processor
 };

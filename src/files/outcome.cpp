@@ -21,6 +21,8 @@ const char* outcome_words(outcome what)
     case outcome::failed_temporary: return "cannot write a file beside it";
     case outcome::failed_write: return "write error";
     case outcome::failed_metadata: return "cannot keep its metadata";
+    case outcome::failed_owner:
+        return "cannot give the converted file its owner and group, so left as it is (--allow-owner-change converts it)";
     case outcome::failed_flush: return "cannot flush to disk";
     case outcome::failed_replace: return "cannot replace";
     case outcome::failed_changed: return "changed while being converted; left as it is";
@@ -29,6 +31,8 @@ const char* outcome_words(outcome what)
     case outcome::failed_folder_without_r: return "is a folder (-r walks folders)";
     case outcome::failed_list: return "cannot read the folder";
     case outcome::failed_make_folder: return "cannot make the folder";
+    case outcome::failed_output_folder: return "is the output folder; not walked";
+    case outcome::failed_walked_moved: return "not reached: the folder walked above it was moved or replaced";
     case outcome::failed_too_long: return "name too long";
     case outcome::failed_too_many: return "too many names in one folder";
     case outcome::failed_too_many_outputs:
@@ -42,7 +46,8 @@ bool has_system_reason(outcome what)
     return is_failure(what) && what != outcome::failed_not_file && what != outcome::failed_changed &&
            what != outcome::failed_written_this_run && what != outcome::failed_own_input &&
            what != outcome::failed_folder_without_r && what != outcome::failed_too_long &&
-           what != outcome::failed_too_many && what != outcome::failed_too_many_outputs;
+           what != outcome::failed_too_many && what != outcome::failed_too_many_outputs &&
+           what != outcome::failed_output_folder && what != outcome::failed_walked_moved;
 }
 
 outcome note_for_kind(platform::entry_kind kind)

@@ -50,50 +50,81 @@ inline bool operator==(const file_identity& a, const file_identity& b)
 
 // What the driver knows of a file. modified and changed are the platform's stamps of the last change of the
 // contents and of the file's status (ctime on POSIX, ChangeTime on Windows), compared only for equality: a file
-// whose identity, size, modified or changed differ from before has changed.
+// whose identity, size, modified or changed differ from before has changed. accessed is the time it was last read,
+// in the platform's own unit as modified is. permissions are the mode bits on POSIX (07777), 0 on Windows.
 struct file_status {
     entry_kind kind = entry_kind::missing;
     file_identity identity;
     file_size bytes = 0;
     unsigned long long links = 0;  // hard links to the file
     unsigned long long modified = 0;
+    unsigned long long accessed = 0;
     unsigned long long changed = 0;
+    unsigned permissions = 0;
 };
 
-// The status of what path names, following a link at its end only when follow_links. A path that names
-// nothing gives kind missing and true; false only for another failure (permission denied, a name too long).
-bool inspect(const path_char* path, bool follow_links, file_status& status, error& failure);
+// An open folder, which every step on an entry in it starts from: a descriptor on POSIX; on Windows the
+// folder's one full path, which every step of a file in it uses. no_folder for none.
+using folder = long long;
+inline constexpr folder no_folder = -1;
 
-// The path that the symbolic link at path finally names, with every link resolved, into target
-// (path_capacity units).
+// The folder the process started in, from which the paths given on the command line are reached; never closed.
+folder working_folder();
+
+// Opens the folder that name stands for in parent (from the working folder, name may be a path of several parts,
+// reached as it names them), never through a link at its end unless follow_links, and stores its status.
+// Anything but a folder fails with "Not a directory".
+bool open_folder(folder parent, const path_char* name, bool follow_links, folder& opened, file_status& status,
+                 error& failure);
+
+// Opens the folder that holds the last part of path (a path given on the command line, whose earlier parts are
+// reached as it names them) and copies that last part into name (path_capacity units).
+bool open_parent(const path_char* path, folder& opened, path_char* name, error& failure);
+
+// Closes a folder that open_folder, open_parent or make_folder opened.
+void close_folder(folder which);
+
+// The status of what name stands for in parent, following a link at its end only when follow_links. A name
+// that stands for nothing gives kind missing and true; false only for another failure (permission denied).
+bool inspect(folder parent, const path_char* name, bool follow_links, file_status& status, error& failure);
+
+// The path that the symbolic link at path (a path given on the command line) finally names, with every link
+// resolved, into target (path_capacity units).
 bool resolve_link(const path_char* path, path_char* target, error& failure);
 
-// Opens the regular file at path for reading, following a link at its end only when follow_links, and stores
-// its status. It must never wait: a FIFO or device put there since the walk saw a file is opened without
+// Opens the regular file name in parent for reading, following a link at its end only when follow_links, and
+// stores its status. It must never wait: a FIFO or device put there since the walk saw a file is opened without
 // blocking (O_NONBLOCK) and reported by the status's kind, and the driver closes it unread.
-bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure);
+bool open_input(folder parent, const path_char* name, bool follow_links, handle& opened, file_status& status,
+                error& failure);
 
 // Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file).
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
 
-// Creates a new, empty file for writing (on POSIX readable and writable by its owner alone; on Windows with its
-// folder's security, as any new file there, until replace gives it the target's, where there is one), with a name
-// of its own that no other file has, in the folder of beside (a path whose last part is a file name, which need not
-// exist), and stores its path in temporary (path_capacity units). Its name starts with temporary_prefix, so that a
-// user who finds one left by a killed run knows whose it is, and a walk skips it.
+// Creates a new, empty file for writing in the folder into (on POSIX readable and writable by its owner alone;
+// on Windows with its folder's security, as any new file there, until replace gives it the target's, where there
+// is one), with a name of its own that no other file has, which it stores in name (temporary_name_capacity
+// units). The name starts with temporary_prefix, so that a user who finds one left by a killed run knows whose it
+// is, and a walk skips it. A stop by a signal removes it until replace or remove_file is called for it.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
-bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure);
+inline constexpr size temporary_name_capacity = 48;
+bool create_temporary(folder into, path_char* name, handle& created, error& failure);
 
 // Writes all count bytes, completing short writes; a write that makes no progress fails with the platform's
 // "no space" error.
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure);
 
-// Gives the file to (a temporary file) what it must keep of the open file from: its modification and access
-// times and its permission bits; with everything, also its owner and group where the process may set them (a
-// refusal is not a failure), its extended attributes and ACLs where the file system has them, and on Windows
-// whatever replace then keeps of the original (attributes, security descriptor). The times are set last, after
-// every write.
-bool copy_metadata(handle from, handle to, bool everything, error& failure);
+// What a converted file keeps of its original: a copy its permission bits (set-user-ID, set-group-ID and sticky
+// aside) and its modification and access times; in place also its owner and group, its set-ID bits, extended
+// attributes and ACLs, and on Windows whatever replace then keeps (attributes, security descriptor). In place,
+// a file whose owner or group the process cannot give the converted file is left alone, unless owner_may_change:
+// then it gets what it can, and never the set-ID bits of an owner or group it lost.
+enum class metadata_kept { copy, in_place, owner_may_change };
+enum class metadata_result { kept, owner_not_kept, failed };
+
+// Gives the file to (a temporary file) what it keeps of from, whose status when opened was before (its access
+// time from before it was read), as kept says; the times and the permissions are set last, after every write.
+metadata_result copy_metadata(handle from, const file_status& before, handle to, metadata_kept kept, error& failure);
 
 // Waits until every byte written to the file is on the disk.
 bool flush_file(handle to, error& failure);
@@ -104,33 +135,30 @@ bool identify(handle of, file_identity& identity, error& failure);
 // Closes the file; a failure here (a write the file system reports late) is a failure of the writing.
 bool close_file(handle which, error& failure);
 
-// Puts the closed file at temporary in the place of target in one step, so that target names the old file or
-// the new one at every moment, even after a crash: rename on POSIX, ReplaceFileW (or MoveFileExW where target
-// does not exist) on Windows. temporary and target are in the same folder.
-bool replace(const path_char* temporary, const path_char* target, error& failure);
+// Puts the closed file temporary of the folder within in the place of its entry target in one step, so that
+// target names the old file or the new one at every moment, even after a crash: renameat on POSIX, ReplaceFileW
+// (or MoveFileExW where target does not exist) on Windows.
+bool replace(folder within, const path_char* temporary, const path_char* target, error& failure);
 
-// Removes the file at path: a temporary file after a failure.
-bool remove_file(const path_char* path, error& failure);
+// Removes the file name of the folder within: a temporary file after a failure.
+bool remove_file(folder within, const path_char* name, error& failure);
 
-// Makes the folder at path, whose parent exists, with the permissions that the umask lets; where it mirrors the
-// folder original (null for none), no more of them for its group and others than original gives them, so that a
-// private folder's copy stays private (on POSIX). A folder already there is not a failure, but anything else there
-// (a file, a link even to a folder) fails with "File exists".
-bool make_folder(const path_char* path, const path_char* original, error& failure);
+// Makes the folder name in parent with the permissions that the umask lets, and opens it; where it mirrors a
+// folder whose status is original (null for none), with no more of them for its group and others than
+// original gives them, so that a private folder's copy stays private (on POSIX). A folder already there is not
+// a failure, but anything else there (a file, a link even to a folder) fails with "File exists".
+bool make_folder(folder parent, const path_char* name, const file_status* original, folder& made, error& failure);
 
-// Reads the names in the folder at path, "." and ".." left out, calling take(context, name, kind) once for each
-// with the kind of what the name stands for, never following a link and never opening the entry (a FIFO would
-// block). name holds no separator and ends in a NUL; it lives only for the call. take returns false to stop the
-// listing, which then returns true.
+// Reads the names in the open folder listed, "." and ".." left out, calling take(context, name, kind) once for
+// each with the kind of what the name stands for, never following a link and never opening the entry (a FIFO
+// would block). name holds no separator and ends in a NUL; it lives only for the call. take returns false to stop
+// the listing, which then returns true.
 using name_taker = bool (*)(void* context, const path_char* name, entry_kind kind);
-bool list_folder(const path_char* path, name_taker take, void* context, error& failure);
+bool list_folder(folder listed, name_taker take, void* context, error& failure);
 
-// From now on, every path below the folder at folder (folder, a separator, then more) is reached from that folder
-// one part at a time, never through a symbolic link, and only while folder names the folder it names now: so that
-// a walk, even one that a folder swapped for a link meets, never leaves the tree it was given (on POSIX; Windows
-// does nothing here). Called by the walk for each folder named on the command line and for the output folder,
-// from one thread, while the other threads go on reaching paths below the folders given before.
-bool walk_inside(const path_char* folder, error& failure);
+// A block of count bytes for the driver's lists that grow with the command line, keeping what block (null for a
+// new one) held; null when there is no memory.
+void* more_memory(void* block, size count);
 
 // The system's words for a failure (as strerror or FormatMessageW gives them), in UTF-8 without a line ending,
 // into text; returns its length, at most capacity.

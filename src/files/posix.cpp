@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #endif
 
 static_assert(PATH_MAX <= platform::path_capacity, "realpath writes up to PATH_MAX bytes");
+static_assert(NAME_MAX < platform::path_capacity, "a name fits a path");
 
 namespace {
 
@@ -56,7 +58,9 @@ void describe(const struct stat& facts, platform::file_status& status)
     status.bytes = facts.st_size > 0 ? static_cast<platform::file_size>(facts.st_size) : 0;
     status.links = static_cast<unsigned long long>(facts.st_nlink);
     status.modified = nanoseconds(facts.st_mtim);
+    status.accessed = nanoseconds(facts.st_atim);
     status.changed = nanoseconds(facts.st_ctim);
+    status.permissions = static_cast<unsigned>(facts.st_mode & 07777);
 }
 
 #if defined(__linux__)
@@ -100,27 +104,39 @@ void* run_thread(void* index)
 
 bool output_written = false;
 
-// The temporary files made and not yet renamed or removed, which a stop by a signal removes. The threads and the
-// signal handler share them through atomic operations, as a handler may not wait for a lock.
+// The temporary files made and not yet renamed or removed, each by its folder and name, which a stop by a signal
+// removes. The threads and the signal handler share them through atomic operations, as a handler may not wait for
+// a lock: a slot is claimed by its state, filled, then published.
+struct live_temporary {
+    int state;  // free, claimed or published
+    int folder;
+    char name[platform::temporary_name_capacity];
+};
+enum { slot_free, slot_claimed, slot_published };
 constexpr size most_temporaries = 512;
-const char* live_temporaries[most_temporaries];
+live_temporary live_temporaries[most_temporaries];
 
-void remember_temporary(const char* path)
+void remember_temporary(int folder, const char* name)
 {
-    for (const char*& slot : live_temporaries) {
-        const char* none = nullptr;
-        if (__atomic_compare_exchange_n(&slot, &none, path, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+    for (live_temporary& slot : live_temporaries) {
+        int none = slot_free;
+        if (__atomic_compare_exchange_n(&slot.state, &none, slot_claimed, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) {
+            slot.folder = folder;
+            memcpy(slot.name, name, strlen(name) + 1);
+            __atomic_store_n(&slot.state, slot_published, __ATOMIC_SEQ_CST);
             return;
+        }
     }
 }
 
-void forget_temporary(const char* path)
+void forget_temporary(int folder, const char* name)
 {
-    for (const char*& slot : live_temporaries) {
-        const char* held = path;
-        if (__atomic_compare_exchange_n(&slot, &held, nullptr, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+    for (live_temporary& slot : live_temporaries)
+        if (__atomic_load_n(&slot.state, __ATOMIC_SEQ_CST) == slot_published && slot.folder == folder &&
+            strcmp(slot.name, name) == 0) {
+            __atomic_store_n(&slot.state, slot_free, __ATOMIC_SEQ_CST);
             return;
-    }
+        }
 }
 
 // The signals that stop a run, whether one has come, and how many threads are between making a temporary file and
@@ -140,11 +156,9 @@ extern "C" void stop_on_signal(int number)
     __atomic_store_n(&stopping, 1, __ATOMIC_SEQ_CST);
     while (__atomic_load_n(&making_temporary, __ATOMIC_SEQ_CST) > 0)
         sched_yield();
-    for (const char*& slot : live_temporaries) {
-        const char* path = __atomic_load_n(&slot, __ATOMIC_SEQ_CST);
-        if (path != nullptr)
-            unlink(path);
-    }
+    for (const live_temporary& slot : live_temporaries)
+        if (__atomic_load_n(&slot.state, __ATOMIC_SEQ_CST) == slot_published)
+            unlinkat(slot.folder, slot.name, 0);
     signal(number, SIG_DFL);
     raise(number);
 }
@@ -184,121 +198,79 @@ bool write_all(int descriptor, const void* bytes, size count, platform::error& f
 }
 
 
-// The folders walked: a path below one of them is reached from it one part at a time, never through a symbolic
-// link, so that a folder swapped for a link while the walk goes on leads nowhere outside. The walk only adds
-// to the list, and the threads read it as it grows.
-struct walked_root {
-    const walked_root* next;
-    platform::file_identity identity;
-    size length;
-    char path[1];
-};
-const walked_root* walked_roots = nullptr;
+// Folders are opened only to reach what is in them (O_PATH, where there is one, so that a folder its user may
+// enter but not read still serves); a listing opens its own descriptor.
+#if defined(O_PATH)
+constexpr int folder_access = O_PATH;
+#else
+constexpr int folder_access = O_RDONLY;
+#endif
 
-// Whether the path of length bytes lies below the root (not the root itself).
-bool lies_below(const walked_root& root, const char* path, size length)
+// Opens the folder name in parent; -1 with errno set on failure.
+int open_folder_at(int parent, const char* name, bool follow_links)
 {
-    return root.length < length && memcmp(root.path, path, root.length) == 0 &&
-           (path[root.length] == '/' || (root.length > 0 && root.path[root.length - 1] == '/'));
+    return openat(parent, name, folder_access | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
 }
-
-// The folder that each thread reached last below a folder walked, held open: the files of one folder come one
-// after another, and each is then reached without opening every folder above it again.
-thread_local const walked_root* last_root = nullptr;
-thread_local int last_folder = -1;
-thread_local size last_length = 0;
-thread_local char last_path[platform::path_capacity];
-
-// The folder to reach the last part of path from (AT_FDCWD for a path outside every folder walked), and that
-// last part, copied into name (path_capacity bytes). The folder stays open for the thread's next path.
-bool open_parent(const char* path, int& folder, char* name, platform::error& failure)
-{
-    const walked_root* root = nullptr;
-    const size length = strlen(path);
-    for (const walked_root* at = __atomic_load_n(&walked_roots, __ATOMIC_ACQUIRE); at != nullptr; at = at->next)
-        if (lies_below(*at, path, length) && (root == nullptr || at->length > root->length))
-            root = at;
-    if (root == nullptr) {
-        folder = AT_FDCWD;
-        memcpy(name, path, length + 1);
-        return true;
-    }
-    size end = length;
-    while (end > root->length && path[end - 1] == '/')
-        --end;
-    size start = end;
-    while (start > root->length && path[start - 1] != '/')
-        --start;
-    if (start == end) {
-        name[0] = '.';  // the folder walked itself, named with a separator after it
-        name[1] = '\0';
-    } else {
-        memcpy(name, path + start, end - start);
-        name[end - start] = '\0';
-    }
-    if (root == last_root && start == last_length && memcmp(path, last_path, start) == 0) {
-        folder = last_folder;
-        return true;
-    }
-    // The folder named on the command line may be reached through links, but must still be the one walked.
-    int reaching = open(root->path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat facts;
-    if (reaching < 0 || fstat(reaching, &facts) != 0 ||
-        !(platform::file_identity{static_cast<unsigned long long>(facts.st_dev),
-                                  static_cast<unsigned long long>(facts.st_ino)} == root->identity)) {
-        if (reaching >= 0) {
-            close(reaching);
-            errno = ENOENT;
-        }
-        return failed(failure);
-    }
-    char part[platform::path_capacity];
-    for (size at = root->length; at < start;) {
-        size next = at;
-        while (next < start && path[next] != '/')
-            ++next;
-        memcpy(part, path + at, next - at);
-        part[next - at] = '\0';
-        if (next > at) {
-            const int inner = strcmp(part, "..") == 0
-                                  ? (errno = ELOOP, -1)
-                                  : openat(reaching, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            close(reaching);
-            if (inner < 0)
-                return failed(failure);
-            reaching = inner;
-        }
-        at = next + 1;
-    }
-    if (last_folder >= 0)
-        close(last_folder);
-    last_root = root;
-    last_folder = reaching;
-    last_length = start;
-    memcpy(last_path, path, start);
-    folder = reaching;
-    return true;
-}
-
-// The folder and name that path is reached by.
-struct reached {
-    int folder = AT_FDCWD;
-    char name[platform::path_capacity];
-    bool guarded() const { return folder != AT_FDCWD; }
-    bool open(const char* path, platform::error& failure) { return open_parent(path, folder, name, failure); }
-};
 
 }  // namespace
 
 namespace platform {
 
-bool inspect(const path_char* path, bool follow_links, file_status& status, error& failure)
+folder working_folder() { return AT_FDCWD; }
+
+bool open_folder(folder parent, const path_char* name, bool follow_links, folder& opened, file_status& status,
+                 error& failure)
 {
-    reached place;
-    if (!place.open(path, failure))
-        return false;
+    const int descriptor = open_folder_at(static_cast<int>(parent), name, follow_links);
     struct stat facts;
-    if (fstatat(place.folder, place.name, &facts, follow_links && !place.guarded() ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    if (descriptor < 0)
+        return failed(failure);
+    if (fstat(descriptor, &facts) != 0) {
+        failed(failure);
+        close(descriptor);
+        return false;
+    }
+    describe(facts, status);
+    opened = descriptor;
+    return true;
+}
+
+bool open_parent(const path_char* path, folder& opened, path_char* name, error& failure)
+{
+    const char* slash = strrchr(path, '/');
+    const char* last = slash != nullptr ? slash + 1 : path;
+    const size length = strlen(last);
+    if (length >= path_capacity) {
+        failure.code = ENAMETOOLONG;
+        return false;
+    }
+    char parent[path_capacity];
+    if (slash == nullptr) {
+        parent[0] = '.';
+        parent[1] = '\0';
+    } else {
+        const size kept = slash == path ? 1 : static_cast<size>(slash - path);  // "/name" lies in the root
+        memcpy(parent, path, kept);
+        parent[kept] = '\0';
+    }
+    const int descriptor = open_folder_at(AT_FDCWD, parent, true);
+    if (descriptor < 0)
+        return failed(failure);
+    memcpy(name, last, length + 1);
+    opened = descriptor;
+    return true;
+}
+
+void close_folder(folder which)
+{
+    if (which != AT_FDCWD && which >= 0)
+        close(static_cast<int>(which));
+}
+
+bool inspect(folder parent, const path_char* name, bool follow_links, file_status& status, error& failure)
+{
+    struct stat facts;
+    if (fstatat(static_cast<int>(parent), name, &facts, follow_links ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return failed(failure);
         status = file_status{};
@@ -313,13 +285,11 @@ bool resolve_link(const path_char* path, path_char* target, error& failure)
     return realpath(path, target) != nullptr || failed(failure);
 }
 
-bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure)
+bool open_input(folder parent, const path_char* name, bool follow_links, handle& opened, file_status& status,
+                error& failure)
 {
-    reached place;
-    if (!place.open(path, failure))
-        return false;
-    const int descriptor = openat(place.folder, place.name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                                  (follow_links && !place.guarded() ? 0 : O_NOFOLLOW));
+    const int descriptor = openat(static_cast<int>(parent), name,
+                                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
     if (descriptor < 0)
         return failed(failure);
     struct stat facts;
@@ -342,9 +312,9 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
-// Makes the temporary file name in folder and remembers it by its path, with no stop in between; returns its
-// descriptor, or -1 with errno set.
-int make_remembered_temporary(int folder, const char* name, const char* path)
+// Makes the temporary file name in folder and remembers it, with no stop in between; returns its descriptor, or
+// -1 with errno set.
+int make_remembered_temporary(int into, const char* name)
 {
     sigset_t stops, before;
     sigemptyset(&stops);
@@ -355,32 +325,22 @@ int make_remembered_temporary(int folder, const char* name, const char* path)
     int descriptor = -1;
     errno = EINTR;  // the run is stopping: no new file
     if (__atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0)
-        descriptor = openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        descriptor = openat(into, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     const int failure = errno;
     if (descriptor >= 0)
-        remember_temporary(path);
+        remember_temporary(into, name);
     __atomic_sub_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = failure;
     return descriptor;
 }
 
-bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
+bool create_temporary(folder into, path_char* name, handle& created, error& failure)
 {
     constexpr size unique = 6;  // letters of the name that tell one temporary file from another
     constexpr size prefix = sizeof temporary_prefix - 1;
-    const char* slash = strrchr(beside, '/');
-    const size folder = slash != nullptr ? static_cast<size>(slash - beside) + 1 : 0;
-    if (folder + prefix + unique + 1 > path_capacity) {
-        failure.code = ENAMETOOLONG;
-        return false;
-    }
-    reached place;
-    if (!place.open(beside, failure))
-        return false;
-    memcpy(temporary, beside, folder);
-    memcpy(temporary + folder, temporary_prefix, prefix);
-    char* const name = temporary + folder;
+    static_assert(prefix + unique < temporary_name_capacity, "the name fits");
+    memcpy(name, temporary_prefix, prefix);
     constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static unsigned long long counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -392,7 +352,7 @@ bool create_temporary(const path_char* beside, path_char* temporary, handle& cre
         for (size at = 0; at < unique; ++at, mixed /= sizeof letters - 1)
             name[prefix + at] = letters[mixed % (sizeof letters - 1)];
         name[prefix + unique] = '\0';
-        const int descriptor = make_remembered_temporary(place.folder, name, temporary);
+        const int descriptor = make_remembered_temporary(static_cast<int>(into), name);
         if (descriptor >= 0) {
             created = descriptor;
             return true;
@@ -409,26 +369,43 @@ bool write_file(handle to, const unsigned char* bytes, size count, error& failur
     return write_all(static_cast<int>(to), bytes, count, failure);
 }
 
-bool copy_metadata(handle from, handle to, bool everything, error& failure)
+metadata_result copy_metadata(handle from, const file_status& before, handle to, metadata_kept kept, error& failure)
 {
     const int source = static_cast<int>(from);
     const int copy = static_cast<int>(to);
     struct stat facts;
     if (fstat(source, &facts) != 0)
-        return failed(failure);
-    if (everything) {
-        // Only root may give a file away; a member of the group may still give it the group.
-        if (fchown(copy, facts.st_uid, facts.st_gid) != 0)
+        return failed(failure), metadata_result::failed;
+    mode_t mode = facts.st_mode & 0777;
+    if (kept != metadata_kept::copy) {
+        // Only root may give a file away, and only to a group of its own may a user give it: a file whose owner
+        // or group the copy cannot have is left alone, unless the user lets them change.
+        if (fchown(copy, facts.st_uid, facts.st_gid) == 0) {
+            mode = facts.st_mode & 07777;
+        } else if (kept == metadata_kept::in_place) {
+            return failed(failure), metadata_result::owner_not_kept;
+        } else {
             (void)!fchown(copy, static_cast<uid_t>(-1), facts.st_gid);
+            struct stat given;
+            if (fstat(copy, &given) != 0)
+                return failed(failure), metadata_result::failed;
+            // Set-ID bits only for the owner and group that the file had.
+            mode |= facts.st_mode & 01000;
+            if (given.st_uid == facts.st_uid)
+                mode |= facts.st_mode & 04000;
+            if (given.st_gid == facts.st_gid)
+                mode |= facts.st_mode & 02000;
+        }
         if (!copy_attributes(source, copy, failure))
-            return false;
+            return metadata_result::failed;
     }
-    // After the owner, whose change clears the set-user-ID and set-group-ID bits; a copy gets those bits only in
-    // place, where the owner is the same.
-    if (fchmod(copy, facts.st_mode & (everything ? 07777 : 0777)) != 0)
-        return failed(failure);
-    const timespec times[2] = {facts.st_atim, facts.st_mtim};
-    return futimens(copy, times) == 0 || failed(failure);
+    // The access time from before the reading, which moved it; the permissions after the owner, whose change
+    // clears the set-ID bits, and last, so that the text is written while its owner alone may read it.
+    const timespec times[2] = {{static_cast<time_t>(before.accessed / 1000000000), static_cast<long>(before.accessed % 1000000000)},
+                               facts.st_mtim};
+    if (futimens(copy, times) != 0 || fchmod(copy, mode) != 0)
+        return failed(failure), metadata_result::failed;
+    return metadata_result::kept;
 }
 
 bool flush_file(handle to, error& failure) { return fsync(static_cast<int>(to)) == 0 || failed(failure); }
@@ -447,77 +424,60 @@ bool close_file(handle which, error& failure)
     return close(static_cast<int>(which)) == 0 || failed(failure);
 }
 
-bool replace(const path_char* temporary, const path_char* target, error& failure)
+bool replace(folder within, const path_char* temporary, const path_char* target, error& failure)
 {
-    reached place;
-    if (!place.open(target, failure))
-        return false;
-    const char* slash = strrchr(temporary, '/');
-    if (renameat(place.folder, slash != nullptr ? slash + 1 : temporary, place.folder, place.name) != 0)
+    const int at = static_cast<int>(within);
+    if (renameat(at, temporary, at, target) != 0)
         return failed(failure);
-    forget_temporary(temporary);
+    forget_temporary(at, temporary);
     return true;
 }
 
-bool remove_file(const path_char* path, error& failure)
+bool remove_file(folder within, const path_char* name, error& failure)
 {
-    reached place;
-    if (!place.open(path, failure))
-        return false;
-    if (unlinkat(place.folder, place.name, 0) != 0)
+    const int at = static_cast<int>(within);
+    if (unlinkat(at, name, 0) != 0)
         return failed(failure);
-    forget_temporary(path);
+    forget_temporary(at, name);
     return true;
 }
 
-bool make_folder(const path_char* path, const path_char* original, error& failure)
+bool make_folder(folder parent, const path_char* name, const file_status* original, folder& made, error& failure)
 {
     // Its owner keeps every permission, so that the copies can be written into it.
-    mode_t mode = 0777;
-    struct stat facts;
-    if (original != nullptr) {
-        reached mirrored;
-        mode = mirrored.open(original, failure) &&
-                       fstatat(mirrored.folder, mirrored.name, &facts, mirrored.guarded() ? AT_SYMLINK_NOFOLLOW : 0) == 0
-                   ? (facts.st_mode & 0777) | 0700
-                   : 0700;
-    }
-    reached place;
-    if (!place.open(path, failure))
-        return false;
-    if (mkdirat(place.folder, place.name, mode) == 0)
-        return true;
-    if (errno != EEXIST)
+    const mode_t mode = original != nullptr ? (original->permissions & 0777) | 0700 : 0777;
+    const int at = static_cast<int>(parent);
+    if (mkdirat(at, name, mode) != 0 && errno != EEXIST)
         return failed(failure);
-    if (fstatat(place.folder, place.name, &facts, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(facts.st_mode))
-        return true;
-    failure.code = EEXIST;
-    return false;
+    // What is there already must be a folder, not a link to one, which would lead the copies elsewhere.
+    file_status status;
+    if (!open_folder(parent, name, false, made, status, failure)) {
+        if (failure.code == ENOTDIR || failure.code == ELOOP)
+            failure.code = EEXIST;
+        return false;
+    }
+    return true;
 }
 
-bool list_folder(const path_char* path, name_taker take, void* context, error& failure)
+bool list_folder(folder listed, name_taker take, void* context, error& failure)
 {
-    reached place;
-    if (!place.open(path, failure))
-        return false;
-    const int opened = openat(place.folder, place.name, O_RDONLY | O_DIRECTORY | O_CLOEXEC |
-                                                        (place.guarded() ? O_NOFOLLOW : 0));
+    const int opened = openat(static_cast<int>(listed), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0)
         return failed(failure);
-    DIR* folder = fdopendir(opened);
-    if (folder == nullptr) {
+    DIR* entries = fdopendir(opened);
+    if (entries == nullptr) {
         failed(failure);
         close(opened);
         return false;
     }
     for (;;) {
         errno = 0;
-        const dirent* entry = readdir(folder);
+        const dirent* entry = readdir(entries);
         if (entry == nullptr) {
             const bool ended = errno == 0;
             if (!ended)
                 failed(failure);
-            closedir(folder);
+            closedir(entries);
             return ended;
         }
         const char* name = entry->d_name;
@@ -533,10 +493,11 @@ bool list_folder(const path_char* path, name_taker take, void* context, error& f
         case DT_CHR:
         case DT_BLK: kind = entry_kind::device; break;
         default: {
+            // File systems that keep no kinds in their folders (DT_UNKNOWN) are asked for each entry.
             struct stat facts;
-            if (fstatat(dirfd(folder), name, &facts, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (fstatat(dirfd(entries), name, &facts, AT_SYMLINK_NOFOLLOW) != 0) {
                 failed(failure);
-                closedir(folder);
+                closedir(entries);
                 return false;
             }
             kind = kind_of(facts.st_mode);
@@ -545,32 +506,11 @@ bool list_folder(const path_char* path, name_taker take, void* context, error& f
         if (!take(context, name, kind))
             break;
     }
-    closedir(folder);
+    closedir(entries);
     return true;
 }
 
-bool walk_inside(const path_char* folder, error& failure)
-{
-    struct stat facts;
-    const size length = strlen(folder);
-    // A folder below one walked before is reached as any path below that one is.
-    for (const walked_root* at = walked_roots; at != nullptr; at = at->next)
-        if ((at->length == length && memcmp(at->path, folder, length) == 0) || lies_below(*at, folder, length))
-            return true;
-    auto* root = static_cast<walked_root*>(malloc(sizeof(walked_root) + length));
-    if (root == nullptr)
-        return failed(failure);
-    root->next = walked_roots;
-    // A folder that cannot be seen now has an identity no folder has, and nothing below it is reached.
-    root->identity = stat(folder, &facts) == 0 && S_ISDIR(facts.st_mode)
-                         ? platform::file_identity{static_cast<unsigned long long>(facts.st_dev),
-                                                   static_cast<unsigned long long>(facts.st_ino)}
-                         : platform::file_identity{~0ull, ~0ull};
-    root->length = length;
-    memcpy(root->path, folder, length + 1);
-    __atomic_store_n(&walked_roots, root, __ATOMIC_RELEASE);
-    return true;
-}
+void* more_memory(void* block, size count) { return realloc(block, count); }
 
 size describe_error(const error& failure, char* text, size capacity)
 {
@@ -648,12 +588,27 @@ bool hold_closed_streams()
     return true;
 }
 
+// The walk holds each folder above the file it is at open, two a level with -o: a deep tree may need more
+// descriptors than the usual soft limit, so the run takes what the hard limit lets it.
+void hold_folders_open()
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int main(int argument_count, char** arguments)
 {
     if (!hold_closed_streams())
         return 2;  // with no stream to tell why
     // A reader of -v's list that goes away makes the writing fail, not the process end between two files.
     signal(SIGPIPE, SIG_IGN);
+    // A file too large for the limit the caller set fails as one file, with its temporary file removed, instead
+    // of ending the run.
+    signal(SIGXFSZ, SIG_IGN);
+    hold_folders_open();
     remove_temporaries_on_stop();
     int status = run_gscour_files(argument_count, arguments);
     // A file system may report a failed write only when the file is closed.

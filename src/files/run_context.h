@@ -3,6 +3,7 @@
 #ifndef GSCOUR_FILES_RUN_CONTEXT_H
 #define GSCOUR_FILES_RUN_CONTEXT_H
 
+#include "held_folders.h"
 #include "options.h"
 #include "telling.h"
 
@@ -10,6 +11,8 @@ struct run_context {
     settings chosen;
     teller told;
     bool counting = false;  // the first pass, which only counts the files and bytes that the progress line shows
+    held_folder* output = nullptr;        // with -o, the output folder, open
+    platform::file_identity output_identity;  // and its identity, which no folder walked may have
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,11 +211,40 @@ bool write_text(HANDLE opened, const char* text, size_t count, DWORD& error)
     return true;
 }
 
-}  // namespace
+// An open folder: its one full path, with a separator after it, which every step of a file in it uses. The
+// working folder's is empty: a path from there is made full on its own.
+struct open_folder_path {
+    std::wstring full;
+};
 
-namespace platform {
+open_folder_path working;
 
-bool inspect(const path_char* path, bool follow_links, file_status& status, error& failure)
+const open_folder_path& folder_of(platform::folder which)
+{
+    return *reinterpret_cast<const open_folder_path*>(static_cast<INT_PTR>(which));
+}
+
+platform::folder as_folder(const open_folder_path* which)
+{
+    return static_cast<platform::folder>(reinterpret_cast<INT_PTR>(which));
+}
+
+// The path of the entry name in the folder within.
+std::wstring entry_path(platform::folder within, const wchar_t* name)
+{
+    const open_folder_path& folder = folder_of(within);
+    return folder.full.empty() ? std::wstring(name) : folder.full + name;
+}
+
+using platform::entry_kind;
+using platform::error;
+using platform::file_status;
+using platform::handle;
+using platform::no_handle;
+using platform::path_capacity;
+using platform::path_char;
+
+bool inspect_path(const path_char* path, bool follow_links, file_status& status, error& failure)
 {
     DWORD code = 0;
     const HANDLE opened = open_path(path, FILE_READ_ATTRIBUTES, share_all, follow_links, code);
@@ -233,6 +263,49 @@ bool inspect(const path_char* path, bool follow_links, file_status& status, erro
     return known;
 }
 
+}  // namespace
+
+namespace platform {
+
+folder working_folder() { return as_folder(&working); }
+
+bool open_folder(folder parent, const path_char* name, bool follow_links, folder& opened, file_status& status,
+                 error& failure)
+{
+    const std::wstring path = entry_path(parent, name);
+    if (!inspect_path(path.c_str(), follow_links, status, failure))
+        return false;
+    if (status.kind != entry_kind::folder)
+        return failed(failure, status.kind == entry_kind::missing ? ERROR_PATH_NOT_FOUND : ERROR_DIRECTORY);
+    std::wstring full = extended_path(path.c_str());
+    if (full.back() != L'\\')
+        full += L'\\';
+    opened = as_folder(new open_folder_path{full});
+    return true;
+}
+
+bool open_parent(const path_char* path, folder& opened, path_char* name, error& failure)
+{
+    const std::wstring full = extended_path(path);
+    if (full.empty())
+        return failed(failure, ERROR_BAD_DEVICE);
+    const size_t cut = full.find_last_of(L'\\') + 1;
+    std::copy(full.c_str() + cut, full.c_str() + full.size() + 1, name);
+    opened = as_folder(new open_folder_path{full.substr(0, cut)});
+    return true;
+}
+
+void close_folder(folder which)
+{
+    if (which != working_folder() && which != no_folder)
+        delete &folder_of(which);
+}
+
+bool inspect(folder parent, const path_char* name, bool follow_links, file_status& status, error& failure)
+{
+    return inspect_path(entry_path(parent, name).c_str(), follow_links, status, failure);
+}
+
 bool resolve_link(const path_char* path, path_char* target, error& failure)
 {
     DWORD code = 0;
@@ -248,10 +321,12 @@ bool resolve_link(const path_char* path, path_char* target, error& failure)
 
 // Readers are let in beside, and a rename or deletion, but no writer: while the file is converted no one changes
 // it, and one that another program has open for writing is not opened.
-bool open_input(const path_char* path, bool follow_links, handle& opened, file_status& status, error& failure)
+bool open_input(folder parent, const path_char* name, bool follow_links, handle& opened, file_status& status,
+                error& failure)
 {
     DWORD code = 0;
-    const HANDLE input = open_path(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, follow_links, code);
+    const std::wstring path = entry_path(parent, name);
+    const HANDLE input = open_path(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, follow_links, code);
     if (input == INVALID_HANDLE_VALUE) {
         if (code == ERROR_BAD_DEVICE) {
             // A device name is reported as one and never opened.
@@ -279,24 +354,21 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
-bool create_temporary(const path_char* beside, path_char* temporary, handle& created, error& failure)
+bool create_temporary(folder into, path_char* name, handle& created, error& failure)
 {
     static volatile LONG counter = 0;
-    const std::wstring target = extended_path(beside);
-    if (target.empty())
-        return failed(failure, ERROR_BAD_DEVICE);
-    const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
     for (;;) {
-        const std::wstring name = folder + widen(temporary_prefix, sizeof temporary_prefix - 1) +
-                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                  std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
-        if (name.size() >= path_capacity)
+        const std::wstring own = widen(temporary_prefix, sizeof temporary_prefix - 1) +
+                                 std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
+        const std::wstring path = entry_path(into, own.c_str());
+        if (path.size() >= path_capacity || own.size() >= temporary_name_capacity)
             return failed(failure, ERROR_FILENAME_EXCED_RANGE);
         // Its security descriptor is its folder's, as for any new file there; replace gives it the original's.
-        const HANDLE opened = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
+        const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (opened != INVALID_HANDLE_VALUE) {
-            std::copy(name.c_str(), name.c_str() + name.size() + 1, temporary);
+            std::copy(own.c_str(), own.c_str() + own.size() + 1, name);
             created = as_file(opened);
             return true;
         }
@@ -322,11 +394,13 @@ bool write_file(handle to, const unsigned char* bytes, size count, error& failur
 // Windows keeps a file's permissions in its security descriptor, which ReplaceFileW carries over, and marks it
 // read-only by an attribute: a copy keeps that and the modification time; everything adds the other attributes
 // and the creation and access times.
-bool copy_metadata(handle from, handle to, bool everything, error& failure)
+// The owner is in the security descriptor too: Windows keeps it whatever the user, so none is refused.
+metadata_result copy_metadata(handle from, const file_status&, handle to, metadata_kept which, error& failure)
 {
+    const bool everything = which != metadata_kept::copy;
     FILE_BASIC_INFO original, kept{};
     if (!GetFileInformationByHandleEx(as_handle(from), FileBasicInfo, &original, sizeof original))
-        return failed(failure);
+        return failed(failure), metadata_result::failed;
     kept.LastWriteTime = original.LastWriteTime;
     kept.FileAttributes = original.FileAttributes & (everything ? kept_attributes : FILE_ATTRIBUTE_READONLY);
     if (everything) {
@@ -335,7 +409,9 @@ bool copy_metadata(handle from, handle to, bool everything, error& failure)
     }
     if (kept.FileAttributes == 0)
         kept.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    return SetFileInformationByHandle(as_handle(to), FileBasicInfo, &kept, sizeof kept) || failed(failure);
+    if (!SetFileInformationByHandle(as_handle(to), FileBasicInfo, &kept, sizeof kept))
+        return failed(failure), metadata_result::failed;
+    return metadata_result::kept;
 }
 
 bool flush_file(handle to, error& failure) { return FlushFileBuffers(as_handle(to)) || failed(failure); }
@@ -358,9 +434,10 @@ bool close_file(handle which, error& failure)
 // ReplaceFileW keeps the target's attributes and security descriptor; a read-only target it cannot replace, so
 // that is made writable for the moment, and read-only again if the replacement fails. The result is read-only
 // where the converted text was made so (by copy_metadata), whatever the target's attributes were.
-bool replace(const path_char* temporary, const path_char* target, error& failure)
+bool replace(folder within, const path_char* temporary, const path_char* target, error& failure)
 {
-    const std::wstring from = extended_path(temporary), to = extended_path(target);
+    const std::wstring from = extended_path(entry_path(within, temporary).c_str());
+    const std::wstring to = extended_path(entry_path(within, target).c_str());
     if (from.empty() || to.empty())
         return failed(failure, ERROR_BAD_DEVICE);
     if (GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
@@ -377,9 +454,9 @@ bool replace(const path_char* temporary, const path_char* target, error& failure
     return failed(failure, error);
 }
 
-bool remove_file(const path_char* path, error& failure)
+bool remove_file(folder within, const path_char* name, error& failure)
 {
-    const std::wstring full = extended_path(path);
+    const std::wstring full = extended_path(entry_path(within, name).c_str());
     if (DeleteFileW(full.c_str()))
         return true;
     // A temporary file given the original's read-only attribute.
@@ -389,34 +466,28 @@ bool remove_file(const path_char* path, error& failure)
 }
 
 // A new folder takes its security descriptor from its parent, as any new folder there does.
-bool make_folder(const path_char* path, const path_char*, error& failure)
+bool make_folder(folder parent, const path_char* name, const file_status*, folder& made, error& failure)
 {
-    const std::wstring full = extended_path(path);
+    const std::wstring full = extended_path(entry_path(parent, name).c_str());
     if (full.empty())
         return failed(failure, ERROR_BAD_DEVICE);
-    if (CreateDirectoryW(full.c_str(), nullptr))
-        return true;
-    const DWORD error = GetLastError();
-    if (error != ERROR_ALREADY_EXISTS)
-        return failed(failure, error);
+    if (!CreateDirectoryW(full.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return failed(failure);
     // What is there already must be a folder, not a link to one, which would lead the copies elsewhere.
-    const DWORD attributes = GetFileAttributesW(full.c_str());
-    return (attributes != INVALID_FILE_ATTRIBUTES &&
-            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == FILE_ATTRIBUTE_DIRECTORY) ||
-           failed(failure, ERROR_FILE_EXISTS);
+    file_status status;
+    if (!open_folder(parent, name, false, made, status, failure)) {
+        if (failure.code == ERROR_DIRECTORY)
+            failure.code = ERROR_FILE_EXISTS;
+        return false;
+    }
+    return true;
 }
 
-// Symbolic links, junctions and mount points are links, never followed.
-// Not guarded on Windows yet: only the last part of a path is opened without following a reparse point there.
-bool walk_inside(const path_char*, error&) { return true; }
-
-bool list_folder(const path_char* path, name_taker take, void* context, error& failure)
+bool list_folder(folder listed, name_taker take, void* context, error& failure)
 {
-    const std::wstring full = extended_path(path);
-    if (full.empty())
-        return failed(failure, ERROR_DIRECTORY);
+    const std::wstring full = folder_of(listed).full;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW((full + (full.back() == L'\\' ? L"*" : L"\\*")).c_str(), FindExInfoStandard,
+    const HANDLE search = FindFirstFileExW((full + L"*").c_str(), FindExInfoStandard,
                                            &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return failed(failure);
@@ -438,6 +509,8 @@ bool list_folder(const path_char* path, name_taker take, void* context, error& f
     FindClose(search);
     return error == ERROR_NO_MORE_FILES || error == 0 || failed(failure, error);
 }
+
+void* more_memory(void* block, size count) { return realloc(block, count); }
 
 // Windows' own words, without the full stop and line end it adds.
 size describe_error(const error& failure, char* text, size capacity)
@@ -630,8 +703,18 @@ bool started_by_drop(int count, wchar_t** arguments)
     return alone_on_own_console();
 }
 
+// Whether the dropped item is the folder plain itself, as a second drop with everything in the folder picked
+// (Ctrl+A) holds it.
+bool is_plain_folder(std::wstring item, const std::wstring& plain)
+{
+    while (item.size() > 3 && item.back() == L'\\')
+        item.pop_back();
+    return CompareStringOrdinal(item.data(), static_cast<int>(item.size()), plain.data(), static_cast<int>(plain.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
 // The arguments of a drop: every item, folders walked, converted into copies in the folder plain beside the
-// first, each named as it is done.
+// first, each named as it is done; plain itself is left out with a note.
 std::vector<std::wstring> drop_arguments(int count, wchar_t** arguments, std::wstring& plain)
 {
     std::wstring first = arguments[1];
@@ -639,7 +722,15 @@ std::vector<std::wstring> drop_arguments(int count, wchar_t** arguments, std::ws
         first.pop_back();
     plain = first.substr(0, first.find_last_of(L'\\') + 1) + L"plain";
     std::vector<std::wstring> words{arguments[0], L"-r", L"-v", L"-o", plain};
-    words.insert(words.end(), arguments + 1, arguments + count);
+    for (int i = 1; i < count; ++i) {
+        if (!is_plain_folder(arguments[i], plain)) {
+            words.push_back(arguments[i]);
+            continue;
+        }
+        const std::string note =
+            "gscour-files: " + narrow(plain.data(), plain.size()) + ": skipped: the folder of the plain copies\n";
+        platform::write_error(note.data(), note.size());
+    }
     return words;
 }
 
@@ -663,7 +754,7 @@ int wmain(int count, wchar_t** arguments)
         dropped ? drop_arguments(count, arguments, plain) : expanded_arguments(count, arguments);
     platform::error ignored;
     if (dropped)
-        platform::make_folder(plain.c_str(), nullptr, ignored);  // the driver's own failure to write there tells why
+        CreateDirectoryW(extended_path(plain.c_str()).c_str(), nullptr);  // the driver's own failure to write there tells why
     std::vector<const wchar_t*> pointers;
     for (const std::wstring& word : words)
         pointers.push_back(word.c_str());

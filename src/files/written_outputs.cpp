@@ -11,15 +11,16 @@ size written_outputs::place_of(const platform::file_identity& identity) const
     return at;
 }
 
-bool written_outputs::record(const platform::file_identity& identity)
+bool written_outputs::record(const platform::file_status& file)
 {
-    if (count >= most_kept)
-        return false;
-    const size at = place_of(identity);
+    const size at = place_of(file.identity);
     if (!used[at]) {
+        if (full())
+            return false;
         used[at] = true;
-        identities[at] = identity;
+        identities[at] = file.identity;
         ++count;
     }
+    changed[at] = file.changed;
     return true;
 }

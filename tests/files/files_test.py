@@ -547,7 +547,7 @@ def case_links():
         # Each operand after "tree" lies below it and reaches outside through tree/link.
         reached = ["tree/link/b.txt", "tree/link", "tree/link/deep", "tree/link/deep/c.txt"]
         refusals = [b"gscour-files: tree/link/b.txt: cannot open: Not a directory",
-                    b"gscour-files: tree/link: cannot read the folder: Not a directory",
+                    b"gscour-files: tree/link: skipped: symbolic link",
                     b"gscour-files: tree/link/deep: cannot open: Not a directory",
                     b"gscour-files: tree/link/deep/c.txt: cannot open: Not a directory"]
         for arguments in [["-r", "-i", "tree", *reached], ["-r", "-o", "out", "tree", *reached]]:
@@ -564,9 +564,8 @@ def case_links():
         with open("tree/sub/a.txt", "rb") as f:
             if f.read() != b"e\n":
                 fail("-r -i: tree/sub/a.txt was not converted")
-        # tree/link's own folder in out is made before its walk is refused, and stays empty.
-        if sorted(os.listdir("out")) != ["link", "tree"] or os.listdir("out/link") or \
-                os.listdir("out/tree/sub") != ["a.txt"]:
+        # tree/link, skipped as the walk skips it, gets no folder in out.
+        if sorted(os.listdir("out")) != ["tree"] or os.listdir("out/tree/sub") != ["a.txt"]:
             fail(f"-r -o: out holds {sorted(os.listdir('out'))}")
         # The output folder's own folders: a link put where a folder is to be made under it is never written through.
         os.makedirs("out2/tree")
