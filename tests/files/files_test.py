@@ -9,18 +9,25 @@
   kill       -r -i over 2,000 files killed with SIGKILL at random moments, 20 times: no file is lost, each is
              wholly old or wholly new; then stopped by SIGINT and SIGTERM, which leave no temporary file
   full       -r -i on a file system too small for the converted text (a tmpfs in a mount namespace of its own)
+  mounts     -r -o into a bind mount of a folder inside the tree walked, refused (in a mount namespace)
   read-only  -r -i over a tree with a folder its user may not write to (run as nobody when run as root)
   links      paths below a walked folder that pass through a link to a folder outside it, as a folder swapped
              for a link while the walk goes on would leave them: none is followed, in place or into -o
+  owners     -i as a user who may write the folder but owns not the file, from a working folder on another file
+             system that the user may not write (run as root, which sets the owners and runs the program as
+             another user)
+  calls      the walk on a file system that keeps no entry kinds, and which runs write their files to the disk
+             (through libraries loaded into the program)
 
-A case that cannot run here (no mount namespace, no setpriv, a file system without user attributes or ACLs)
-ends with status 77, which ctest shows as skipped.
+A case that cannot run here (no mount namespace, no setpriv or not root, a file system without user attributes or
+ACLs) ends with status 77, which ctest shows as skipped.
 
 Usage: files_test.py GSCOUR_FILES CASE
 """
 import os
 import pty
 import random
+import resource
 import re
 import shutil
 import signal
@@ -44,6 +51,7 @@ TEXTS = [
     (b"lettre.txt", b"\x91on \x92\n", 0o644, b"aeon AE\n"),
     (b"My old letter.txt", b"Dear \x9a\xa4o\r\n", 0o640, b"Dear Uno\r\n"),
     (b"caf\x82 \xff.txt", b"\xc4\xc4\xbf\r\n", 0o644, b"   \r\n"),
+    (b"cafe.txt", b"\x9b 2\n", 0o644, b"  2\n"),  # before "caf\x82 ...": names are sorted as unsigned bytes
     (b".hidden", b"\x87a\n", 0o644, b"ca\n"),
     (b"two\nlines.txt", b"\x8d\n", 0o644, b"i\n"),
     (b"Sub/Deeper/notes.txt", b"\x84\x94\x81\x1a", 0o664, b"aou "),
@@ -150,12 +158,29 @@ def case_tree():
         os.chdir(scratch)
         make_tree(b"tree")
         result = run(["-r", "-o", "out", "tree"])
+        # The access time is the original's from before it was read, which moved it (read before reading them).
+        moved = [name for name, _, _, _ in TEXTS if os.stat(os.path.join(b"out/tree", name)).st_atime != DATE]
+        if moved:
+            fail(f"-r -o: the copies of {moved!r} are not dated as their originals were last read")
         check_tree_run(result, b"out/tree", False, HARD_LINKED[3], "-r -o")
         for name in [n for n, _, _ in SKIPPED_FILES] + [LINK[0]]:
             if os.path.lexists(os.path.join(b"out/tree", name)):
                 fail(f"-r -o: the skipped {name!r} was written")
         if result.stdout:
             fail(f"-r -o: wrote {result.stdout!r} without -v")
+
+        # A copy is the runner's, with none of the set-ID bits of a program's; in place those stay.
+        with open(b"setid.txt", "wb") as f:
+            f.write(b"\x82\n")
+        os.chmod(b"setid.txt", 0o6755)
+        result = run(["-o", "setid-out", "setid.txt"])
+        facts = os.stat(b"setid-out/setid.txt")
+        if result.returncode != 0 or stat.S_IMODE(facts.st_mode) != 0o755 or facts.st_uid != os.geteuid():
+            fail(f"-o of a set-ID file: status {result.returncode}, mode {stat.S_IMODE(facts.st_mode):o}, "
+                 f"owner {facts.st_uid}")
+        result = run(["-i", "setid.txt"])
+        if result.returncode != 0 or stat.S_IMODE(os.stat(b"setid.txt").st_mode) != 0o6755:
+            fail(f"-i of a set-ID file: status {result.returncode}, mode {os.stat(b'setid.txt').st_mode:o}")
 
         # -f converts what looks like UTF-8 text or binary data, byte by byte as any other file.
         forced = [(name, data) for name, data, _ in SKIPPED_FILES if name in (b"modern.txt", b"Sub/picture.png")]
@@ -170,7 +195,7 @@ def case_tree():
         # Run again: every output is replaced, and -v names each file converted, in the order of the walk.
         result = run(["-r", "-v", "-j", "3", "--output=out", "tree"])
         wanted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
-                                          b"Sub/Deeper/two.txt", b"Sub/one.txt", b"caf\\x82 \\xFF.txt",
+                                          b"Sub/Deeper/two.txt", b"Sub/one.txt", b"cafe.txt", b"caf\\x82 \\xFF.txt",
                                           b"lettre.txt", b"two\\x0Alines.txt"]]
         if result.returncode != 0 or result.stdout.splitlines() != wanted:
             fail(f"-r -v -o again: status {result.returncode}, it named {result.stdout.splitlines()!r}")
@@ -195,11 +220,11 @@ def case_tree():
         # On a terminal a progress line counts the files, and is blanked out before the notes and at the end.
         shown = on_terminal(["-r", "-o", "out3", "tree"])
         blanked = re.sub(rb"\r +\r", b"", shown)
-        lines = re.sub(rb"\rgscour-files: \d+ of 12 files, 0 of 0 MiB *", b"", blanked)
-        if b"\rgscour-files: 1 of 12 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
+        lines = re.sub(rb"\rgscour-files: \d+ of 13 files, 0 of 0 MiB *", b"", blanked)
+        if b"\rgscour-files: 1 of 13 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
                 or b"\r" in lines:
             fail(f"-r -o on a terminal: it showed {shown!r}")
-        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 12 files", shown))[-1]
+        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 13 files", shown))[-1]
         if not re.search(rb"\r +\r", shown[last_draw.end():]):
             fail(f"-r -o on a terminal: the progress line was left standing: {shown!r}")
 
@@ -259,6 +284,8 @@ def case_refusals():
         cases = [
             (["-r", "-o", "docs/out", "docs"], 2,
              [b"gscour-files: docs/out: lies inside docs, which is walked; nothing written"]),
+            (["-r", "-o", "docs", "docs"], 2,
+             [b"gscour-files: docs: lies inside docs, which is walked; nothing written"]),
             (["-r", "-o", "docs/out/new/deeper", "docs/"], 2,
              [b"gscour-files: docs/out/new/deeper: lies inside docs/, which is walked; nothing written"]),
             (["-o", "docs", "docs/a.txt"], 2,
@@ -325,6 +352,41 @@ def case_refusals():
                 fail("a growing file: it was converted")
         if [n for n in os.listdir(".") if n.startswith(".gscour-files-")]:
             fail("a growing file: a temporary file was left")
+
+        # A file whose status alone changes while it is converted (its dates set again to what they were, as a
+        # restore of a backup does) is told and left as it is too.
+        with open("restored.txt", "wb") as f:
+            f.write(b"\x82\n" * (8 * 1024 * 1024))
+        toucher = subprocess.Popen([sys.executable, "-c", "import os\nwhile not os.path.exists('stop2'):\n"
+                                    f"    os.utime('restored.txt', ({DATE}, {DATE}))\n"
+                                    "    open('touching', 'w').close()"])
+        try:
+            while not os.path.exists("touching"):
+                time.sleep(0.01)
+            result = run(["-j", "1", "-i", "restored.txt"], timeout=120)
+        finally:
+            open("stop2", "w").close()
+            toucher.wait()
+        wanted = [b"gscour-files: restored.txt: changed while being converted; left as it is"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted:
+            fail(f"a file whose status changed: status {result.returncode}, {result.stderr!r}")
+
+        # A file too large for the caller's limit on file sizes fails alone, its temporary file removed.
+        with open("large.txt", "wb") as f:
+            f.write(b"\x82\t" * 65536)
+        with open("small.txt", "wb") as f:
+            f.write(b"\x8a\n")
+        limit = 100 * 1024
+        result = run(["-j", "1", "-i", "large.txt", "small.txt"],
+                     preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit)))
+        wanted = [b"gscour-files: large.txt: write error: File too large"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted:
+            fail(f"a file size limit: status {result.returncode}, {result.stderr!r}")
+        with open("small.txt", "rb") as f:
+            if f.read() != b"e\n":
+                fail("a file size limit: the small file was not converted")
+        if [n for n in os.listdir(".") if n.startswith(".gscour-files-")]:
+            fail("a file size limit: a temporary file was left")
 
         # A missing file fails with the system's words; the others are still done.
         result = run(["-o", "out2", "missing.txt", "other/a.txt"])
@@ -437,12 +499,20 @@ def case_kill():
                     data = f.read()
                 if data != old and data != new:
                     fail(f"round {round_number}: {name} is neither old nor new ({len(data)} bytes)")
+            # A temporary file is its owner's alone while its text is written: only a whole one has the mode.
+            news = {new for _, new in contents.values()}
+            for name in [n for n in names if n.startswith(".gscour-files-")]:
+                path = os.path.join(folder, name)
+                with open(path, "rb") as f:
+                    whole = f.read() in news
+                if stat.S_IMODE(os.stat(path).st_mode) != 0o600 and not whole:
+                    fail(f"round {round_number}: {name}, half written, has mode {os.stat(path).st_mode:o}")
             strangers = [n for n in names if not n.startswith("F") and not n.startswith(".gscour-files-")]
             if strangers:
                 fail(f"round {round_number}: {strangers!r} appeared")
             shutil.rmtree(folder)
         # Stopped by Ctrl-C or a plain kill, it also removes its temporary files.
-        for round_number, stop in enumerate([signal.SIGINT, signal.SIGTERM, signal.SIGINT, signal.SIGTERM]):
+        for round_number, stop in enumerate([signal.SIGINT, signal.SIGTERM, signal.SIGHUP] * 2):
             folder = os.path.join(scratch, f"stopped{round_number}")
             contents = write_files(folder, count, 100 + round_number)
             process = subprocess.Popen([PROGRAM, "-r", "-i", folder], stderr=subprocess.PIPE)
@@ -457,33 +527,26 @@ def case_kill():
                     if f.read() not in (old, new):
                         fail(f"stopped by {stop.name}: {name} is neither old nor new")
             shutil.rmtree(folder)
+        # Three runs over one tree at once: a file another run converted meanwhile may be told to have changed,
+        # but none is taken for one of this run's own, though the numbers of the files freed are taken again.
+        folder = os.path.join(scratch, "shared")
+        contents = write_files(folder, count, 200)
+        runs = [subprocess.Popen([PROGRAM, "-r", "-i", folder], stderr=subprocess.PIPE) for _ in range(3)]
+        told = b"".join(process.communicate()[1] for process in runs)
+        if b"already converted by this run" in told:
+            fail(f"three runs at once: {told.count(b'already converted')} files told as converted by the same run")
+        for name, (_, new) in contents.items():
+            with open(name, "rb") as f:
+                if f.read() != new:
+                    fail(f"three runs at once: {name} is not converted")
     print(f"{rounds} runs over {count} files killed at random in their first {whole:.2f} s: none lost or torn")
 
 
-def case_full():
-    """Re-runs this case inside a mount namespace of its own, where a tmpfs of 1 MiB can be mounted."""
+def in_mount_namespace(case, work):
+    """Runs work(folder) in a mount namespace of its own, where this case re-runs itself: there it may mount file
+    systems on folder, a scratch folder that the namespace takes with it when it ends."""
     if os.environ.get("GSCOUR_FILES_IN_NAMESPACE"):
-        folder = sys.argv[3]
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", folder], check=True)
-        # Half a megabyte that becomes more than the space left: tabs, eight spaces each; and a small file.
-        big = b"\x82\t" * (256 * 1024)
-        names = {os.path.join(folder, "BIG.TXT"): big, os.path.join(folder, "small.txt"): b"\x8a\n"}
-        for name, data in names.items():
-            with open(name, "wb") as f:
-                f.write(data)
-        # One at a time: in parallel the small file may be written while the big one fills the disk, and fail too.
-        result = run(["-j", "1", "-r", "-i", folder])
-        wanted = [f"gscour-files: {folder}/BIG.TXT: write error: No space left on device".encode()]
-        if result.returncode != 2 or result.stderr.splitlines() != wanted:
-            fail(f"a full disk: status {result.returncode}, {result.stderr!r}")
-        with open(os.path.join(folder, "BIG.TXT"), "rb") as f:
-            if f.read() != big:
-                fail("a full disk: the original was changed")
-        with open(os.path.join(folder, "small.txt"), "rb") as f:
-            if f.read() != b"e\n":
-                fail("a full disk: the small file was not converted")
-        if sorted(os.listdir(folder)) != ["BIG.TXT", "small.txt"]:
-            fail(f"a full disk: left {os.listdir(folder)!r}")
+        work(sys.argv[3])
         return
     unshare = shutil.which("unshare")
     with tempfile.TemporaryDirectory() as scratch:
@@ -494,11 +557,60 @@ def case_full():
             probe = subprocess.run([unshare, *flags, "mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", scratch],
                                    capture_output=True)
             if probe.returncode == 0:
-                result = subprocess.run([unshare, *flags, sys.executable, __file__, PROGRAM, "full", scratch],
+                result = subprocess.run([unshare, *flags, sys.executable, __file__, PROGRAM, case, scratch],
                                         env=environment)
                 sys.exit(result.returncode)
     print("skipped: no mount namespace with a tmpfs can be made here (unshare -m, unshare -r -m)")
     sys.exit(SKIPPED)
+
+
+def full_disk(folder):
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", folder], check=True)
+    # Half a megabyte that becomes more than the space left: tabs, eight spaces each; and a small file.
+    big = b"\x82\t" * (256 * 1024)
+    names = {os.path.join(folder, "BIG.TXT"): big, os.path.join(folder, "small.txt"): b"\x8a\n"}
+    for name, data in names.items():
+        with open(name, "wb") as f:
+            f.write(data)
+    # One at a time: in parallel the small file may be written while the big one fills the disk, and fail too.
+    result = run(["-j", "1", "-r", "-i", folder])
+    wanted = [f"gscour-files: {folder}/BIG.TXT: write error: No space left on device".encode()]
+    if result.returncode != 2 or result.stderr.splitlines() != wanted:
+        fail(f"a full disk: status {result.returncode}, {result.stderr!r}")
+    with open(os.path.join(folder, "BIG.TXT"), "rb") as f:
+        if f.read() != big:
+            fail("a full disk: the original was changed")
+    with open(os.path.join(folder, "small.txt"), "rb") as f:
+        if f.read() != b"e\n":
+            fail("a full disk: the small file was not converted")
+    if sorted(os.listdir(folder)) != ["BIG.TXT", "small.txt"]:
+        fail(f"a full disk: left {os.listdir(folder)!r}")
+
+
+def bind_mounted_output(folder):
+    """The output folder is a bind mount of a folder inside the tree: its parents lead elsewhere, but it is inside."""
+    os.chdir(folder)
+    os.makedirs("tree/sub/deeper")
+    os.makedirs("mnt/out")
+    with open("tree/sub/deeper/a.txt", "wb") as f:
+        f.write(b"\x82\n")
+    subprocess.run(["mount", "--bind", "tree/sub", "mnt/out"], check=True)
+    for arguments, inside in [(["-r", "-o", "mnt/out", "tree"], "mnt/out"),
+                              (["-r", "-o", "mnt/out/deeper/new", "tree"], "mnt/out/deeper/new")]:
+        result = run(arguments)
+        wanted = [f"gscour-files: {inside}: lies inside tree, which is walked; nothing written".encode()]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted:
+            fail(f"{arguments}: status {result.returncode}, {result.stderr!r}")
+        if sorted(os.listdir("tree/sub")) != ["deeper"] or os.listdir("tree/sub/deeper") != ["a.txt"]:
+            fail(f"{arguments}: wrote into the tree: {os.listdir('tree/sub')!r}")
+
+
+def case_full():
+    in_mount_namespace("full", full_disk)
+
+
+def case_mounts():
+    in_mount_namespace("mounts", bind_mounted_output)
 
 
 def case_read_only():
@@ -577,8 +689,96 @@ def case_links():
             fail(f"-o through a link: wrote into the folder outside: {os.listdir('outside')}")
 
 
+def another_file_system(scratch):
+    """A folder for the working folder: on a file system other than scratch's where there is one (/dev/shm)."""
+    shm = "/dev/shm"
+    if os.path.isdir(shm) and os.stat(shm).st_dev != os.stat(scratch).st_dev:
+        return tempfile.TemporaryDirectory(dir=shm)
+    return tempfile.TemporaryDirectory()
+
+
+def case_owners():
+    setpriv = shutil.which("setpriv")
+    if os.geteuid() != 0 or setpriv is None:
+        print("skipped: needs root, to give files to other users, and setpriv (Debian package util-linux)")
+        sys.exit(SKIPPED)
+    user = 2001
+    as_user = [setpriv, f"--reuid={user}", f"--regid={user}", "--clear-groups"]
+    with tempfile.TemporaryDirectory() as scratch, another_file_system(scratch) as elsewhere:
+        os.chmod(scratch, 0o755)
+        shared = os.path.join(scratch, "shared")
+        os.makedirs(shared)
+        os.chown(shared, user, user)
+        # name: owner, group, mode; the user's own file, then three that the user may not give their owner or group.
+        files = {"mine.txt": (user, user, 0o640), "theirs.txt": (1001, 3000, 0o644),
+                 "group.txt": (1001, 4000, 0o664), "program.txt": (0, 0, 0o4755)}
+        for name, (owner, group, mode) in files.items():
+            path = os.path.join(shared, name)
+            with open(path, "wb") as f:
+                f.write(b"\x82\n")
+            os.chown(path, owner, group)
+            os.chmod(path, mode)
+        # The working folder, on another file system, is one the user may not write; a link there names a file.
+        os.chmod(elsewhere, 0o755)
+        os.symlink(os.path.join(shared, "mine.txt"), os.path.join(elsewhere, "link.txt"))
+        names = [os.path.join(shared, name) for name in files]
+        result = subprocess.run([*as_user, PROGRAM, "-j", "1", "-i", *names], cwd=elsewhere, capture_output=True)
+        refused = [f"gscour-files: {os.path.join(shared, name)}: cannot give the converted file its owner and group, so "
+                   "left as it is (--allow-owner-change converts it): Operation not permitted".encode()
+                   for name in files if name != "mine.txt"]
+        check_lines(result, refused, "-i of others' files")
+        if result.returncode != 2:
+            fail(f"-i of others' files: status {result.returncode}")
+        for name, (owner, group, mode) in files.items():
+            facts = os.stat(os.path.join(shared, name))
+            with open(os.path.join(shared, name), "rb") as f:
+                data = f.read()
+            if (facts.st_uid, facts.st_gid, stat.S_IMODE(facts.st_mode)) != (owner, group, mode) or \
+                    data != (b"e\n" if name == "mine.txt" else b"\x82\n"):
+                fail(f"-i of others' files: {name} is {facts.st_uid}:{facts.st_gid} {facts.st_mode:o}, {data!r}")
+        # Through the link, from the working folder: the file it names is converted where it is.
+        with open(os.path.join(shared, "mine.txt"), "wb") as f:
+            f.write(b"\x8a\n")
+        result = subprocess.run([*as_user, PROGRAM, "-i", "link.txt"], cwd=elsewhere, capture_output=True)
+        with open(os.path.join(shared, "mine.txt"), "rb") as f:
+            if result.returncode != 0 or result.stderr or f.read() != b"e\n":
+                fail(f"-i of a link: status {result.returncode}, {result.stderr!r}")
+        # Let change, the files become the user's, with no set-ID bit of another's.
+        result = subprocess.run([*as_user, PROGRAM, "--allow-owner-change", "-i", *names[1:]], cwd=elsewhere,
+                                capture_output=True)
+        if result.returncode != 0 or result.stderr:
+            fail(f"--allow-owner-change: status {result.returncode}, {result.stderr!r}")
+        for name, mode in [("theirs.txt", 0o644), ("group.txt", 0o664), ("program.txt", 0o755)]:
+            facts = os.stat(os.path.join(shared, name))
+            if (facts.st_uid, facts.st_gid, stat.S_IMODE(facts.st_mode)) != (user, user, mode):
+                fail(f"--allow-owner-change: {name} is {facts.st_uid}:{facts.st_gid} {facts.st_mode:o}")
+        left = [n for folder in (shared, elsewhere) for n in os.listdir(folder) if n.startswith(".gscour-files-")]
+        if sorted(os.listdir(elsewhere)) != ["link.txt"] or left:
+            fail(f"-i from another folder left {left!r} and {os.listdir(elsewhere)!r}")
+
+
+def case_calls():
+    environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        make_tree(b"tree")
+        # Where the folders say DT_UNKNOWN for every entry, the walk asks each entry's kind: folders are walked.
+        result = run(["-r", "-o", "out", "tree"], env=dict(environment, LD_PRELOAD=os.environ["GSCOUR_NO_ENTRY_KINDS"]))
+        check_tree_run(result, b"out/tree", False, HARD_LINKED[3], "-r -o without entry kinds")
+        # In place each file converted is on the disk before it takes the original's place; copies are not flushed.
+        flushes = dict(environment, LD_PRELOAD=os.environ["GSCOUR_COUNT_FLUSHES"], GSCOUR_FLUSH_LOG="flushes")
+        for arguments, wanted in [(["-r", "-o", "out2", "tree"], 0), (["-r", "-i", "tree"], len(TEXTS))]:
+            if os.path.exists("flushes"):
+                os.remove("flushes")
+            result = run(arguments, env=flushes)
+            flushed = open("flushes").read().count("flushed") if os.path.exists("flushes") else 0
+            if result.returncode != 0 or flushed != wanted:
+                fail(f"{arguments}: status {result.returncode}, {flushed} files flushed, not {wanted}")
+
+
 CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
-         "kill": case_kill, "full": case_full, "read-only": case_read_only, "links": case_links}
+         "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
+         "links": case_links, "owners": case_owners, "calls": case_calls}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()

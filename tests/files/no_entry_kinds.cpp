@@ -1,0 +1,30 @@
+// Loaded into gscour-files by its tests (LD_PRELOAD): every folder entry read says DT_UNKNOWN, as on the file
+// systems that keep no kinds in their folders, so that the walk must ask for each entry's kind.
+#include <dirent.h>
+#include <dlfcn.h>
+
+namespace {
+
+template <typename entry>
+entry* unknown_kind(entry* read)
+{
+    if (read != nullptr)
+        read->d_type = DT_UNKNOWN;
+    return read;
+}
+
+}  // namespace
+
+extern "C" dirent* readdir(DIR* folder)
+{
+    static const auto next = reinterpret_cast<dirent* (*)(DIR*)>(dlsym(RTLD_NEXT, "readdir"));
+    return unknown_kind(next(folder));
+}
+
+#if defined(__GLIBC__)
+extern "C" dirent64* readdir64(DIR* folder)
+{
+    static const auto next = reinterpret_cast<dirent64* (*)(DIR*)>(dlsym(RTLD_NEXT, "readdir64"));
+    return unknown_kind(next(folder));
+}
+#endif
