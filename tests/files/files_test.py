@@ -504,8 +504,8 @@ def case_kill():
             for name in [n for n in names if n.startswith(".gscour-files-")]:
                 path = os.path.join(folder, name)
                 with open(path, "rb") as f:
-                    whole = f.read() in news
-                if stat.S_IMODE(os.stat(path).st_mode) != 0o600 and not whole:
+                    complete = f.read() in news
+                if stat.S_IMODE(os.stat(path).st_mode) != 0o600 and not complete:
                     fail(f"round {round_number}: {name}, half written, has mode {os.stat(path).st_mode:o}")
             strangers = [n for n in names if not n.startswith("F") and not n.startswith(".gscour-files-")]
             if strangers:
@@ -515,7 +515,10 @@ def case_kill():
         for round_number, stop in enumerate([signal.SIGINT, signal.SIGTERM, signal.SIGHUP] * 2):
             folder = os.path.join(scratch, f"stopped{round_number}")
             contents = write_files(folder, count, 100 + round_number)
-            process = subprocess.Popen([PROGRAM, "-r", "-i", folder], stderr=subprocess.PIPE)
+            # Started with the signal's default action, which a caller that ignores it (nohup, a background job of
+            # a shell) would pass on, and which the program then keeps.
+            process = subprocess.Popen([PROGRAM, "-r", "-i", folder], stderr=subprocess.PIPE,
+                                       preexec_fn=lambda: signal.signal(stop, signal.SIG_DFL))
             time.sleep(rng.uniform(0, whole))
             process.send_signal(stop)
             process.communicate()
