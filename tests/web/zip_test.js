@@ -108,6 +108,35 @@ test("names that would meet on a case-blind or normalizing file system are numbe
     }
 });
 
+// Picked names whose parts pass 255 bytes of UTF-8, or would with a number, each list given to one ZipNames.
+const long_names = [
+    // 255 bytes each, the same but for case: " (2)" takes four bytes from the name before ".txt".
+    [["A" + "a".repeat(250) + ".txt", "a".repeat(251) + ".txt"],
+     ["A" + "a".repeat(250) + ".txt", "a".repeat(247) + " (2).txt"]],
+    // Two bytes a letter: 247 bytes before " (2).txt" hold 123 letters, not half of the 124th.
+    [["é".repeat(125) + ".txt", "É".repeat(125) + ".txt"], ["é".repeat(125) + ".txt", "É".repeat(123) + " (2).txt"]],
+    // Four bytes a surrogate pair: 61 whole ones, never the first half of the 62nd.
+    [["😀".repeat(62) + ".txt", "😀".repeat(62) + ".txt"], ["😀".repeat(62) + ".txt", "😀".repeat(61) + " (2).txt"]],
+    // "E" and a combining acute accent, three bytes: the 83rd "E" goes with its accent.
+    [["E\u0301".repeat(83) + ".txt", "e\u0301".repeat(83) + ".txt"],
+     ["E\u0301".repeat(83) + ".txt", "e\u0301".repeat(82) + " (2).txt"]],
+    // 100 letters of three bytes, as NTFS allows (255 UTF-16 units), in a file's name and a folder's.
+    [["漢".repeat(100) + ".txt", "漢".repeat(100) + "/a.txt"], ["漢".repeat(83) + ".txt", "漢".repeat(85) + "/a.txt"]],
+    [["漢".repeat(100) + ".txt", "漢".repeat(100) + ".TXT"], ["漢".repeat(83) + ".txt", "漢".repeat(82) + " (2).TXT"]],
+    // An extension that leaves no room is cut as the rest of the name.
+    [["a." + "b".repeat(300)], ["a." + "b".repeat(253)]],
+    // A cut that leaves trailing spaces, or a device's name, is made safe again.
+    [["con" + " ".repeat(300) + "x"], ["_con"]],
+    [["conabc." + "e".repeat(251)], ["co." + "e".repeat(251)]],
+];
+
+test("a part past 255 bytes of UTF-8 is cut before its number and extension, between whole characters", () => {
+    for (const [picked, entries] of long_names) {
+        const names = new ZipNames();
+        assert.deepStrictEqual(picked.map((name) => names.name_for(name)), entries, JSON.stringify(picked));
+    }
+});
+
 test("CRC-32: the check value, continued across pieces", () => {
     assert.strictEqual(crc32(Buffer.from("123456789")), 0xcbf43926);
     assert.strictEqual(crc32(Buffer.from("6789"), crc32(Buffer.from("12345"))), 0xcbf43926);
@@ -198,6 +227,32 @@ test("a zip whose last entry starts past 4 GiB, as a sparse file, is read by the
         const tested = run("unzip", ["-tq", zip_path]);
         if (tested !== null)
             assert.match(tested, /No errors detected/);
+    });
+});
+
+test("names cut to 255 bytes extract on this file system", async (t) => {
+    const names = new ZipNames();
+    const entries = long_names.flatMap(([picked]) => picked).map((name) => names.name_for(name));
+    await in_scratch(async (folder) => {
+        const zip_path = path.join(folder, "long.zip");
+        write_zip(zip_path, entries.map((name) => ({ name, data: Buffer.from(name) })));
+        const extractors = [
+            ["unzip", ["-q", zip_path, "-d", path.join(folder, "unzip")]],
+            [process.env.PYTHON || "python3",
+             ["-c", "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])", zip_path,
+              path.join(folder, "python3")]],
+        ];
+        const checked = [];
+        for (const [program, args] of extractors) {
+            if (run(program, args) === null)
+                continue;
+            checked.push(program);
+            const out = args[args.length - 1];
+            for (const name of entries)
+                assert.strictEqual(fs.readFileSync(path.join(out, name), "utf8"), name, `${program} extracts it`);
+        }
+        if (checked.length === 0)
+            skip(t, "neither unzip nor python3 is installed");
     });
 });
 
