@@ -101,6 +101,13 @@ test("names that would meet on a case-blind or normalizing file system are numbe
         [["e\u0301.txt", "\u00e9.txt"], ["e\u0301.txt", "\u00e9 (2).txt"]],
         [["CON", "_con"], ["_CON", "_con (2)"]],
         [["x.txt", "x.txt", "x (2).txt"], ["x.txt", "x (2).txt", "x (2) (2).txt"]],
+        // NTFS uppercases "ς" and "σ" alike, and "ı" as it does "i"; APFS folds "ß", "ẞ" and "ﬁ" in full.
+        [["σ.txt", "ς.txt", "Σ.TXT"], ["σ.txt", "ς (2).txt", "Σ (3).TXT"]],
+        [["ı.txt", "I.txt"], ["ı.txt", "I (2).txt"]],
+        [["ß.txt", "ss.txt", "SS.txt", "ẞ.txt"], ["ß.txt", "ss (2).txt", "SS (3).txt", "ẞ (4).txt"]],
+        [["ﬁle.txt", "file.txt"], ["ﬁle.txt", "file (2).txt"]],
+        // Neither joins a dotted capital I with i, nor a letter with its accented form.
+        [["i.txt", "İ.txt", "e.txt", "é.txt"], ["i.txt", "İ.txt", "e.txt", "é.txt"]],
     ];
     for (const [picked, entries] of cases) {
         const names = new ZipNames();

@@ -71,8 +71,13 @@ class ZipNames {
         this.taken = new Map();  // folded entry path -> "file" or "folder"
     }
 
+    // NTFS holds two names as one where each UTF-16 unit uppercases alike one to one ("ı" and "i" both to "I",
+    // "ς" and "σ" to "Σ"), normalization aside; APFS where their canonical caseless forms meet (decomposed and
+    // fully case folded, so "ß", "ẞ" and "ss", "ﬁ" and "fi" meet), HFS+ by an older, simpler fold. Decomposed,
+    // lowered, raised and lowered again (first lowered for "ẞ", its own uppercase), a name folds at least as far
+    // as any of them folds it; a pair that none would join but that meets here only costs a number.
     static folded(path) {
-        return path.normalize("NFC").toLowerCase();
+        return path.normalize("NFD").toLowerCase().toUpperCase().toLowerCase().normalize("NFD");
     }
 
     // The entry name for path, from now on taken.
