@@ -183,9 +183,17 @@ test("zip64 fields for a size and an offset past 4 GiB", () => {
     assert.deepStrictEqual(early.subarray(12, 16), new Uint8Array(hex("0000 2100")));
 });
 
-test("the end records: plain, and zip64 past 65,535 entries", () => {
+test("the end records: plain, and zip64 from 65,535 entries on", () => {
     assert.deepStrictEqual(end_records(3, 100, 150),
                            new Uint8Array(hex("504b0506 0000 0000 0300 0300 96000000 64000000 0000")));
+    assert.deepStrictEqual(end_records(65534, 100, 150),
+                           new Uint8Array(hex("504b0506 0000 0000 feff feff 96000000 64000000 0000")));
+    // 0xffff in the end record says "see the zip64 record", so 65,535 entries need one.
+    assert.deepStrictEqual(end_records(65535, 100, 150), new Uint8Array(hex(`
+        504b0606 2c00000000000000 2d03 2d00 00000000 00000000 ffff000000000000 ffff000000000000
+        9600000000000000 6400000000000000
+        504b0607 00000000 fa00000000000000 01000000
+        504b0506 0000 0000 ffff ffff 96000000 64000000 0000`)));
     assert.deepStrictEqual(end_records(70000, 5000000, 4000000), new Uint8Array(hex(`
         504b0606 2c00000000000000 2d03 2d00 00000000 00000000 7011010000000000 7011010000000000
         00093d0000000000 404b4c0000000000
@@ -263,21 +271,59 @@ test("names cut to 255 bytes extract on this file system", async (t) => {
     });
 });
 
+// Whether unzip -l and Python's zipfile, each where installed, list count entries in the zip; false where neither
+// is installed.
+function listed_whole(zip_path, count) {
+    const listing = run("unzip", ["-l", zip_path]);
+    if (listing !== null)
+        assert.match(listing, new RegExp(`\\s${count} files\\n$`), `unzip -l lists ${count} entries`);
+    const listed = run(process.env.PYTHON || "python3",
+                       ["-c", "import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).infolist()))", zip_path]);
+    if (listed !== null)
+        assert.strictEqual(listed.trim(), String(count), `Python lists ${count} entries`);
+    return listing !== null || listed !== null;
+}
+
 test("a zip of 70,000 entries is counted whole", async (t) => {
     await in_scratch(async (folder) => {
         const zip_path = path.join(folder, "many.zip");
         write_zip(zip_path, Array.from({ length: 70000 }, (_, i) => ({ name: `d${i % 7}/${i}.txt`,
                                                                        data: Buffer.from("x") })));
-        const listing = run("unzip", ["-l", zip_path]);
-        if (listing !== null)
-            assert.match(listing, /\s70000 files\n$/);
-        const count = run(process.env.PYTHON || "python3",
-                          ["-c", "import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).infolist()))", zip_path]);
-        if (count !== null)
-            assert.strictEqual(count.trim(), "70000");
-        if (listing === null && count === null)
+        if (!listed_whole(zip_path, 70000))
             skip(t, "neither unzip nor python3 is installed");
     });
+});
+
+test("zips of 65,534 to 65,536 entries: the zip64 end record and its locator from 65,535 on", async (t) => {
+    // Entries; the count in the end record, in hex; the count in the zip64 end record, null where there is none.
+    const cases = [
+        [65534, "feff", null],
+        [65535, "ffff", "ffff000000000000"],
+        [65536, "ffff", "0000010000000000"],
+    ];
+    let listed = true;
+    for (const [count, end_count, zip64_count] of cases) {
+        await in_scratch(async (folder) => {
+            const zip_path = path.join(folder, "boundary.zip");
+            write_zip(zip_path, Array.from({ length: count }, (_, i) => ({ name: `${i}`, data: Buffer.from("x") })));
+            const bytes = fs.readFileSync(zip_path);
+            const end = bytes.length - 22;
+            assert.strictEqual(bytes.readUInt32LE(end), 0x06054b50, `${count}: the end record`);
+            assert.strictEqual(bytes.toString("hex", end + 8, end + 12), end_count + end_count, `${count}: its count`);
+            const locator = end - 20;
+            assert.strictEqual(bytes.readUInt32LE(locator) === 0x07064b50, zip64_count !== null,
+                               `${count}: a zip64 locator before the end record`);
+            if (zip64_count !== null) {
+                const zip64_end = Number(bytes.readBigUInt64LE(locator + 8));
+                assert.strictEqual(bytes.readUInt32LE(zip64_end), 0x06064b50, `${count}: the zip64 end record`);
+                assert.strictEqual(bytes.toString("hex", zip64_end + 24, zip64_end + 40), zip64_count + zip64_count,
+                                   `${count}: its count`);
+            }
+            listed = listed_whole(zip_path, count) && listed;
+        });
+    }
+    if (!listed)
+        skip(t, "neither unzip nor python3 is installed, to list the entries");
 });
 
 // Files with folders, names that are not ASCII and dates of their own, deflated by the writer itself.
