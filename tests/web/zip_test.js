@@ -101,8 +101,44 @@ test("names that would meet on a case-blind or normalizing file system are numbe
         [["e\u0301.txt", "\u00e9.txt"], ["e\u0301.txt", "\u00e9 (2).txt"]],
         [["CON", "_con"], ["_CON", "_con (2)"]],
         [["x.txt", "x.txt", "x (2).txt"], ["x.txt", "x (2).txt", "x (2) (2).txt"]],
+        // NTFS uppercases "ς" and "σ" alike, and "ı" as it does "i"; APFS folds "ß", "ẞ" and "ﬁ" in full.
+        [["σ.txt", "ς.txt", "Σ.TXT"], ["σ.txt", "ς (2).txt", "Σ (3).TXT"]],
+        [["ı.txt", "I.txt"], ["ı.txt", "I (2).txt"]],
+        [["ß.txt", "ss.txt", "SS.txt", "ẞ.txt"], ["ß.txt", "ss (2).txt", "SS (3).txt", "ẞ (4).txt"]],
+        [["ﬁle.txt", "file.txt"], ["ﬁle.txt", "file (2).txt"]],
+        // Neither joins a dotted capital I with i, nor a letter with its accented form.
+        [["i.txt", "İ.txt", "e.txt", "é.txt"], ["i.txt", "İ.txt", "e.txt", "é.txt"]],
     ];
     for (const [picked, entries] of cases) {
+        const names = new ZipNames();
+        assert.deepStrictEqual(picked.map((name) => names.name_for(name)), entries, JSON.stringify(picked));
+    }
+});
+
+// Picked names whose parts pass 255 bytes of UTF-8, or would with a number, each list given to one ZipNames.
+const long_names = [
+    // 255 bytes each, the same but for case: " (2)" takes four bytes from the name before ".txt".
+    [["A" + "a".repeat(250) + ".txt", "a".repeat(251) + ".txt"],
+     ["A" + "a".repeat(250) + ".txt", "a".repeat(247) + " (2).txt"]],
+    // Two bytes a letter: 247 bytes before " (2).txt" hold 123 letters, not half of the 124th.
+    [["é".repeat(125) + ".txt", "É".repeat(125) + ".txt"], ["é".repeat(125) + ".txt", "É".repeat(123) + " (2).txt"]],
+    // Four bytes a surrogate pair: 61 whole ones, never the first half of the 62nd.
+    [["😀".repeat(62) + ".txt", "😀".repeat(62) + ".txt"], ["😀".repeat(62) + ".txt", "😀".repeat(61) + " (2).txt"]],
+    // "E" and a combining acute accent, three bytes: the 83rd "E" goes with its accent.
+    [["E\u0301".repeat(83) + ".txt", "e\u0301".repeat(83) + ".txt"],
+     ["E\u0301".repeat(83) + ".txt", "e\u0301".repeat(82) + " (2).txt"]],
+    // 100 letters of three bytes, as NTFS allows (255 UTF-16 units), in a file's name and a folder's.
+    [["漢".repeat(100) + ".txt", "漢".repeat(100) + "/a.txt"], ["漢".repeat(83) + ".txt", "漢".repeat(85) + "/a.txt"]],
+    [["漢".repeat(100) + ".txt", "漢".repeat(100) + ".TXT"], ["漢".repeat(83) + ".txt", "漢".repeat(82) + " (2).TXT"]],
+    // An extension that leaves no room is cut as the rest of the name.
+    [["a." + "b".repeat(300)], ["a." + "b".repeat(253)]],
+    // A cut that leaves trailing spaces, or a device's name, is made safe again.
+    [["con" + " ".repeat(300) + "x"], ["_con"]],
+    [["conabc." + "e".repeat(251)], ["co." + "e".repeat(251)]],
+];
+
+test("a part past 255 bytes of UTF-8 is cut before its number and extension, between whole characters", () => {
+    for (const [picked, entries] of long_names) {
         const names = new ZipNames();
         assert.deepStrictEqual(picked.map((name) => names.name_for(name)), entries, JSON.stringify(picked));
     }
@@ -147,9 +183,17 @@ test("zip64 fields for a size and an offset past 4 GiB", () => {
     assert.deepStrictEqual(early.subarray(12, 16), new Uint8Array(hex("0000 2100")));
 });
 
-test("the end records: plain, and zip64 past 65,535 entries", () => {
+test("the end records: plain, and zip64 from 65,535 entries on", () => {
     assert.deepStrictEqual(end_records(3, 100, 150),
                            new Uint8Array(hex("504b0506 0000 0000 0300 0300 96000000 64000000 0000")));
+    assert.deepStrictEqual(end_records(65534, 100, 150),
+                           new Uint8Array(hex("504b0506 0000 0000 feff feff 96000000 64000000 0000")));
+    // 0xffff in the end record says "see the zip64 record", so 65,535 entries need one.
+    assert.deepStrictEqual(end_records(65535, 100, 150), new Uint8Array(hex(`
+        504b0606 2c00000000000000 2d03 2d00 00000000 00000000 ffff000000000000 ffff000000000000
+        9600000000000000 6400000000000000
+        504b0607 00000000 fa00000000000000 01000000
+        504b0506 0000 0000 ffff ffff 96000000 64000000 0000`)));
     assert.deepStrictEqual(end_records(70000, 5000000, 4000000), new Uint8Array(hex(`
         504b0606 2c00000000000000 2d03 2d00 00000000 00000000 7011010000000000 7011010000000000
         00093d0000000000 404b4c0000000000
@@ -201,21 +245,85 @@ test("a zip whose last entry starts past 4 GiB, as a sparse file, is read by the
     });
 });
 
+test("names cut to 255 bytes extract on this file system", async (t) => {
+    const names = new ZipNames();
+    const entries = long_names.flatMap(([picked]) => picked).map((name) => names.name_for(name));
+    await in_scratch(async (folder) => {
+        const zip_path = path.join(folder, "long.zip");
+        write_zip(zip_path, entries.map((name) => ({ name, data: Buffer.from(name) })));
+        const extractors = [
+            ["unzip", ["-q", zip_path, "-d", path.join(folder, "unzip")]],
+            [process.env.PYTHON || "python3",
+             ["-c", "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])", zip_path,
+              path.join(folder, "python3")]],
+        ];
+        const checked = [];
+        for (const [program, args] of extractors) {
+            if (run(program, args) === null)
+                continue;
+            checked.push(program);
+            const out = args[args.length - 1];
+            for (const name of entries)
+                assert.strictEqual(fs.readFileSync(path.join(out, name), "utf8"), name, `${program} extracts it`);
+        }
+        if (checked.length === 0)
+            skip(t, "neither unzip nor python3 is installed");
+    });
+});
+
+// Whether unzip -l and Python's zipfile, each where installed, list count entries in the zip; false where neither
+// is installed.
+function listed_whole(zip_path, count) {
+    const listing = run("unzip", ["-l", zip_path]);
+    if (listing !== null)
+        assert.match(listing, new RegExp(`\\s${count} files\\n$`), `unzip -l lists ${count} entries`);
+    const listed = run(process.env.PYTHON || "python3",
+                       ["-c", "import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).infolist()))", zip_path]);
+    if (listed !== null)
+        assert.strictEqual(listed.trim(), String(count), `Python lists ${count} entries`);
+    return listing !== null || listed !== null;
+}
+
 test("a zip of 70,000 entries is counted whole", async (t) => {
     await in_scratch(async (folder) => {
         const zip_path = path.join(folder, "many.zip");
         write_zip(zip_path, Array.from({ length: 70000 }, (_, i) => ({ name: `d${i % 7}/${i}.txt`,
                                                                        data: Buffer.from("x") })));
-        const listing = run("unzip", ["-l", zip_path]);
-        if (listing !== null)
-            assert.match(listing, /\s70000 files\n$/);
-        const count = run(process.env.PYTHON || "python3",
-                          ["-c", "import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).infolist()))", zip_path]);
-        if (count !== null)
-            assert.strictEqual(count.trim(), "70000");
-        if (listing === null && count === null)
+        if (!listed_whole(zip_path, 70000))
             skip(t, "neither unzip nor python3 is installed");
     });
+});
+
+test("zips of 65,534 to 65,536 entries: the zip64 end record and its locator from 65,535 on", async (t) => {
+    // Entries; the count in the end record, in hex; the count in the zip64 end record, null where there is none.
+    const cases = [
+        [65534, "feff", null],
+        [65535, "ffff", "ffff000000000000"],
+        [65536, "ffff", "0000010000000000"],
+    ];
+    let listed = true;
+    for (const [count, end_count, zip64_count] of cases) {
+        await in_scratch(async (folder) => {
+            const zip_path = path.join(folder, "boundary.zip");
+            write_zip(zip_path, Array.from({ length: count }, (_, i) => ({ name: `${i}`, data: Buffer.from("x") })));
+            const bytes = fs.readFileSync(zip_path);
+            const end = bytes.length - 22;
+            assert.strictEqual(bytes.readUInt32LE(end), 0x06054b50, `${count}: the end record`);
+            assert.strictEqual(bytes.toString("hex", end + 8, end + 12), end_count + end_count, `${count}: its count`);
+            const locator = end - 20;
+            assert.strictEqual(bytes.readUInt32LE(locator) === 0x07064b50, zip64_count !== null,
+                               `${count}: a zip64 locator before the end record`);
+            if (zip64_count !== null) {
+                const zip64_end = Number(bytes.readBigUInt64LE(locator + 8));
+                assert.strictEqual(bytes.readUInt32LE(zip64_end), 0x06064b50, `${count}: the zip64 end record`);
+                assert.strictEqual(bytes.toString("hex", zip64_end + 24, zip64_end + 40), zip64_count + zip64_count,
+                                   `${count}: its count`);
+            }
+            listed = listed_whole(zip_path, count) && listed;
+        });
+    }
+    if (!listed)
+        skip(t, "neither unzip nor python3 is installed, to list the entries");
 });
 
 // Files with folders, names that are not ASCII and dates of their own, deflated by the writer itself.

@@ -1,7 +1,7 @@
 // The page's zip worker: makes "Download all" from the converted files it is sent, away from the page, so that
 // the page stays responsive. Each file is deflated by the browser (CompressionStream) as a stream; the records
-// around it are written here, with zip64 records wherever a size, an offset or the count passes what the
-// original fields hold, the names in UTF-8 marked for every common extractor, and each file's own date.
+// around it are written here, with zip64 records wherever a size, an offset or the count reaches the largest
+// value of its original field, the names in UTF-8 marked for every common extractor, and each file's own date.
 "use strict";
 
 // Compressed output is gathered into one Blob every so many bytes, so that the browser may keep it on disk.
