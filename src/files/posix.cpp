@@ -564,6 +564,10 @@ bool error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
 void write_error(const char* text, size count)
 {
+    // Once a stop has come, the files whose temporary files it removed would fail to be put in place: those
+    // failures are the stop's, not the files', and are not told.
+    if (__atomic_load_n(&stopping, __ATOMIC_SEQ_CST) != 0)
+        return;
     error ignored;  // standard error is the last resort; nothing is left to tell
     write_all(STDERR_FILENO, text, count, ignored);
 }

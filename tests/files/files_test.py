@@ -521,10 +521,11 @@ def case_kill():
                                        preexec_fn=lambda: signal.signal(stop, signal.SIG_DFL))
             time.sleep(rng.uniform(0, whole))
             process.send_signal(stop)
-            process.communicate()
+            told = process.communicate()[1]
             left = [n for n in os.listdir(folder) if n.startswith(".gscour-files-")]
-            if process.returncode not in (-stop, 0) or left:
-                fail(f"stopped by {stop.name}: status {process.returncode}, left {left!r}")
+            # Nor does it tell the files whose temporary files the stop removed as failures of their own.
+            if process.returncode not in (-stop, 0) or left or told:
+                fail(f"stopped by {stop.name}: status {process.returncode}, left {left!r}, told {told[:300]!r}")
             for name, (old, new) in contents.items():
                 with open(name, "rb") as f:
                     if f.read() not in (old, new):
