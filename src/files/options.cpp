@@ -17,14 +17,14 @@ constexpr char help_text[] =
     "  -i, --in-place     replace each file by its converted text, keeping its metadata\n"
     "  -r, --recursive    walk folders (with -o, mirrored as DIR/FOLDER/...)\n"
     "  -j, --jobs=N       convert N files at a time (default: one for each processor)\n"
-    "  -f, --force        convert files that look like UTF-8 text or binary data too\n"
+    "  -f, --force        convert files that look like UTF-8 or UTF-16 text or binary data too\n"
     "  -v, --verbose      name each file converted, on standard output\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
-    "Empty files, files that look like UTF-8 text or binary data (a NUL byte in their first 64 KiB), and with -i\n"
-    "files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs and\n"
-    "sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
+    "Empty files, files that look like UTF-8 or UTF-16 text or binary data (a NUL byte in their first 64 KiB),\n"
+    "and with -i files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs\n"
+    "and sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
     "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
 
 constexpr char version_text[] = "gscour-files (GlyphScourer) " GSCOUR_VERSION "\n";
