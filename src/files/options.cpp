@@ -55,6 +55,15 @@ constexpr long_option long_options[] = {
     {"force", 'f', false}, {"verbose", 'v', false},  {"help", 'h', false},      {"version", 'V', false},
 };
 
+// Whether name[0, length) is the start of the long option's name, or all of it.
+bool abbreviates(const path_char* name, size length, const char* option)
+{
+    for (size i = 0; i < length; ++i)
+        if (option[i] == '\0' || static_cast<path_char>(option[i]) != name[i])
+            return false;
+    return true;
+}
+
 // Tells why the arguments are wrong, in one line before the short usage.
 void usage_problem(const char* problem, const path_char* argument)
 {
@@ -67,6 +76,24 @@ void usage_problem(const char* problem, const path_char* argument)
         told.add_name(argument);
         told.add("'");
     }
+    told.add("\n");
+    write_line(told);
+}
+
+// Tells, in GNU's words, which long options the argument, name[0, length) after its "--", may stand for.
+void ambiguity_problem(const path_char* argument, const path_char* name, size length)
+{
+    message_line told;
+    told.add(program_name);
+    told.add(": option '");
+    told.add_name(argument);
+    told.add("' is ambiguous; possibilities:");
+    for (const long_option& option : long_options)
+        if (abbreviates(name, length, option.name)) {
+            told.add(" '--");
+            told.add(option.name);
+            told.add("'");
+        }
     told.add("\n");
     write_line(told);
 }
@@ -130,23 +157,23 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
             while (name[name_length] != 0 && name[name_length] != '=')
                 ++name_length;
             const long_option* found = nullptr;
-            bool ambiguous = false;
+            size matches = 0;
             for (const long_option& option : long_options) {
-                size i = 0;
-                while (i < name_length && option.name[i] != '\0' && static_cast<path_char>(option.name[i]) == name[i])
-                    ++i;
-                if (i != name_length)
+                if (!abbreviates(name, name_length, option.name))
                     continue;
-                if (option.name[i] == '\0') {  // the whole name: never ambiguous
-                    found = &option;
-                    ambiguous = false;
+                found = &option;
+                ++matches;
+                if (option.name[name_length] == '\0') {  // the whole name: never ambiguous
+                    matches = 1;
                     break;
                 }
-                ambiguous = found != nullptr;
-                found = &option;
             }
-            if (found == nullptr || ambiguous) {
-                usage_problem(ambiguous ? "ambiguous option" : "unknown option", argument);
+            if (found == nullptr) {
+                usage_problem("unknown option", argument);
+                return parse_result::usage_error;
+            }
+            if (matches > 1) {
+                ambiguity_problem(argument, name, name_length);
                 return parse_result::usage_error;
             }
             const path_char* value = nullptr;

@@ -277,6 +277,8 @@ def case_refusals():
                  (["-i"], b"no file or folder given"),
                  (["-i", "-j", "0", "docs/a.txt"], b"the number of jobs must be a whole number from 1: '0'"),
                  (["-i", "--frobnicate", "docs/a.txt"], b"unknown option '--frobnicate'"),
+                 (["-i", "--ver", "docs/a.txt"],
+                  b"option '--ver' is ambiguous; possibilities: '--verbose' '--version'"),
                  (["-x", "-i", "docs/a.txt"], b"unknown option '-x'")]
         for arguments, problem in usage:
             result = run(arguments)
