@@ -279,6 +279,10 @@ def case_refusals():
                  (["-i", "--frobnicate", "docs/a.txt"], b"unknown option '--frobnicate'"),
                  (["-i", "--ver", "docs/a.txt"],
                   b"option '--ver' is ambiguous; possibilities: '--verbose' '--version'"),
+                 (["-i", "--" + "x" * 19998, "docs/a.txt"], b"unknown option '--" + b"x" * 5458 + b"..." +
+                  b"x" * 10921 + b"'\nUsage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH..."),
+                 (["-i", "-j", "\x01" * 20000, "docs/a.txt"], b"the number of jobs must be a whole number from 1: '" +
+                  b"\\x01" * 1365 + b"..." + b"\\x01" * 2730 + b"'"),
                  (["-x", "-i", "docs/a.txt"], b"unknown option '-x'")]
         for arguments, problem in usage:
             result = run(arguments)
