@@ -94,6 +94,8 @@ shown_character character_at(const path_char* name, size at, size count)
 
 }  // namespace
 
+size character_units(const path_char* name, size at, size count) { return character_at(name, at, count).units; }
+
 // Adds a file name, character by character as character_at shows them. Its room is name_room, less what the words
 // after it need; a name shown longer keeps the characters that fit at its start and its end, whole, about
 // shortening_mark.

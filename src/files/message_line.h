@@ -58,6 +58,10 @@ struct message_line {
     void add_name(const platform::path_char* name);
 };
 
+// How many units of name[at, count) make its next character as a line shows it: one shown as itself, or the one
+// unit shown escaped. A name cut where characters meet shows the same characters on either side.
+size character_units(const platform::path_char* name, size at, size count);
+
 // The length of a path or, where paths are wide, of a text.
 template <typename unit>
 size path_length(const unit* path)

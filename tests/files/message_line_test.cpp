@@ -1,6 +1,7 @@
-// gscour-files's message lines: a name too long for its room keeps its start and its end, whole characters only,
-// about the mark; the words after the names are kept; every line ends in a newline.
+// gscour-files's message lines and the paths kept for them: a name too long for its room keeps its start and its
+// end, whole characters only, about the mark; the words after the names are kept; every line ends in a newline.
 #include "../../src/files/message_line.h"
+#include "../../src/files/path.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,31 @@ TEST(MessageLine, WordsPastTheCapacityStillEndTheLine)
     written.clear();
     write_line(line);
     EXPECT_EQ(written, std::string(33792, 'w') + "\n");
+}
+
+// A path keeps 4,095 units: shortened, 1,364 at its start, "..." and 2,728 at its end.
+TEST(Path, KeptForShowing)
+{
+    const struct {
+        const char* what;
+        std::string name;
+        bool whole;
+        std::string kept;
+    } cases[] = {
+        {"a short name", "docs/a.txt", true, "docs/a.txt"},
+        {"as long as a path holds", std::string(4095, 'a'), true, std::string(4095, 'a')},
+        {"one unit longer", std::string(4096, 'a'), false, std::string(1364, 'a') + "..." + std::string(2728, 'a')},
+        {"an operand of 5,000 bytes", std::string(2000, 's') + std::string(3000, 'e'), false,
+         std::string(1364, 's') + "..." + std::string(2728, 'e')},
+        {"letters kept whole", "x" + repeated("\xC3\xA9", 2500) + "x", false,
+         "x" + repeated("\xC3\xA9", 681) + "..." + repeated("\xC3\xA9", 1363) + "x"},
+    };
+    for (const auto& c : cases) {
+        path kept;
+        EXPECT_EQ(kept.set_shown(c.name.c_str()), c.whole) << c.what;
+        EXPECT_EQ(std::string(kept.units), c.kept) << c.what;
+        EXPECT_EQ(kept.length, c.kept.size()) << c.what;
+    }
 }
 
 }  // namespace
