@@ -1,4 +1,4 @@
-// The text judgement: a NUL byte, then UTF-8 sequences and what they decode to.
+// The text judgement: a byte order mark of UTF-16, a NUL byte, then UTF-8 sequences and what they decode to.
 #include "text_kind.h"
 #include "utf8_sequence.h"
 
@@ -46,6 +46,11 @@ text_kind judge_text(const unsigned char* bytes, size count)
 {
     if (count > text_sample_bytes)
         count = text_sample_bytes;
+    // UTF-16 holds no NUL byte where its characters are, say, Chinese, so only its mark tells it. In code page 437
+    // the mark would open the text with a no-break space and a small square (or the reverse), which DOS text does
+    // not do.
+    if (count >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+        return text_kind::utf16_text;
     for (size at = 0; at < count; ++at)
         if (bytes[at] == 0)
             return text_kind::binary_data;

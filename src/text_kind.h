@@ -1,15 +1,17 @@
-// What a file's first bytes say it holds: DOS text to convert, modern (UTF-8) text or binary data to leave alone.
+// What a file's first bytes say it holds: DOS text to convert, modern (UTF-8 or UTF-16) text or binary data to
+// leave alone.
 #ifndef GSCOUR_TEXT_KIND_H
 #define GSCOUR_TEXT_KIND_H
 
 #include "size.h"
 
-enum class text_kind { dos_text, utf8_text, binary_data };
+enum class text_kind { dos_text, utf8_text, utf16_text, binary_data };
 
 // How many bytes from a file's start are judged: enough for many lines, little to read before deciding.
 inline constexpr size text_sample_bytes = 64 * 1024;
 
 // Judges the first text_sample_bytes of bytes[0, count) (all of them when fewer):
+// - utf16_text when they start with a byte order mark of UTF-16, FF FE or FE FF, whatever follows;
 // - binary_data when they hold a NUL byte: text in code page 437 has none, while word processor documents,
 //   images and programs have them in their first bytes;
 // - utf8_text when they are valid UTF-8 (a sequence cut short at their end aside) and the sequences of two or

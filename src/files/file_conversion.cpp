@@ -111,6 +111,8 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
         const text_kind kind = judge_text(in, got);
         if (kind == text_kind::utf8_text)
             result = outcome::skipped_utf8;
+        else if (kind == text_kind::utf16_text)
+            result = outcome::skipped_utf16;
         else if (kind == text_kind::binary_data)
             result = outcome::skipped_binary;
     }

@@ -185,7 +185,7 @@ void start_jobs(run_context& of, size wanted)
 void tell_in_order(const path_char* shown, outcome result, const error& failure)
 {
     job& work = next_job();
-    work.shown.set(shown);
+    work.shown.set_shown(shown);
     work.result = result;
     work.failure = failure;
     hand_out(work);

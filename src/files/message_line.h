@@ -8,11 +8,28 @@
 // Every message starts with it.
 inline constexpr char program_name[] = "gscour-files";
 
-// Room for a name shown at its longest (every unit escaped as \xHH, or a wide one as four bytes) and the words.
-inline constexpr size line_capacity = 4 * platform::path_capacity + 256;
+// What stands for the middle of a name too long to show whole, in a line or kept in a path (path::set_shown).
+// Plain dots, which a name may hold too: a name kept shortened in a path is shown later as any name is, so its
+// mark must be one that showing keeps as it is, and showing keeps as it is only what names can hold.
+inline constexpr char shortening_mark[] = "...";
+
+// Of the room that a name shortened in the middle keeps, its start gets a third and its end, which names the file
+// itself, the rest.
+constexpr size shortened_start(size kept) { return kept / 3; }
+
+// The most bytes that one name takes in a line: a POSIX path at its longest with every byte escaped (\xHH). A name
+// whose shown form is longer, or would leave the words after it less than words_room, loses its middle.
+inline constexpr size name_room = 16 * 1024;
+
+// The room kept after each name for the words that end its line: an outcome's, a system's reason of at most 511
+// bytes, the line end.
+inline constexpr size words_room = 1024;
+
+// Two names, as a refusal has, and their words.
+inline constexpr size line_capacity = 2 * name_room + words_room;
 
 struct message_line {
-    char text[line_capacity];
+    char text[line_capacity + 1];  // and the line end that write_line adds after words cut short at line_capacity
     size length = 0;
 
     void add(const char* words)
@@ -36,16 +53,14 @@ struct message_line {
         while (count > 0)
             add_byte(static_cast<unsigned char>(digits[--count]));
     }
-    void add_escape(unsigned value, int digits)
-    {
-        add(digits == 2 ? "\\x" : "\\u");
-        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-            add_byte(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
-    }
-    void add_code_point(unsigned code_point);
-    // Adds a file name so that no name can break a line or move the cursor (see message_line.cpp).
+    // Adds a file name so that no name can break a line or move the cursor, nor crowd out the words after it: one
+    // too long for its room keeps its start and end about shortening_mark (see message_line.cpp).
     void add_name(const platform::path_char* name);
 };
+
+// How many units of name[at, count) make its next character as a line shows it: one shown as itself, or the one
+// unit shown escaped. A name cut where characters meet shows the same characters on either side.
+size character_units(const platform::path_char* name, size at, size count);
 
 // The length of a path or, where paths are wide, of a text.
 template <typename unit>
@@ -57,8 +72,8 @@ size path_length(const unit* path)
     return length;
 }
 
-// Writes the line to standard error at once.
-void write_line(const message_line& done);
+// Writes the line to standard error at once, ended with a newline where its words did not end it.
+void write_line(message_line& done);
 
 // Writes words to standard error at once.
 void write_words(const char* words);

@@ -17,16 +17,16 @@ constexpr char help_text[] =
     "  -i, --in-place     replace each file by its converted text, keeping its metadata\n"
     "  -r, --recursive    walk folders (with -o, mirrored as DIR/FOLDER/...)\n"
     "  -j, --jobs=N       convert N files at a time (default: one for each processor)\n"
-    "  -f, --force        convert files that look like UTF-8 text or binary data too\n"
+    "  -f, --force        convert files that look like UTF-8 or UTF-16 text or binary data too\n"
     "  -v, --verbose      name each file converted, on standard output\n"
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
-    "Empty files, files that look like UTF-8 text or binary data (a NUL byte in their first 64 KiB), and with -i\n"
-    "files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs and\n"
-    "sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
+    "Empty files, files that look like UTF-8 or UTF-16 text or binary data (a NUL byte in their first 64 KiB),\n"
+    "and with -i files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs\n"
+    "and sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
     "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
 
 constexpr char version_text[] = "gscour-files (GlyphScourer) " GSCOUR_VERSION "\n";
@@ -58,6 +58,15 @@ constexpr long_option long_options[] = {
     {"allow-owner-change", 'A', false},
 };
 
+// Whether name[0, length) is the start of the long option's name, or all of it.
+bool abbreviates(const path_char* name, size length, const char* option)
+{
+    for (size i = 0; i < length; ++i)
+        if (option[i] == '\0' || static_cast<path_char>(option[i]) != name[i])
+            return false;
+    return true;
+}
+
 // Tells why the arguments are wrong, in one line before the short usage.
 void usage_problem(const char* problem, const path_char* argument)
 {
@@ -70,6 +79,24 @@ void usage_problem(const char* problem, const path_char* argument)
         told.add_name(argument);
         told.add("'");
     }
+    told.add("\n");
+    write_line(told);
+}
+
+// Tells, in GNU's words, which long options the argument, name[0, length) after its "--", may stand for.
+void ambiguity_problem(const path_char* argument, const path_char* name, size length)
+{
+    message_line told;
+    told.add(program_name);
+    told.add(": option '");
+    told.add_name(argument);
+    told.add("' is ambiguous; possibilities:");
+    for (const long_option& option : long_options)
+        if (abbreviates(name, length, option.name)) {
+            told.add(" '--");
+            told.add(option.name);
+            told.add("'");
+        }
     told.add("\n");
     write_line(told);
 }
@@ -134,23 +161,23 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
             while (name[name_length] != 0 && name[name_length] != '=')
                 ++name_length;
             const long_option* found = nullptr;
-            bool ambiguous = false;
+            size matches = 0;
             for (const long_option& option : long_options) {
-                size i = 0;
-                while (i < name_length && option.name[i] != '\0' && static_cast<path_char>(option.name[i]) == name[i])
-                    ++i;
-                if (i != name_length)
+                if (!abbreviates(name, name_length, option.name))
                     continue;
-                if (option.name[i] == '\0') {  // the whole name: never ambiguous
-                    found = &option;
-                    ambiguous = false;
+                found = &option;
+                ++matches;
+                if (option.name[name_length] == '\0') {  // the whole name: never ambiguous
+                    matches = 1;
                     break;
                 }
-                ambiguous = found != nullptr;
-                found = &option;
             }
-            if (found == nullptr || ambiguous) {
-                usage_problem(ambiguous ? "ambiguous option" : "unknown option", argument);
+            if (found == nullptr) {
+                usage_problem("unknown option", argument);
+                return parse_result::usage_error;
+            }
+            if (matches > 1) {
+                ambiguity_problem(argument, name, name_length);
                 return parse_result::usage_error;
             }
             const path_char* value = nullptr;

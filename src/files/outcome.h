@@ -9,6 +9,7 @@ enum class outcome {
     converted,
     skipped_empty,
     skipped_utf8,
+    skipped_utf16,
     skipped_binary,
     skipped_hard_links,
     skipped_link,

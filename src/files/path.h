@@ -16,6 +16,29 @@ struct path {
         units[0] = 0;
         return append_raw(from);
     }
+    // Makes the path from, to be shown in a message; false when from does not fit, and the path keeps its start
+    // and its end (the file's own name) about shortening_mark, cut where characters meet as a line shows them.
+    bool set_shown(const platform::path_char* from)
+    {
+        if (set(from))
+            return true;
+        const size count = path_length(from);
+        const size kept = platform::path_capacity - 1 - (sizeof shortening_mark - 1);
+        size start = 0;  // the units kept at the start
+        for (size next = 0; next <= shortened_start(kept); next += character_units(from, next, count))
+            start = next;
+        size end = start;  // where the units kept at the end begin
+        while (count - end > kept - shortened_start(kept))
+            end += character_units(from, end, count);
+        for (length = 0; length < start; ++length)
+            units[length] = from[length];
+        for (const char* mark = shortening_mark; *mark != '\0'; ++mark)
+            units[length++] = static_cast<platform::path_char>(*mark);
+        for (size at = end; at < count; ++at)
+            units[length++] = from[at];
+        units[length] = 0;
+        return false;
+    }
     // Adds from as it is; false, and unchanged, when it does not fit.
     bool append_raw(const platform::path_char* from)
     {

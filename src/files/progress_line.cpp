@@ -12,7 +12,7 @@ void progress_line::clear()
     for (size i = 0; i < width; ++i)
         blank.add(" ");
     blank.add("\r");
-    write_line(blank);
+    platform::write_error(blank.text, blank.length);  // no line: the next one takes its place
     shown = false;
 }
 
@@ -38,6 +38,6 @@ void progress_line::show()
     for (size i = drawn_width; i < width; ++i)
         line.add(" ");
     width = drawn_width;
-    write_line(line);
+    platform::write_error(line.text, line.length);  // no line: redrawn in place
     shown = true;
 }

@@ -102,16 +102,14 @@ extern "C" __attribute__((export_name("sample_buffer"))) unsigned char* sample_b
 
 extern "C" __attribute__((export_name("sample_capacity"))) size sample_capacity() { return text_sample_bytes; }
 
-// 0 for DOS text, 1 for UTF-8 text, 2 for binary data.
+// 0 for DOS text, 1 for UTF-8 text, 2 for UTF-16 text, 3 for binary data.
 extern "C" __attribute__((export_name("judge_sample"))) int judge_sample(size count)
 {
     switch (judge_text(text_sample, count < text_sample_bytes ? count : text_sample_bytes)) {
-    case text_kind::dos_text:
-        return 0;
-    case text_kind::utf8_text:
-        return 1;
-    case text_kind::binary_data:
-        return 2;
+    case text_kind::dos_text: return 0;
+    case text_kind::utf8_text: return 1;
+    case text_kind::utf16_text: return 2;
+    case text_kind::binary_data: return 3;
     }
     return 0;
 }

@@ -60,6 +60,7 @@ SKIPPED_FILES = [
     (b"empty.txt", b"", "empty"),
     (b"Sub/.gscour-files-x8Tq2Z", b"\x82", "a temporary file of gscour-files, left by a run that was stopped"),
     (b"modern.txt", "20 € – straße\n".encode(), "looks like UTF-8 text, not DOS text (-f converts it)"),
+    (b"unicode.txt", bytes.fromhex("fffe2d4e8765"), "looks like UTF-16 text, not DOS text (-f converts it)"),
     (b"Sub/picture.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452"),
      "looks like binary data, not text (-f converts it)"),
 ]
@@ -137,7 +138,7 @@ def tree_notes(in_place):
             notes[name] = note(b"tree/" + name, "has more than one hard link, which replacing it would split")
     # The walk's order, by hand: upper case before lower case, a folder's names where its own name falls.
     order = [b"Sub/.gscour-files-x8Tq2Z", b"Sub/Deeper/two.txt", b"Sub/one.txt", b"Sub/picture.png", b"empty.txt",
-             b"link to letter", b"modern.txt"]
+             b"link to letter", b"modern.txt", b"unicode.txt"]
     return [notes[name] for name in order if name in notes]
 
 
@@ -220,11 +221,11 @@ def case_tree():
         # On a terminal a progress line counts the files, and is blanked out before the notes and at the end.
         shown = on_terminal(["-r", "-o", "out3", "tree"])
         blanked = re.sub(rb"\r +\r", b"", shown)
-        lines = re.sub(rb"\rgscour-files: \d+ of 13 files, 0 of 0 MiB *", b"", blanked)
-        if b"\rgscour-files: 1 of 13 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
+        lines = re.sub(rb"\rgscour-files: \d+ of 14 files, 0 of 0 MiB *", b"", blanked)
+        if b"\rgscour-files: 1 of 14 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
                 or b"\r" in lines:
             fail(f"-r -o on a terminal: it showed {shown!r}")
-        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 13 files", shown))[-1]
+        last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 14 files", shown))[-1]
         if not re.search(rb"\r +\r", shown[last_draw.end():]):
             fail(f"-r -o on a terminal: the progress line was left standing: {shown!r}")
 
@@ -304,6 +305,12 @@ def case_refusals():
                  (["-i"], b"no file or folder given"),
                  (["-i", "-j", "0", "docs/a.txt"], b"the number of jobs must be a whole number from 1: '0'"),
                  (["-i", "--frobnicate", "docs/a.txt"], b"unknown option '--frobnicate'"),
+                 (["-i", "--ver", "docs/a.txt"],
+                  b"option '--ver' is ambiguous; possibilities: '--verbose' '--version'"),
+                 (["-i", "--" + "x" * 19998, "docs/a.txt"], b"unknown option '--" + b"x" * 5458 + b"..." +
+                  b"x" * 10921 + b"'\nUsage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH..."),
+                 (["-i", "-j", "\x01" * 20000, "docs/a.txt"], b"the number of jobs must be a whole number from 1: '" +
+                  b"\\x01" * 1365 + b"..." + b"\\x01" * 2730 + b"'"),
                  (["-x", "-i", "docs/a.txt"], b"unknown option '-x'")]
         for arguments, problem in usage:
             result = run(arguments)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../src/files/folder_walk.h"
+#include "../../src/files/message_line.h"
 #include "../../src/files/written_outputs.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
         {"written_outputs::most_kept", written_outputs::most_kept},
         {"most_names_held", most_names_held},
         {"most_name_units_held", most_name_units_held},
+        {"name_room", name_room},
     };
     const struct {
         const char* document;

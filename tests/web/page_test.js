@@ -226,7 +226,7 @@ test("an empty file gets a plain sentence above the usage screen, decoded, and n
     });
 });
 
-test("by the fixture's text kinds: DOS text goes into the zip, UTF-8 text and binary data are skipped with why",
+test("by the fixture's text kinds: DOS text goes into the zip, UTF-8, UTF-16 and binary data are skipped with why",
      async () => {
     const cases = text_kinds.filter(({ bytes }) => bytes.length > 0);
     const inputs = cases.map(({ name, bytes }) => [`${name}.txt`, bytes]);
@@ -235,12 +235,17 @@ test("by the fixture's text kinds: DOS text goes into the zip, UTF-8 text and bi
         await wait_for_results(page.evaluate, inputs.length);
         const results = await page.evaluate(listed);
         for (const [{ name, kind }, result] of cases.map((c, i) => [c, results[i]])) {
-            const reason = { dos_text: null, utf8_text: /looks like UTF-8 text/, binary_data: /looks like binary/ };
+            const reason = { dos_text: null, utf8_text: /looks like UTF-8 text/, utf16_text: /looks like UTF-16 text/,
+                             binary_data: /looks like binary/ };
+            const notice = { dos_text: null, utf8_text: /modern \(UTF-8\) text/, utf16_text: /modern \(UTF-16\) text/,
+                             binary_data: null };
             assert.strictEqual(result.skipped, kind !== "dos_text", `${name}: skipped`);
             assert.strictEqual(result.reason === null, reason[kind] === null, `${name}: a reason`);
             if (reason[kind])
                 assert.match(result.reason, reason[kind], `${name}: the reason`);
-            assert.strictEqual(result.notice !== null, kind === "utf8_text", `${name}: the UTF-8 notice`);
+            assert.strictEqual(result.notice === null, notice[kind] === null, `${name}: a notice`);
+            if (notice[kind])
+                assert.match(result.notice, notice[kind], `${name}: the notice`);
             assert.strictEqual(result.download, `${name}.txt`, `${name}: the converted copy is still offered`);
         }
         const zipped = inputs.filter((_, i) => cases[i].kind === "dos_text");

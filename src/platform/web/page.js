@@ -151,7 +151,17 @@ function compare_view(before) {
 // Why a file is left out of the zip, by what its first bytes hold.
 const skip_reasons = {
     utf8_text: "Skipped: looks like UTF-8 text, not DOS text; left out of the zip.",
+    utf16_text: "Skipped: looks like UTF-16 text, not DOS text; left out of the zip.",
     binary_data: "Skipped: looks like binary data (it holds NUL bytes), not text; left out of the zip.",
+};
+
+// The warning on a file that looks like modern text, whose converted copy is offered all the same.
+const modern_notices = {
+    utf8_text: " looks like modern (UTF-8) text rather than DOS text: its accented letters will be lost. It may not " +
+               "need converting at all; the converted copy is offered all the same.",
+    utf16_text: " looks like modern (UTF-16) text rather than DOS text: converting it turns each of its characters " +
+                "into two letters or spaces. It may not need converting at all; the converted copy is offered all " +
+                "the same.",
 };
 
 function show_download(item, data, seconds) {
@@ -164,10 +174,8 @@ function show_download(item, data, seconds) {
         item.classList.add("skipped");
         item.append(element("p", "reason", skip_reasons[data.kind]));
     }
-    if (data.kind === "utf8_text")
-        item.append(element("p", "notice", file_name(item.dataset.name), " looks like modern (UTF-8) text rather " +
-                            "than DOS text: its accented letters will be lost. It may not need converting at all; " +
-                            "the converted copy is offered all the same."));
+    if (data.kind in modern_notices)
+        item.append(element("p", "notice", file_name(item.dataset.name), modern_notices[data.kind]));
     item.append(compare_view(data.before));
     item.dataset.seconds = String(seconds);
 }
