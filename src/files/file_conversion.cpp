@@ -38,7 +38,8 @@ bool read_at_least(handle from, unsigned char* block, size want, size& got, erro
 
 // Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
 // the temporary file closed and ready to take the target's place (converted) or already removed.
-outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in, unsigned char* out, size got)
+outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in, unsigned char* out,
+                        size got)
 {
     error ignored;
     handle output = platform::no_handle;
@@ -147,7 +148,8 @@ outcome put_in_place(file_job& work, const settings& chosen, written_outputs& wr
         else if (written.full())
             result = outcome::failed_too_many_outputs;
     }
-    if (result == outcome::converted && !platform::replace(within, work.temporary, work.target_name.units, work.failure))
+    if (result == outcome::converted &&
+        !platform::replace(within, work.temporary, work.target_name.units, work.failure))
         result = outcome::failed_replace;
     if (result != outcome::converted) {
         platform::remove_file(within, work.temporary, ignored);

@@ -16,16 +16,16 @@ inline constexpr size output_block_size = longest_replacement * input_block_size
 
 // One file to convert, or only a line to tell, and what became of it.
 struct file_job {
-    bool convert = false;      // a file to convert, not only a line to tell
-    bool follow_link = false;  // the file was named on the command line: a link there is followed
-    path shown;                         // the name as the walk or the command line gives it
+    bool convert = false;                  // a file to convert, not only a line to tell
+    bool follow_link = false;              // the file was named on the command line: a link there is followed
+    path shown;                            // the name as the walk or the command line gives it
     held_folder* source_folder = nullptr;  // the folder of the file read, and its name there
     path source_name;
     held_folder* target_folder = nullptr;  // the folder of the converted file, and the name it takes there
     path target_name;
     platform::path_char temporary[platform::temporary_name_capacity];  // its name until then, in that folder
-    platform::file_status before;      // the source as it was opened
-    platform::file_identity written;   // the temporary file
+    platform::file_status before;                                      // the source as it was opened
+    platform::file_identity written;                                   // the temporary file
     outcome result = outcome::converted;
     platform::error failure;
 };

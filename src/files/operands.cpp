@@ -141,8 +141,8 @@ bool holds_output(const path_char* given, const platform::file_identity& output)
     output_search search{output, platform::no_folder, false};
     if (!platform::open_folder(platform::working_folder(), given, true, search.at, status, ignored))
         return false;
-    search.found = status.identity == output || (platform::list_folder(search.at, search_entry, &search, ignored) &&
-                                                 search.found);
+    search.found =
+        status.identity == output || (platform::list_folder(search.at, search_entry, &search, ignored) && search.found);
     platform::close_folder(search.at);
     return search.found;
 }
@@ -237,7 +237,8 @@ const walked_root* root_above(const path_char* given)
     const size length = path_length(given);
     const walked_root* nearest = nullptr;
     for (size i = 0; i < roots_walked; ++i)
-        if (lies_below(walked_roots[i], given, length) && (nearest == nullptr || walked_roots[i].length > nearest->length))
+        if (lies_below(walked_roots[i], given, length) &&
+            (nearest == nullptr || walked_roots[i].length > nearest->length))
             nearest = &walked_roots[i];
     return nearest;
 }
@@ -432,11 +433,13 @@ held_folder* open_output_folder(const path_char* output_folder, platform::file_i
     file_status status;
     const platform::folder here = platform::working_folder();
     for (size end = 1; end <= making.length; ++end) {
-        if ((end < making.length && !path::is_separator(making.units[end])) || path::is_separator(making.units[end - 1]))
+        if ((end < making.length && !path::is_separator(making.units[end])) ||
+            path::is_separator(making.units[end - 1]))
             continue;
         const path_char kept = making.units[end];
         making.units[end] = 0;
-        const bool exists = platform::inspect(here, making.units, true, status, failure) && status.kind == entry_kind::folder;
+        const bool exists =
+            platform::inspect(here, making.units, true, status, failure) && status.kind == entry_kind::folder;
         if (!exists) {
             if (!platform::make_folder(here, making.units, nullptr, opened, failure)) {
                 tell_in_order(making.units, outcome::failed_make_folder, failure);

@@ -53,9 +53,9 @@ struct long_option {
 };
 
 constexpr long_option long_options[] = {
-    {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false}, {"jobs", 'j', true},
-    {"force", 'f', false}, {"verbose", 'v', false},  {"help", 'h', false},      {"version", 'V', false},
-    {"allow-owner-change", 'A', false},
+    {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false},
+    {"jobs", 'j', true},   {"force", 'f', false},    {"verbose", 'v', false},
+    {"help", 'h', false},  {"version", 'V', false},  {"allow-owner-change", 'A', false},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -137,8 +137,7 @@ bool write_text(const char* text) { return write_output_text(text, path_length(t
 // options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
 // Calls take(context, operand) for each operand when take is given; without it only checks the options.
 parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen,
-                             void (*take)(void* context, const path_char* operand), void* context,
-                             size& operands)
+                             void (*take)(void* context, const path_char* operand), void* context, size& operands)
 {
     parse_result result = parse_result::run;
     operands = 0;

@@ -23,7 +23,8 @@ const char* outcome_words(outcome what)
     case outcome::failed_write: return "write error";
     case outcome::failed_metadata: return "cannot keep its metadata";
     case outcome::failed_owner:
-        return "cannot give the converted file its owner and group, so left as it is (--allow-owner-change converts it)";
+        return "cannot give the converted file its owner and group, so left as it is (--allow-owner-change converts "
+               "it)";
     case outcome::failed_flush: return "cannot flush to disk";
     case outcome::failed_replace: return "cannot replace";
     case outcome::failed_changed: return "changed while being converted; left as it is";

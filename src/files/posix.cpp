@@ -197,7 +197,6 @@ bool write_all(int descriptor, const void* bytes, size count, platform::error& f
     return true;
 }
 
-
 // Folders are opened only to reach what is in them (O_PATH, where there is one, so that a folder its user may
 // enter but not read still serves); a listing opens its own descriptor.
 #if defined(O_PATH)
@@ -401,8 +400,9 @@ metadata_result copy_metadata(handle from, const file_status& before, handle to,
     }
     // The access time from before the reading, which moved it; the permissions after the owner, whose change
     // clears the set-ID bits, and last, so that the text is written while its owner alone may read it.
-    const timespec times[2] = {{static_cast<time_t>(before.accessed / 1000000000), static_cast<long>(before.accessed % 1000000000)},
-                               facts.st_mtim};
+    const timespec times[2] = {
+        {static_cast<time_t>(before.accessed / 1000000000), static_cast<long>(before.accessed % 1000000000)},
+        facts.st_mtim};
     if (futimens(copy, times) != 0 || fchmod(copy, mode) != 0)
         return failed(failure), metadata_result::failed;
     return metadata_result::kept;
@@ -419,10 +419,7 @@ bool identify(handle of, file_identity& identity, error& failure)
     return true;
 }
 
-bool close_file(handle which, error& failure)
-{
-    return close(static_cast<int>(which)) == 0 || failed(failure);
-}
+bool close_file(handle which, error& failure) { return close(static_cast<int>(which)) == 0 || failed(failure); }
 
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure)
 {

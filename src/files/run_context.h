@@ -11,7 +11,7 @@ struct run_context {
     settings chosen;
     teller told;
     bool counting = false;  // the first pass, which only counts the files and bytes that the progress line shows
-    held_folder* output = nullptr;        // with -o, the output folder, open
+    held_folder* output = nullptr;            // with -o, the output folder, open
     platform::file_identity output_identity;  // and its identity, which no folder walked may have
 };
 

@@ -1,8 +1,8 @@
 // gscour-files on Windows: Win32 calls on wide-character paths, each made absolute and prefixed with \\?\ so that
 // it may be longer than MAX_PATH; the arguments' * and ? expanded here, as cmd.exe leaves them; items dropped on
 // the program in Explorer converted into a folder beside them.
-#include "platform.h"
 #include "../platform/windows_console.h"
+#include "platform.h"
 
 #include <windows.h>
 
@@ -487,8 +487,8 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure)
 {
     const std::wstring full = folder_of(listed).full;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileExW((full + L"*").c_str(), FindExInfoStandard,
-                                           &found, FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search =
+        FindFirstFileExW((full + L"*").c_str(), FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return failed(failure);
     DWORD error = 0;  // 0: the taker stopped the listing
@@ -709,8 +709,8 @@ bool is_plain_folder(std::wstring item, const std::wstring& plain)
 {
     while (item.size() > 3 && item.back() == L'\\')
         item.pop_back();
-    return CompareStringOrdinal(item.data(), static_cast<int>(item.size()), plain.data(), static_cast<int>(plain.size()),
-                                TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(item.data(), static_cast<int>(item.size()), plain.data(),
+                                static_cast<int>(plain.size()), TRUE) == CSTR_EQUAL;
 }
 
 // The arguments of a drop: every item, folders walked, converted into copies in the folder plain beside the
@@ -754,7 +754,8 @@ int wmain(int count, wchar_t** arguments)
         dropped ? drop_arguments(count, arguments, plain) : expanded_arguments(count, arguments);
     platform::error ignored;
     if (dropped)
-        CreateDirectoryW(extended_path(plain.c_str()).c_str(), nullptr);  // the driver's own failure to write there tells why
+        CreateDirectoryW(extended_path(plain.c_str()).c_str(),
+                         nullptr);  // the driver's own failure to write there tells why
     std::vector<const wchar_t*> pointers;
     for (const std::wstring& word : words)
         pointers.push_back(word.c_str());
