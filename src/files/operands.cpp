@@ -287,8 +287,8 @@ bool reach_below(const walked_root& root, const path_char* given, held_folder*& 
     return true;
 }
 
-// Reaches the operand given: stores its status, and the folder it is reached from and its name there (a folder, or
-// anything but a file, by its whole path from the working folder). A link named is followed (in place to the file
+// Reaches the operand given: stores its status, and the folder it is reached from and its name there (a folder, a
+// device or the like by its whole path from the working folder). A link named is followed (in place to the file
 // it names, which is then converted where it is); below a folder walked, nothing is.
 bool reach_operand(const run_context& run, const path_char* given, held_folder*& parent, path& name,
                    file_status& status, bool& below, outcome& why, error& failure)
@@ -296,10 +296,14 @@ bool reach_operand(const run_context& run, const path_char* given, held_folder*&
     const platform::folder here = platform::working_folder();
     const walked_root* root = root_above(given);
     below = root != nullptr;
-    if (below)
-        return reach_below(*root, given, parent, name, why, failure) &&
-               (platform::inspect(parent->opened, name.units, false, status, failure) ||
-                (let_go(parent), parent = nullptr, false));
+    if (below) {
+        if (!reach_below(*root, given, parent, name, why, failure))
+            return false;
+        if (platform::inspect(parent->opened, name.units, false, status, failure))
+            return true;
+        let_go(parent);
+        return false;
+    }
     why = outcome::failed_open;
     if (!platform::inspect(here, given, run.chosen.output_given, status, failure))
         return false;
@@ -310,7 +314,8 @@ bool reach_operand(const run_context& run, const path_char* given, held_folder*&
             return false;
         reached = names.resolved.units;
     }
-    if (status.kind != entry_kind::file) {
+    // A file, or a name of none yet, is reached through its own folder, where its temporary file goes.
+    if (status.kind != entry_kind::file && status.kind != entry_kind::missing) {
         why = outcome::failed_too_long;
         if (!name.set(reached))
             return false;
