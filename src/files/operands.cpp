@@ -192,8 +192,7 @@ void check_operand(void* context, const path_char* given)
     if (names.part.length > 0 && !target.join(names.part.units))
         return;
     file_status existing;
-    if (platform::inspect(here, target.units, true, existing, failure) && existing.kind == entry_kind::file &&
-        existing.identity == input.identity) {
+    if (platform::inspect(here, target.units, true, existing, failure) && existing.identity == input.identity) {
         refuse(given, ": would be its own output ", target.units, "");
         check.refused = true;
     }
