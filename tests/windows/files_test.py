@@ -223,23 +223,29 @@ def main():
         in_place = {name: after for name, _, after in TREE if after is not None and top_level(name)}
         in_place.update({name: TREE[3][1] for name in HARD_LINK})
         # (what it shows, the command typed in the tree's folder or, where walked, in its parent, the files that
-        #  must be there afterwards, relative to that folder, whether it walks, whether in place)
+        #  must be there afterwards, relative to that folder, whether it walks, whether in place, the names skipped)
         cases = [
-            ("-o out *.txt", f"{run} -o out *.txt", expected_copies("out/", False), False, False),
-            ("-r -j 3 -o out docs", f"{run} -r -j 3 -o out docs", expected_copies("out/docs/", True), True, False),
-            (f"-i *.txt, {HIDDEN} hidden", f"{run} -i *.txt", in_place, False, True),
+            ("-o out *.txt", f"{run} -o out *.txt", expected_copies("out/", False), False, False,
+             skipped(False, False)),
+            ("-r -j 3 -o out docs", f"{run} -r -j 3 -o out docs", expected_copies("out/docs/", True), True, False,
+             skipped(True, False)),
+            (f"-i *.txt, {HIDDEN} hidden", f"{run} -i *.txt", in_place, False, True, skipped(False, True)),
             # The folder's name joined to -o, ending in a letter that takes a value: *.txt is still expanded.
-            ("-ophoto *.txt", f"{run} -ophoto *.txt", expected_copies("photo/", False), False, False),
+            ("-ophoto *.txt", f"{run} -ophoto *.txt", expected_copies("photo/", False), False, False,
+             skipped(False, False)),
+            # Every device has the same identity, so NUL's is no sign that out\NUL would be NUL's own output.
+            (f"-o out NUL {TREE[1][0]}", f"{run} -o out NUL {TREE[1][0]}", {f"out/{TREE[1][0]}": TREE[1][2]},
+             False, False, ["NUL"]),
         ]
         try:
-            for number, (title, line, wanted, walked, in_place) in enumerate(cases):
+            for number, (title, line, wanted, walked, in_place, notes) in enumerate(cases):
                 top = os.path.join(folder, f"case {number}")
                 lay_out(os.path.join(top, "docs"))
                 where = top if walked else os.path.join(top, "docs")
                 keeps_hidden = in_place and hidden_kept_here(wine, where)
                 status, err = run_cmd(wine, where, line)
                 check_files(title, where, wanted, failures)
-                check_notes(title, status, err, skipped(walked, in_place), failures)
+                check_notes(title, status, err, notes, failures)
                 if keeps_hidden and not is_hidden(wine, where):
                     failures.append(f"{title}: {HIDDEN} is no longer hidden")
             # Again: each copy is replaced, the read-only one too.
