@@ -154,17 +154,29 @@ def drop_items(folder):
 
 def check_drop(wine, program, folder, failures):
     """Items dropped on the program: copies in plain beside the first, each named on the console, then a wait for
-    a key. The same items given from cmd.exe, or by a program that redirects the output, without -o or -i, are a
-    usage error, and nothing is written."""
+    a key. A second drop of every item of the folder, plain among them (Ctrl+A), leaves plain out with a note and
+    converts the rest into it. The items of the first drop given from cmd.exe, or by a program that redirects the
+    output, without -o or -i, are a usage error, and nothing is written."""
     drop = os.path.join(folder, "drop")
     items = drop_items(drop)
-    drawn, waited, status = wine.on_console([program, *items], KEY_LINE)
-    wanted = {"plain/My old letter.txt": TREE[0][2], "plain/Sub folder/notes.txt": TREE[4][2]}
-    check_files("a drop", drop, wanted, failures)
-    shown = windows_test.drawn_text(drawn)
-    if status != 0 or not waited or windows_test.drawn_text(b"My old letter.txt") not in shown \
-            or windows_test.drawn_text(b"notes.txt") not in shown:
-        failures.append(f"a drop: status {status}, waited for a key: {waited}, drew {drawn[-600:]!r}")
+    plain = windows_path(os.path.join(drop, "plain"))
+    # Every item of the folder after the first drop, as Ctrl+A picks them.
+    everything = {name.split("/")[0] for name, _, _ in TREE} | {HARD_LINK[1], FOLDER_LINK, DEEP.split("/")[0], "plain"}
+    # The folder link dropped is followed, as any link named is.
+    everything_wanted = {**expected_copies("plain/", True), f"plain/{FOLDER_LINK}/notes.txt": TREE[4][2]}
+    # (what it shows, the items dropped, the files that must be there afterwards, lines the console must show)
+    drops = [
+        ("a drop", items, {"plain/My old letter.txt": TREE[0][2], "plain/Sub folder/notes.txt": TREE[4][2]},
+         [b"My old letter.txt", b"notes.txt"]),
+        ("a second drop, of plain too", [windows_path(os.path.join(drop, name)) for name in sorted(everything)],
+         everything_wanted, [f"gscour-files: {plain}: skipped: the folder of the plain copies".encode()]),
+    ]
+    for title, dropped, wanted, lines in drops:
+        drawn, waited, status = wine.on_console([program, *dropped], KEY_LINE)
+        check_files(title, drop, wanted, failures)
+        shown = windows_test.drawn_text(drawn)
+        if status != 0 or not waited or any(windows_test.drawn_text(line) not in shown for line in lines):
+            failures.append(f"{title}: status {status}, waited for a key: {waited}, drew {drawn[-600:]!r}")
     shutil.rmtree(os.path.join(drop, "plain"), ignore_errors=True)
     with open(os.devnull, "wb") as null:
         for name, command, stdout in (("from cmd.exe", ["cmd", "/c", program, *items], None),
@@ -223,23 +235,29 @@ def main():
         in_place = {name: after for name, _, after in TREE if after is not None and top_level(name)}
         in_place.update({name: TREE[3][1] for name in HARD_LINK})
         # (what it shows, the command typed in the tree's folder or, where walked, in its parent, the files that
-        #  must be there afterwards, relative to that folder, whether it walks, whether in place)
+        #  must be there afterwards, relative to that folder, whether it walks, whether in place, the names skipped)
         cases = [
-            ("-o out *.txt", f"{run} -o out *.txt", expected_copies("out/", False), False, False),
-            ("-r -j 3 -o out docs", f"{run} -r -j 3 -o out docs", expected_copies("out/docs/", True), True, False),
-            (f"-i *.txt, {HIDDEN} hidden", f"{run} -i *.txt", in_place, False, True),
+            ("-o out *.txt", f"{run} -o out *.txt", expected_copies("out/", False), False, False,
+             skipped(False, False)),
+            ("-r -j 3 -o out docs", f"{run} -r -j 3 -o out docs", expected_copies("out/docs/", True), True, False,
+             skipped(True, False)),
+            (f"-i *.txt, {HIDDEN} hidden", f"{run} -i *.txt", in_place, False, True, skipped(False, True)),
             # The folder's name joined to -o, ending in a letter that takes a value: *.txt is still expanded.
-            ("-ophoto *.txt", f"{run} -ophoto *.txt", expected_copies("photo/", False), False, False),
+            ("-ophoto *.txt", f"{run} -ophoto *.txt", expected_copies("photo/", False), False, False,
+             skipped(False, False)),
+            # Every device has the same identity, so NUL's is no sign that out\NUL would be NUL's own output.
+            (f"-o out NUL {TREE[1][0]}", f"{run} -o out NUL {TREE[1][0]}", {f"out/{TREE[1][0]}": TREE[1][2]},
+             False, False, ["NUL"]),
         ]
         try:
-            for number, (title, line, wanted, walked, in_place) in enumerate(cases):
+            for number, (title, line, wanted, walked, in_place, notes) in enumerate(cases):
                 top = os.path.join(folder, f"case {number}")
                 lay_out(os.path.join(top, "docs"))
                 where = top if walked else os.path.join(top, "docs")
                 keeps_hidden = in_place and hidden_kept_here(wine, where)
                 status, err = run_cmd(wine, where, line)
                 check_files(title, where, wanted, failures)
-                check_notes(title, status, err, skipped(walked, in_place), failures)
+                check_notes(title, status, err, notes, failures)
                 if keeps_hidden and not is_hidden(wine, where):
                     failures.append(f"{title}: {HIDDEN} is no longer hidden")
             # Again: each copy is replaced, the read-only one too.
