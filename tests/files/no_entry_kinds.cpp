@@ -15,14 +15,17 @@ entry* unknown_kind(entry* read)
 
 }  // namespace
 
-extern "C" dirent* readdir(DIR* folder)
+// Defined by their symbols' names: a C library's header may make readdir itself a name for readdir64.
+extern "C" dirent* unknown_readdir(DIR* folder) __asm__("readdir");
+extern "C" dirent* unknown_readdir(DIR* folder)
 {
     static const auto next = reinterpret_cast<dirent* (*)(DIR*)>(dlsym(RTLD_NEXT, "readdir"));
     return unknown_kind(next(folder));
 }
 
 #if defined(__GLIBC__)
-extern "C" dirent64* readdir64(DIR* folder)
+extern "C" dirent64* unknown_readdir64(DIR* folder) __asm__("readdir64");
+extern "C" dirent64* unknown_readdir64(DIR* folder)
 {
     static const auto next = reinterpret_cast<dirent64* (*)(DIR*)>(dlsym(RTLD_NEXT, "readdir64"));
     return unknown_kind(next(folder));
