@@ -197,6 +197,23 @@ bool write_all(int descriptor, const void* bytes, size count, platform::error& f
     return true;
 }
 
+// Takes descriptor, just opened (-1 with errno set for a failure), into opened with its status; closes it when its
+// status cannot be had.
+bool take_opened(int descriptor, long long& opened, platform::file_status& status, platform::error& failure)
+{
+    if (descriptor < 0)
+        return failed(failure);
+    struct stat facts;
+    if (fstat(descriptor, &facts) != 0) {
+        failed(failure);
+        close(descriptor);
+        return false;
+    }
+    describe(facts, status);
+    opened = descriptor;
+    return true;
+}
+
 // Folders are opened only to reach what is in them (O_PATH, where there is one, so that a folder its user may
 // enter but not read still serves); a listing opens its own descriptor.
 #if defined(O_PATH)
@@ -220,18 +237,7 @@ folder working_folder() { return AT_FDCWD; }
 bool open_folder(folder parent, const path_char* name, bool follow_links, folder& opened, file_status& status,
                  error& failure)
 {
-    const int descriptor = open_folder_at(static_cast<int>(parent), name, follow_links);
-    struct stat facts;
-    if (descriptor < 0)
-        return failed(failure);
-    if (fstat(descriptor, &facts) != 0) {
-        failed(failure);
-        close(descriptor);
-        return false;
-    }
-    describe(facts, status);
-    opened = descriptor;
-    return true;
+    return take_opened(open_folder_at(static_cast<int>(parent), name, follow_links), opened, status, failure);
 }
 
 bool open_parent(const path_char* path, folder& opened, path_char* name, error& failure)
@@ -289,17 +295,7 @@ bool open_input(folder parent, const path_char* name, bool follow_links, handle&
 {
     const int descriptor = openat(static_cast<int>(parent), name,
                                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
-    if (descriptor < 0)
-        return failed(failure);
-    struct stat facts;
-    if (fstat(descriptor, &facts) != 0) {
-        failed(failure);
-        close(descriptor);
-        return false;
-    }
-    describe(facts, status);
-    opened = descriptor;
-    return true;
+    return take_opened(descriptor, opened, status, failure);
 }
 
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure)
