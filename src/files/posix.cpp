@@ -505,6 +505,9 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure)
 
 void* more_memory(void* block, size count) { return realloc(block, count); }
 
+// The shell has expanded any pattern already.
+bool expand_patterns(operand_list&) { return true; }
+
 size describe_error(const error& failure, char* text, size capacity)
 {
     const char* words = strerror(static_cast<int>(failure.code));
