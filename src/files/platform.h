@@ -173,6 +173,9 @@ size usable_processors();
 // started: fewer (0 for none) when the system refuses one, the threads started still running.
 size start_threads(size count, void (*work)(size index));
 
+// The most threads that start_threads starts, each with its own blocks.
+inline constexpr size most_threads = 64;
+
 // Waits until every thread that start_threads started has returned.
 void join_threads();
 

@@ -544,6 +544,8 @@ size usable_processors()
 size start_threads(size count, void (*work)(size index))
 {
     thread_work = work;
+    if (count > most_threads)
+        count = most_threads;
     for (size index = 0; index < count; ++index) {
         const HANDLE thread = CreateThread(
             nullptr, 0,
