@@ -1,6 +1,7 @@
-// The portable kernel: 8 bytes a step in machine words; a step whose bytes all pass unchanged is copied whole.
+// The portable kernel: 8 bytes a step in machine words; a step whose bytes all pass unchanged is copied whole. It
+// serves every code page, through that code page's table.
+#include "code_page_rules.h"
 #include "convert_kernels.h"
-#include "convert_table.h"
 
 namespace {
 
@@ -45,9 +46,13 @@ struct step {
 };
 static_assert(sizeof(step) % sizeof(word) == 0, "a step is a whole number of words");
 
-}  // namespace
+template <const replacement_table& table>
+struct word_kernel {
+    static size convert(const unsigned char* in, size count, unsigned char*& out_end);
+};
 
-size convert_words(const unsigned char* in, size count, unsigned char*& out_end)
+template <const replacement_table& table>
+size word_kernel<table>::convert(const unsigned char* in, size count, unsigned char*& out_end)
 {
     unsigned char* out = out_end;  // a local the stores cannot alias
     size done = 0;
@@ -68,10 +73,22 @@ size convert_words(const unsigned char* in, size count, unsigned char*& out_end)
                 __builtin_memcpy(out, &x[k], sizeof(word));
                 out += sizeof(word);
             } else {
-                out = replace_each(in + done + k * sizeof(word), sizeof(word), out);
+                out = replace_each(in + done + k * sizeof(word), sizeof(word), out, table);
             }
         }
     }
     out_end = out;
     return done;
+}
+
+}  // namespace
+
+size convert_words(const unsigned char* in, size count, unsigned char*& out)
+{
+    return word_kernel<replacements>::convert(in, count, out);
+}
+
+size convert_words_from(code_page page, const unsigned char* in, size count, unsigned char*& out)
+{
+    return convert_by_code_page<word_kernel>(page, in, count, out);
 }
