@@ -2,21 +2,9 @@
 // serves every code page, through that code page's table.
 #include "code_page_rules.h"
 #include "convert_kernels.h"
+#include "word_bytes.h"
 
 namespace {
-
-// The widest integer that the machine's registers hold. WebAssembly has 64-bit integers, though its pointers and
-// longs are 32-bit; on 32-bit processors a 64-bit word would take two registers and run slower.
-#if defined(__wasm__)
-using word = unsigned long long;
-#else
-using word = unsigned long;
-#endif
-constexpr word low_bits = ~word(0) / 0xFF;  // 0x01 in every byte
-constexpr word high_bits = low_bits * 0x80;
-
-// The high bit of each byte of x that is zero.
-constexpr word zero_bytes(word x) { return ~(((x & ~high_bits) + ~high_bits) | x) & high_bits; }
 
 // The high bit of each byte of x that lies in 0x20-0x7F.
 constexpr word printable_bytes(word x) { return ((x & ~high_bits) + low_bits * 0x60) & ~x & high_bits; }
