@@ -2,6 +2,7 @@
 #ifndef GSCOUR_FILES_OPTIONS_H
 #define GSCOUR_FILES_OPTIONS_H
 
+#include "../text_conversion.h"
 #include "operand_list.h"
 #include "platform.h"
 
@@ -14,7 +15,8 @@ struct settings {
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
     const platform::path_char* output_folder = nullptr;
-    size jobs = 0;  // 0: one for each processor
+    size jobs = 0;                 // 0: one for each processor
+    conversion_choice conversion;  // the code page, the line ends, and whether control sequences are stripped
 };
 
 enum class parse_result { run, help, version, usage_error, no_memory };
