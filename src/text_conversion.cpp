@@ -2,6 +2,7 @@
 #include "text_conversion.h"
 
 #include "convert_block.h"
+#include "word_bytes.h"
 
 namespace {
 
@@ -17,12 +18,19 @@ bool convert_stripped(text_conversion& conversion, const unsigned char* stripped
     return write(context, rooms.ended, ended);
 }
 
+// A part without ESC, with no sequence begun, has nothing to strip: it is converted where it lies.
+bool nothing_to_strip(const control_sequence_state& state, const unsigned char* in, size count)
+{
+    return state.at == control_sequence_state::phase::text && state.spaces_owed == 0 &&
+           find_byte(in, count, 0x1B) == count;
+}
+
 }  // namespace
 
 bool convert_part(text_conversion& conversion, const unsigned char* in, size count, conversion_rooms& rooms,
                   output_function write, void* context)
 {
-    if (!conversion.choice.strip_ansi)
+    if (!conversion.choice.strip_ansi || nothing_to_strip(conversion.sequences, in, count))
         return convert_stripped(conversion, in, count, rooms, write, context);
     size taken = 0;
     do {

@@ -22,11 +22,15 @@ constexpr word zero_bytes(word x) { return ~(((x & ~high_bits) + ~high_bits) | x
 // Where the first byte of bytes[0, count) that equals byte is; count where none does.
 inline size find_byte(const unsigned char* bytes, size count, unsigned char byte)
 {
+    // Four words a step, so that text without the byte is passed over at the speed of the loads.
+    constexpr size step = 4 * sizeof(word);
     size at = 0;
-    for (; count - at >= sizeof(word); at += sizeof(word)) {
-        word x;
-        __builtin_memcpy(&x, bytes + at, sizeof x);
-        if (zero_bytes(x ^ (low_bits * byte)) != 0)
+    for (; count - at >= step; at += step) {
+        word x[4];
+        __builtin_memcpy(x, bytes + at, sizeof x);
+        const word found = zero_bytes(x[0] ^ (low_bits * byte)) | zero_bytes(x[1] ^ (low_bits * byte)) |
+                           zero_bytes(x[2] ^ (low_bits * byte)) | zero_bytes(x[3] ^ (low_bits * byte));
+        if (found != 0)
             break;
     }
     while (at < count && bytes[at] != byte)
