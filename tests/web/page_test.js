@@ -449,26 +449,24 @@ test("a dropped folder is walked, in the order of its names, as a picked one is 
     });
 });
 
-// The files of the fixture of a walk's order, made last first so that no folder lists them in order by chance.
+// The files of the fixture of a walk's order, made last first so that no folder lists them in order by chance,
+// and the two ways a folder is brought.
 const ordered = name_order.map((name) => [`ORDER/${name}`, latin1("Caf\x82\r\n")]).reverse();
 
-test("a picked folder is listed in the order of gscour-files' walk, by the fixture", async () => {
-    await with_page(ordered, {}, async (page) => {
-        await pick_folder(page, "ORDER");
-        await wait_for_results(page.evaluate, name_order.length);
-        const paths = (await page.evaluate(listed)).map((r) => r.path);
-        assert.deepStrictEqual(paths, name_order.map((name) => `ORDER/${name}`));
+const bring_folder = {
+    picked: (page) => pick_folder(page, "ORDER"),
+    dropped: (page) => drop_paths(page, [path.join(page.folder, "ORDER")]),
+};
+for (const [how, bring] of Object.entries(bring_folder)) {
+    test(`a ${how} folder is listed in the order of gscour-files' walk, by the fixture`, async () => {
+        await with_page(ordered, {}, async (page) => {
+            await bring(page);
+            await wait_for_results(page.evaluate, name_order.length);
+            const paths = (await page.evaluate(listed)).map((r) => r.path);
+            assert.deepStrictEqual(paths, name_order.map((name) => `ORDER/${name}`));
+        });
     });
-});
-
-test("a dropped folder is listed in the order of gscour-files' walk, by the fixture", async () => {
-    await with_page(ordered, {}, async (page) => {
-        await drop_paths(page, [path.join(page.folder, "ORDER")]);
-        await wait_for_results(page.evaluate, name_order.length);
-        const paths = (await page.evaluate(listed)).map((r) => r.path);
-        assert.deepStrictEqual(paths, name_order.map((name) => `ORDER/${name}`));
-    });
-});
+}
 
 test("above the list: how many files were converted, skipped by why, and failed", async () => {
     const kind = (wanted) => text_kinds.find((c) => c.kind === wanted && c.bytes.length > 0).bytes;
