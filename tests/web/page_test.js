@@ -281,10 +281,11 @@ test("by the fixture's text kinds: DOS text goes into the zip, UTF-8, UTF-16, Wi
             assert.strictEqual(result.download, `${name}.txt`, `${name}: the converted copy is still offered`);
         }
         const count = (kind) => cases.filter((c) => c.kind === kind).length;
-        const skipped = count("utf8_text") + count("utf16_text") + count("binary_data");
+        const skipped = count("utf8_text") + count("utf16_text") + count("windows_text") + count("binary_data");
         assert.strictEqual((await page.evaluate(summary)).text,
                            `${count("dos_text")} converted, ${skipped} skipped (${count("utf8_text")} UTF-8 text, ` +
-                           `${count("utf16_text")} UTF-16 text, ${count("binary_data")} binary data), 0 failed`);
+                           `${count("utf16_text")} UTF-16 text, ${count("windows_text")} Windows-1252 text, ` +
+                           `${count("binary_data")} binary data), 0 failed`);
         const zipped = inputs.filter((_, i) => cases[i].kind === "dos_text");
         const entries = await downloaded_zip(page, zipped.length);
         assert.deepStrictEqual(entries.map((entry) => entry.name), zipped.map(([name]) => name), "the zip's entries");

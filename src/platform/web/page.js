@@ -70,7 +70,7 @@ function show_progress() {
 // How many files of the list were converted, skipped (by why, in the order shown) and failed, told above it.
 const summary_line = document.getElementById("summary");
 const skipped_words = { empty: "empty", utf8_text: "UTF-8 text", utf16_text: "UTF-16 text",
-                        binary_data: "binary data" };
+                        windows_text: "Windows-1252 text", binary_data: "binary data" };
 const tally = { converted: 0, failed: 0, skipped: Object.fromEntries(Object.keys(skipped_words).map((k) => [k, 0])) };
 
 function show_summary() {
