@@ -3,24 +3,14 @@
 // that every byte has an 8-byte slot, and each slot's replacement is packed out of it: the same steps for every
 // such group, wherever its lengthening bytes stand and however many there are. Where such groups are common,
 // every group is spread that way. It serves every code page, through that code page's table.
+#include "avx512_bytes.h"
 #include "code_page_rules.h"
 #include "convert_kernels.h"
 
 namespace {
 
-typedef unsigned char bytes64 __attribute__((vector_size(64)));
-typedef char char64 __attribute__((vector_size(64)));
-using mask64 = unsigned long long;
-
 inline constexpr size slot_size = 8;  // room for the longest replacement
 static_assert(longest_replacement <= slot_size, "a replacement must fit the slot it is spread into");
-
-__attribute__((always_inline)) inline bytes64 load64(const void* p)
-{
-    bytes64 v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Each byte of index replaced by byte (index & 127) of the 128 bytes low, high.
 __attribute__((always_inline)) inline bytes64 permute(bytes64 low, bytes64 index, bytes64 high)
@@ -32,17 +22,6 @@ __attribute__((always_inline)) inline bytes64 permute(bytes64 low, bytes64 index
     return reinterpret_cast<bytes64>(__builtin_ia32_vpermt2varqi512_mask(
         reinterpret_cast<char64>(index), reinterpret_cast<char64>(low), reinterpret_cast<char64>(high), ~0ull));
 #endif
-}
-
-// The bytes of v that keep marks, in order, from the start.
-__attribute__((always_inline)) inline bytes64 compress(mask64 keep, bytes64 v)
-{
-    return reinterpret_cast<bytes64>(__builtin_ia32_compressqi512_mask(reinterpret_cast<char64>(v), char64{}, keep));
-}
-
-__attribute__((always_inline)) inline mask64 top_bits(bytes64 v)
-{
-    return __builtin_ia32_cvtb2mask512(reinterpret_cast<char64>(v));
 }
 
 // A table of one byte for every byte value, as four vectors: the two halves of 0x00-0x7F, then of 0x80-0xFF.

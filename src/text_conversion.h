@@ -17,14 +17,19 @@ struct conversion_choice {
 // The most bytes that one part may hold.
 inline constexpr size text_part_size = 128 * 1024;
 
+// Output whose length the stages changed is handed on in blocks of this size, so that the file system is written
+// in whole blocks at their own offsets, as when every part converts to text_part_size bytes.
+inline constexpr size output_block_size = text_part_size;
+
 // The rooms a conversion works in, which its caller gives: the text stripped of its control sequences, the text
-// converted, and the text with its line ends rewritten.
+// converted, and the output held until it fills a block, with room after it for one part's rewritten line ends.
 struct conversion_rooms {
     static constexpr size stripped_size = text_part_size + longest_control_sequence;
     static constexpr size converted_size = longest_replacement * stripped_size;
+    static constexpr size held_size = output_block_size + 2 * converted_size + 1;
     unsigned char stripped[stripped_size];
     unsigned char converted[converted_size];
-    unsigned char ended[2 * converted_size + 1];
+    unsigned char held[held_size];
 };
 
 // One text's conversion under way.
@@ -32,6 +37,7 @@ struct text_conversion {
     conversion_choice choice;
     control_sequence_state sequences;
     line_end_state lines;
+    size held_from = 0, held_to = 0;  // the output in rooms.held not yet handed on, less than a block
 };
 
 // Takes each piece of output, in order; false when it could not be written, which ends the conversion.

@@ -29,6 +29,10 @@ struct control_sequence_state {
 size strip_control_sequences(control_sequence_state& state, const unsigned char* in, size count, unsigned char* out,
                              size room, size& written);
 
+// Whether in[0, count) holds no ESC and no sequence is begun nor spaces owed: then the part passes the stage as it
+// is, where it lies.
+bool nothing_to_strip(const control_sequence_state& state, const unsigned char* in, size count);
+
 // At the end of the text: copies the sequence begun, which is none, to out (longest_control_sequence bytes of
 // room); returns its length.
 size finish_control_sequences(control_sequence_state& state, unsigned char* out);
@@ -41,6 +45,10 @@ enum class line_ends : unsigned char { keep, lf, crlf };
 struct line_end_state {
     bool after_cr = false;
 };
+
+// Whether in[0, count) has no line end to rewrite as ends says and nothing is held back before it; where so, it
+// is taken as rewrite_line_ends would take it, and passes on as it is.
+bool line_ends_unchanged(line_end_state& state, line_ends ends, const unsigned char* in, size count);
 
 // Copies in[0, count) to out with its line ends rewritten as ends says (not keep); out holds 2 * count + 1 bytes.
 // Returns the length of out. A CR that ends the part is held back by lf until the next byte is known.
