@@ -311,11 +311,18 @@ def case_refusals():
                   b"x" * 10921 + b"'\nUsage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH..."),
                  (["-i", "-j", "\x01" * 20000, "docs/a.txt"], b"the number of jobs must be a whole number from 1: '" +
                   b"\\x01" * 1365 + b"..." + b"\\x01" * 2730 + b"'"),
-                 (["-x", "-i", "docs/a.txt"], b"unknown option '-x'")]
+                 (["-x", "-i", "docs/a.txt"], b"unknown option '-x'"),
+                 # More jobs than the program starts threads is refused, naming the limit, however large.
+                 (["-i", "-j", "65", "docs/a.txt"], b"the number of jobs can be at most 64: '65'"),
+                 (["-i", "--jobs=100", "docs/a.txt"], b"the number of jobs can be at most 64: '100'"),
+                 (["-i", "-j", "9" * 30, "docs/a.txt"], b"the number of jobs can be at most 64: '" + b"9" * 30 + b"'")]
         for arguments, problem in usage:
             result = run(arguments)
             if result.returncode != 1 or not result.stderr.startswith(b"gscour-files: " + problem + b"\n"):
                 fail(f"{arguments}: status {result.returncode}, {result.stderr!r}")
+        result = run(["-j", "64", "-o", "most-jobs", "docs/a.txt"])
+        if result.returncode != 0 or result.stderr or not os.path.exists("most-jobs/a.txt"):
+            fail(f"-j 64: status {result.returncode}, {result.stderr!r}")
         for option in ["--help", "--version"]:
             result = run([option])
             if result.returncode != 0 or not result.stdout or result.stderr:
