@@ -40,23 +40,68 @@ bool read_at_least(handle from, unsigned char* block, size want, size& got, erro
     return true;
 }
 
+// Whether the block read, in[0, got), is its own converted text out[0, length): it needs no change.
+bool unchanged(const unsigned char* in, size got, const unsigned char* out, size length)
+{
+    return length == got && __builtin_memcmp(in, out, got) == 0;
+}
+
+// Starts the temporary file of the open file, in place at the first block that changes: writes into it, as they
+// were read again from the start, the kept bytes before that block, which the conversion leaves as they are,
+// and reads on after the block, whose converted text then follows. Keeping them would take memory without
+// bound; they are read again only for a file whose first change lies past its first block.
+outcome start_temporary(file_job& work, handle input, unsigned char* in, platform::file_size kept, size got,
+                        handle& output)
+{
+    if (!platform::create_temporary(work.target_folder->opened, work.temporary, output, work.failure))
+        return outcome::failed_temporary;
+    if (kept == 0)
+        return outcome::converted;
+    if (!platform::read_from(input, 0, work.failure))
+        return outcome::failed_read;
+    for (platform::file_size copied = 0; copied < kept;) {
+        const platform::file_size rest = kept - copied;
+        size part = 0;
+        if (!platform::read_file(input, in, rest < input_block_size ? static_cast<size>(rest) : input_block_size, part,
+                                 work.failure))
+            return outcome::failed_read;
+        if (part == 0)
+            return outcome::failed_changed;  // it shrank since it was read
+        if (!platform::write_file(output, in, part, work.failure))
+            return outcome::failed_write;
+        copied += part;
+    }
+    return platform::read_from(input, kept + got, work.failure) ? outcome::converted : outcome::failed_read;
+}
+
 // Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
-// the temporary file closed and ready to take the target's place (converted) or already removed.
+// the temporary file closed and ready to take the target's place (converted, or already_plain with -o) or
+// already removed. In place a file that needs no change is left alone: already_plain, and no temporary file.
 outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in, unsigned char* out,
                         size got)
 {
     error ignored;
     handle output = platform::no_handle;
     const platform::folder into = work.target_folder->opened;
-    if (!platform::create_temporary(into, work.temporary, output, work.failure))
+    // With -o the copy must exist, changed or not.
+    if (!chosen.in_place && !platform::create_temporary(into, work.temporary, output, work.failure))
         return outcome::failed_temporary;
     outcome result = outcome::converted;
+    bool any_change = false;
+    platform::file_size kept = 0;  // in place, the bytes before the first change, not yet written
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
     platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
     while (got > 0) {
         const size length = convert_block(in, got, out);
-        if (!platform::write_file(output, out, length, work.failure)) {
+        if (!any_change && !unchanged(in, got, out, length)) {
+            any_change = true;
+            if (chosen.in_place && (result = start_temporary(work, input, in, kept, got, output)) != outcome::converted)
+                break;
+        }
+        if (output == platform::no_handle) {
+            kept += got;
+        } else if (!platform::write_file(output, out, length, work.failure)) {
             result = outcome::failed_write;
             break;
         }
@@ -69,11 +114,14 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
         }
         left -= got;
     }
+    if (output == platform::no_handle)
+        return result == outcome::converted ? outcome::already_plain : result;
     if (result == outcome::converted) {
-        const platform::metadata_kept kept = !chosen.in_place            ? platform::metadata_kept::copy
-                                             : chosen.allow_owner_change ? platform::metadata_kept::owner_may_change
-                                                                         : platform::metadata_kept::in_place;
-        switch (platform::copy_metadata(input, work.before, output, kept, work.failure)) {
+        const platform::metadata_kept kept_metadata = !chosen.in_place ? platform::metadata_kept::copy
+                                                      : chosen.allow_owner_change
+                                                          ? platform::metadata_kept::owner_may_change
+                                                          : platform::metadata_kept::in_place;
+        switch (platform::copy_metadata(input, work.before, output, kept_metadata, work.failure)) {
         case platform::metadata_result::kept: break;
         case platform::metadata_result::owner_not_kept: result = outcome::failed_owner; break;
         case platform::metadata_result::failed: result = outcome::failed_metadata; break;
@@ -86,9 +134,11 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     if (!platform::close_file(output, result == outcome::converted ? work.failure : ignored) &&
         result == outcome::converted)
         result = outcome::failed_write;
-    if (result != outcome::converted)
+    if (result != outcome::converted) {
         platform::remove_file(into, work.temporary, ignored);
-    return result;
+        return result;
+    }
+    return any_change ? outcome::converted : outcome::already_plain;
 }
 
 }  // namespace
@@ -129,14 +179,17 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
 
 namespace {
 
-// Puts the temporary file of work, converted, in its target's place: in place, only while the original is as it
-// was when read; into the output folder, never over the input nor over a file of this run's, which then counts
-// this one among them; the temporary file is removed unless it took the target's place.
+// Puts the temporary file of work, converted or copied as it was, in its target's place: in place, only while
+// the original is as it was when read; into the output folder, never over the input nor over a file of this
+// run's, which then counts this one among them; the temporary file is removed unless it took the target's place.
+// In place, a file already plain has none, and is only checked as one converted would be.
 outcome put_in_place(file_job& work, const settings& chosen)
 {
     error ignored;
     file_status now;
-    outcome result = outcome::converted;
+    const outcome done = work.result;
+    const bool has_temporary = !chosen.in_place || done == outcome::converted;
+    outcome result = done;
     const platform::folder within = work.target_folder->opened;
     if (chosen.in_place) {
         // A file named twice (a.txt a.txt, or a folder and a file in it) is converted once: its second job,
@@ -157,10 +210,11 @@ outcome put_in_place(file_job& work, const settings& chosen)
         else if (written.full())
             result = outcome::failed_too_many_outputs;
     }
-    if (result == outcome::converted &&
-        !platform::replace(within, work.temporary, work.target_name.units, work.failure))
+    if (!has_temporary)
+        return result;
+    if (result == done && !platform::replace(within, work.temporary, work.target_name.units, work.failure))
         result = outcome::failed_replace;
-    if (result != outcome::converted) {
+    if (result != done) {
         platform::remove_file(within, work.temporary, ignored);
         return result;
     }
@@ -176,7 +230,7 @@ outcome put_in_place(file_job& work, const settings& chosen)
 
 void finish_file(file_job& work, run_context& run)
 {
-    if (work.convert && work.result == outcome::converted)
+    if (work.convert && (work.result == outcome::converted || work.result == outcome::already_plain))
         work.result = put_in_place(work, run.chosen);
     if (work.convert && work.before.kind == entry_kind::file) {
         ++run.told.progress.files_done;

@@ -7,11 +7,16 @@ void teller::tell(const platform::path_char* shown, outcome result, const platfo
 {
     if (is_failure(result))
         any_failed = true;
-    if (result == outcome::converted && !verbose)
+    const bool listed = result == outcome::converted || result == outcome::already_plain;
+    if (listed && !verbose)
         return;
     message_line told;
-    if (result == outcome::converted) {
+    if (listed) {
         told.add_name(shown);
+        if (result == outcome::already_plain) {
+            told.add(": ");
+            told.add(outcome_words(result));
+        }
         told.add("\n");
         // The list stops at its first failure (a reader gone, a full disk), told once; the files are still done.
         progress.clear();

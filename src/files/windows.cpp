@@ -308,6 +308,13 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
+bool read_from(handle from, file_size offset, error& failure)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(as_handle(from), position, nullptr, FILE_BEGIN) || failed(failure);
+}
+
 bool create_temporary(folder into, path_char* name, handle& created, error& failure)
 {
     static volatile LONG counter = 0;

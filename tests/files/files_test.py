@@ -18,6 +18,8 @@
              another user)
   calls      the walk on a file system that keeps no entry kinds, and which runs write their files to the disk
              (through libraries loaded into the program)
+  plain      files whose converted text is their bytes: copied with -o, left untouched in place, and a second -i
+             writes nothing; files first changed late, past a block of reading
 
 A case that cannot run here (no mount namespace, no setpriv or not root, a file system without user attributes or
 ACLs) ends with status 77, which ctest shows as skipped.
@@ -794,9 +796,84 @@ def case_calls():
                 fail(f"{arguments}: status {result.returncode}, {flushed} files flushed, not {wanted}")
 
 
+# Files whose converted text is their bytes, or is not from some byte on: name, bytes, converted bytes. The
+# conversion reads 128 KiB at a time: a file first changed past its first block is written from the bytes before
+# it read again, one changed in its last byte of a block or in its third block too.
+BLOCK = 128 * 1024
+PLAIN_CASES = [
+    (b"ascii.txt", b"Plain text\r\nwith DEL \x7f and ~\n", None),
+    (b"long plain.txt", b"0123456789abcdef" * (3 * BLOCK // 16) + b"end\n", None),
+    (b"first.txt", b"\x82t\xe9\n", b"et \n"),
+    (b"tab.txt", b"a\tb\n", b"a        b\n"),
+    (b"control.txt", b"a\x01b\n", b"a b\n"),
+    (b"end of block.txt", b"x" * (BLOCK - 1) + b"\x8a" + b"y" * 10, b"x" * (BLOCK - 1) + b"e" + b"y" * 10),
+    (b"second block.txt", b"x" * BLOCK + b"\x84\n", b"x" * BLOCK + b"a\n"),
+    (b"third block.txt", b"z" * (2 * BLOCK + 5) + b"\t\x94" + b"w" * BLOCK,
+     b"z" * (2 * BLOCK + 5) + b" " * 8 + b"o" + b"w" * BLOCK),
+]
+
+
+def case_plain():
+    """A file whose converted text equals its bytes is left untouched in place, and copied with -o."""
+    environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
+                       LD_PRELOAD=os.environ["GSCOUR_COUNT_FLUSHES"], GSCOUR_FLUSH_LOG="flushes")
+
+    def flushed_by(arguments):
+        if os.path.exists("flushes"):
+            os.remove("flushes")
+        result = run(["-j", "2", *arguments], env=environment)
+        return result, open("flushes").read().count("flushed") if os.path.exists("flushes") else 0
+
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        os.makedirs(b"tree")
+        for name, data, _ in PLAIN_CASES:
+            with open(os.path.join(b"tree", name), "wb") as f:
+                f.write(data)
+            os.utime(os.path.join(b"tree", name), (DATE, DATE))
+        before = {name: os.stat(os.path.join(b"tree", name)) for name, _, _ in PLAIN_CASES}
+        plain = {name for name, _, new in PLAIN_CASES if new is None}
+        listed = sorted(b"tree/" + name + (b": already plain" if name in plain else b"") for name, _, _ in PLAIN_CASES)
+
+        # -o copies every file, those already plain too, and lists them apart.
+        result = run(["-r", "-v", "-o", "out", "tree"])
+        if result.returncode != 0 or result.stderr or sorted(result.stdout.splitlines()) != listed:
+            fail(f"-r -v -o: status {result.returncode}, {result.stderr!r}, listed {result.stdout.splitlines()!r}")
+        for name, data, new in PLAIN_CASES:
+            check_file(os.path.join(b"out/tree", name), data if new is None else new, 0o644, "-r -v -o")
+
+        # In place the plain files are not touched: same inode, same change time, not flushed; the others are.
+        result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
+        if result.returncode != 0 or result.stderr or sorted(result.stdout.splitlines()) != listed:
+            fail(f"-r -v -i: status {result.returncode}, {result.stderr!r}, listed {result.stdout.splitlines()!r}")
+        if flushes != len(PLAIN_CASES) - len(plain):
+            fail(f"-r -v -i: {flushes} files flushed, not {len(PLAIN_CASES) - len(plain)}")
+        for name, data, new in PLAIN_CASES:
+            check_file(os.path.join(b"tree", name), data if new is None else new, 0o644, "-r -v -i")
+            now = os.stat(os.path.join(b"tree", name))
+            untouched = (now.st_ino, now.st_ctime_ns) == (before[name].st_ino, before[name].st_ctime_ns)
+            if untouched != (name in plain):
+                fail(f"-r -v -i: {name!r} was {'left' if untouched else 'replaced'}")
+
+        # Again over what the first run converted: nothing is written, not even the folder.
+        folder_before = os.stat(b"tree").st_mtime_ns
+        inodes = {name: os.stat(os.path.join(b"tree", name)).st_ino for name, _, _ in PLAIN_CASES}
+        result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
+        again = sorted(b"tree/" + name + b": already plain" for name, _, _ in PLAIN_CASES)
+        if result.returncode != 0 or result.stderr or sorted(result.stdout.splitlines()) != again or flushes:
+            fail(f"-r -v -i again: status {result.returncode}, {flushes} flushed, listed {result.stdout!r}")
+        if os.stat(b"tree").st_mtime_ns != folder_before or \
+                any(os.stat(os.path.join(b"tree", name)).st_ino != inode for name, inode in inodes.items()):
+            fail("-r -v -i again: a file or its folder was written")
+        # Without -v, silent.
+        result = run(["-r", "-i", "tree"])
+        if result.returncode != 0 or result.stderr or result.stdout:
+            fail(f"-r -i again: status {result.returncode}, {result.stderr!r}, {result.stdout!r}")
+
+
 CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
-         "links": case_links, "owners": case_owners, "calls": case_calls}
+         "links": case_links, "owners": case_owners, "calls": case_calls, "plain": case_plain}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()
