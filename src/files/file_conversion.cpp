@@ -70,6 +70,7 @@ outcome start_temporary(file_job& work, handle input, unsigned char* in, platfor
         if (!platform::write_file(output, in, part, work.failure))
             return outcome::failed_write;
         copied += part;
+        work.bytes_written += part;
     }
     return platform::read_from(input, kept + got, work.failure) ? outcome::converted : outcome::failed_read;
 }
@@ -93,6 +94,7 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     // still ends, and is then told to have changed.
     platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
     while (got > 0) {
+        work.bytes_read += got;
         const size length = convert_block(in, got, out);
         if (!any_change && !unchanged(in, got, out, length)) {
             any_change = true;
@@ -101,7 +103,9 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
         }
         if (output == platform::no_handle) {
             kept += got;
-        } else if (!platform::write_file(output, out, length, work.failure)) {
+        } else if (platform::write_file(output, out, length, work.failure)) {
+            work.bytes_written += length;
+        } else {
             result = outcome::failed_write;
             break;
         }
@@ -145,6 +149,7 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
 
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out)
 {
+    work.bytes_read = work.bytes_written = 0;
     handle input = platform::no_handle;
     if (!platform::open_input(work.source_folder->opened, work.source_name.units, work.follow_link, input, work.before,
                               work.failure))
@@ -235,6 +240,10 @@ void finish_file(file_job& work, run_context& run)
     if (work.convert && work.before.kind == entry_kind::file) {
         ++run.told.progress.files_done;
         run.told.progress.bytes_done += work.before.bytes;
+    }
+    if (work.result == outcome::converted || work.result == outcome::already_plain) {
+        run.told.bytes_read += work.bytes_read;
+        run.told.bytes_written += work.bytes_written;
     }
     run.told.tell(work.shown.units, work.result, work.failure);
     let_go(work.source_folder);

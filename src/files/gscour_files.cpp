@@ -41,5 +41,8 @@ int run_gscour_files(int argument_count, const platform::path_char* const* argum
     finish_jobs();
     let_go(run.output);
     run.told.progress.clear();
+    // A run is silent on success unless someone watches it or asked for the list.
+    if (run.told.progress.wanted || chosen.verbose)
+        run.told.sum_up();
     return run.told.any_failed ? 2 : 0;
 }

@@ -18,6 +18,7 @@
              another user)
   calls      the walk on a file system that keeps no entry kinds, and which runs write their files to the disk
              (through libraries loaded into the program)
+  summary    the closing summary with -v and on a terminal, of files converted, plain, skipped and failed
   plain      files whose converted text is their bytes: copied with -o, left untouched in place, and a second -i
              writes nothing; files first changed late, past a block of reading
 
@@ -224,8 +225,13 @@ def case_tree():
         shown = on_terminal(["-r", "-o", "out3", "tree"])
         blanked = re.sub(rb"\r +\r", b"", shown)
         lines = re.sub(rb"\rgscour-files: \d+ of 14 files, 0 of 0 MiB *", b"", blanked)
-        if b"\rgscour-files: 1 of 14 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
-                or b"\r" in lines:
+        # The summary closes it: the two hard-linked files, which -i left, are converted, the texts copied as they
+        # are; the bytes are the texts' as -i left them, and the hard-linked file's two.
+        summary = (b"gscour-files: 2 converted, 8 already plain, 6 skipped (1 empty, 1 looks like UTF-8 text, "
+                   b"1 looks like UTF-16 text, 1 looks like binary data, 1 symbolic link, "
+                   b"1 a temporary file of gscour-files), 0 failed; 59 bytes read, 59 written")
+        if b"\rgscour-files: 1 of 14 files, 0 of 0 MiB" not in shown or \
+                lines.splitlines() != tree_notes(False) + [summary] or b"\r" in lines:
             fail(f"-r -o on a terminal: it showed {shown!r}")
         last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 14 files", shown))[-1]
         if not re.search(rb"\r +\r", shown[last_draw.end():]):
@@ -440,7 +446,11 @@ def case_refusals():
             result = subprocess.run([PROGRAM, "-v", "-j", "1", "-o", "out3", "docs/a.txt", "growing.txt"],
                                     stdout=full, stderr=subprocess.PIPE)
         wanted = [b"gscour-files: write error: No space left on device"]
-        if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out3/growing.txt"):
+        # -v's summary follows; the file that grew has no size known here.
+        told, summary = result.stderr.splitlines()[:-1], result.stderr.splitlines()[-1:]
+        if result.returncode != 2 or told != wanted or not os.path.exists("out3/growing.txt") or not re.fullmatch(
+                rb"gscour-files: 2 converted, 0 already plain, 0 skipped, 0 failed; \d+ bytes read, \d+ written",
+                b"".join(summary)):
             fail(f"-v into a full disk: status {result.returncode}, {result.stderr!r}")
 
 
@@ -835,16 +845,26 @@ def case_plain():
         plain = {name for name, _, new in PLAIN_CASES if new is None}
         listed = sorted(b"tree/" + name + (b": already plain" if name in plain else b"") for name, _, _ in PLAIN_CASES)
 
+        old_bytes = sum(len(data) for _, data, _ in PLAIN_CASES)
+        new_bytes = sum(len(data if new is None else new) for _, data, new in PLAIN_CASES)
+        plain_bytes = sum(len(data) for name, data, _ in PLAIN_CASES if name in plain)
+
         # -o copies every file, those already plain too, and lists them apart.
         result = run(["-r", "-v", "-o", "out", "tree"])
-        if result.returncode != 0 or result.stderr or sorted(result.stdout.splitlines()) != listed:
+        told = [b"gscour-files: 6 converted, 2 already plain, 0 skipped, 0 failed; %d bytes read, %d written" %
+                (old_bytes, new_bytes)]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != listed:
             fail(f"-r -v -o: status {result.returncode}, {result.stderr!r}, listed {result.stdout.splitlines()!r}")
         for name, data, new in PLAIN_CASES:
             check_file(os.path.join(b"out/tree", name), data if new is None else new, 0o644, "-r -v -o")
 
         # In place the plain files are not touched: same inode, same change time, not flushed; the others are.
         result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
-        if result.returncode != 0 or result.stderr or sorted(result.stdout.splitlines()) != listed:
+        told = [b"gscour-files: 6 converted, 2 already plain, 0 skipped, 0 failed; %d bytes read, %d written" %
+                (old_bytes, new_bytes - plain_bytes)]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != listed:
             fail(f"-r -v -i: status {result.returncode}, {result.stderr!r}, listed {result.stdout.splitlines()!r}")
         if flushes != len(PLAIN_CASES) - len(plain):
             fail(f"-r -v -i: {flushes} files flushed, not {len(PLAIN_CASES) - len(plain)}")
@@ -860,7 +880,9 @@ def case_plain():
         inodes = {name: os.stat(os.path.join(b"tree", name)).st_ino for name, _, _ in PLAIN_CASES}
         result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
         again = sorted(b"tree/" + name + b": already plain" for name, _, _ in PLAIN_CASES)
-        if result.returncode != 0 or result.stderr or sorted(result.stdout.splitlines()) != again or flushes:
+        told = [b"gscour-files: 0 converted, 8 already plain, 0 skipped, 0 failed; %d bytes read, 0 written" % new_bytes]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != again or flushes:
             fail(f"-r -v -i again: status {result.returncode}, {flushes} flushed, listed {result.stdout!r}")
         if os.stat(b"tree").st_mtime_ns != folder_before or \
                 any(os.stat(os.path.join(b"tree", name)).st_ino != inode for name, inode in inodes.items()):
@@ -871,9 +893,40 @@ def case_plain():
             fail(f"-r -i again: status {result.returncode}, {result.stderr!r}, {result.stdout!r}")
 
 
+def case_summary():
+    """The closing summary: on standard error with -v or on a terminal, silent otherwise."""
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        os.makedirs("mixed")
+        for name, data in [("a.txt", b"\x82\n"), ("b.txt", b"\x8a\x8a\t\n"), ("plain.txt", b"ok\r\n"),
+                           ("e1.txt", b""), ("e2.txt", b""), ("bin.dat", b"\x00\x01"), ("u.txt", "é\n".encode())]:
+            with open(os.path.join("mixed", name), "wb") as f:
+                f.write(data)
+        os.symlink("a.txt", "mixed/link")
+        # Two converted (2 and 4 bytes, written as 2 and 11), one plain (4, copied), five skipped, one failed.
+        summary = (b"gscour-files: 2 converted, 1 already plain, 5 skipped (2 empty, 1 looks like UTF-8 text, "
+                   b"1 looks like binary data, 1 symbolic link), 1 failed; 10 bytes read, 17 written")
+        notes = [b"gscour-files: mixed/bin.dat: skipped: looks like binary data, not text (-f converts it)",
+                 b"gscour-files: mixed/e1.txt: skipped: empty", b"gscour-files: mixed/e2.txt: skipped: empty",
+                 b"gscour-files: mixed/link: skipped: symbolic link",
+                 b"gscour-files: mixed/u.txt: skipped: looks like UTF-8 text, not DOS text (-f converts it)",
+                 b"gscour-files: missing.txt: cannot open: No such file or directory"]
+        for title, arguments, wanted in [("without -v", ["-r", "-o", "out1", "mixed", "missing.txt"], notes),
+                                         ("-v", ["-r", "-v", "-o", "out2", "mixed", "missing.txt"], notes + [summary])]:
+            result = run(arguments)
+            check_lines(result, wanted, title)
+            if result.returncode != 2:
+                fail(f"{title}: status {result.returncode}")
+        shown = on_terminal(["-r", "-o", "out3", "mixed", "missing.txt"])
+        lines = re.sub(rb"\rgscour-files: \d+ of 7 files, 0 of 0 MiB *", b"", re.sub(rb"\r +\r", b"", shown))
+        if lines.splitlines() != notes + [summary] or b"\r" in lines:
+            fail(f"on a terminal: it showed {shown!r}")
+
+
 CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
-         "links": case_links, "owners": case_owners, "calls": case_calls, "plain": case_plain}
+         "links": case_links, "owners": case_owners, "calls": case_calls, "plain": case_plain,
+         "summary": case_summary}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()
