@@ -77,28 +77,32 @@ outcome start_temporary(file_job& work, handle input, unsigned char* in, platfor
 
 // Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
 // the temporary file closed and ready to take the target's place (converted, or already_plain with -o) or
-// already removed. In place a file that needs no change is left alone: already_plain, and no temporary file.
+// already removed. In place a file that needs no change is left alone: already_plain, and no temporary file. A
+// dry run makes none either, and counts the bytes that it would write.
 outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in, unsigned char* out,
                         size got)
 {
     error ignored;
     handle output = platform::no_handle;
-    const platform::folder into = work.target_folder->opened;
     // With -o the copy must exist, changed or not.
-    if (!chosen.in_place && !platform::create_temporary(into, work.temporary, output, work.failure))
+    if (!chosen.in_place && !chosen.dry_run &&
+        !platform::create_temporary(work.target_folder->opened, work.temporary, output, work.failure))
         return outcome::failed_temporary;
     outcome result = outcome::converted;
     bool any_change = false;
     platform::file_size kept = 0;  // in place, the bytes before the first change, not yet written
+    platform::file_size converted_length = 0;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
     platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
     while (got > 0) {
         work.bytes_read += got;
         const size length = convert_block(in, got, out);
+        converted_length += length;
         if (!any_change && !unchanged(in, got, out, length)) {
             any_change = true;
-            if (chosen.in_place && (result = start_temporary(work, input, in, kept, got, output)) != outcome::converted)
+            if (chosen.in_place && !chosen.dry_run &&
+                (result = start_temporary(work, input, in, kept, got, output)) != outcome::converted)
                 break;
         }
         if (output == platform::no_handle) {
@@ -118,8 +122,13 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
         }
         left -= got;
     }
+    if (chosen.dry_run && result == outcome::converted) {
+        work.bytes_written = any_change || !chosen.in_place ? converted_length : 0;
+        return any_change ? outcome::converted : outcome::already_plain;
+    }
     if (output == platform::no_handle)
         return result == outcome::converted ? outcome::already_plain : result;
+    const platform::folder into = work.target_folder->opened;
     if (result == outcome::converted) {
         const platform::metadata_kept kept_metadata = !chosen.in_place ? platform::metadata_kept::copy
                                                       : chosen.allow_owner_change
@@ -231,11 +240,27 @@ outcome put_in_place(file_job& work, const settings& chosen)
     return result;
 }
 
+// In a dry run, what putting the file of work in place would tell of it, as far as that can be known with nothing
+// written: in place, a file named again after it would be converted is converted once, as a run converts it.
+outcome judge_as_put(const file_job& work, const settings& chosen)
+{
+    if (!chosen.in_place)
+        return work.result;
+    if (written.holds(work.before))
+        return outcome::skipped_converted_already;
+    if (work.result == outcome::converted)
+        written.record(work.before);
+    return work.result;
+}
+
 }  // namespace
 
 void finish_file(file_job& work, run_context& run)
 {
-    if (work.convert && (work.result == outcome::converted || work.result == outcome::already_plain))
+    const bool done = work.result == outcome::converted || work.result == outcome::already_plain;
+    if (work.convert && done && run.chosen.dry_run)
+        work.result = judge_as_put(work, run.chosen);
+    else if (work.convert && done)
         work.result = put_in_place(work, run.chosen);
     if (work.convert && work.before.kind == entry_kind::file) {
         ++run.told.progress.files_done;

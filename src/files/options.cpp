@@ -22,6 +22,7 @@ constexpr char help_after_jobs[] =
     " (default: one for each processor)\n"
     "  -f, --force        convert files that look like UTF-8 or UTF-16 text or binary data too\n"
     "  -v, --verbose      name each file converted, on standard output\n"
+    "  -n, --dry-run      tell what would be converted, left or skipped, and write nothing\n"
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
     "      --help         show this help and exit\n"
@@ -63,9 +64,10 @@ struct long_option {
 };
 
 constexpr long_option long_options[] = {
-    {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false},
-    {"jobs", 'j', true},   {"force", 'f', false},    {"verbose", 'v', false},
-    {"help", 'h', false},  {"version", 'V', false},  {"allow-owner-change", 'A', false},
+    {"output", 'o', true},   {"in-place", 'i', false}, {"recursive", 'r', false},
+    {"jobs", 'j', true},     {"force", 'f', false},    {"verbose", 'v', false},
+    {"help", 'h', false},    {"version", 'V', false},  {"allow-owner-change", 'A', false},
+    {"dry-run", 'n', false},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -129,6 +131,7 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
     case 'f': chosen.force = true; return true;
     case 'v': chosen.verbose = true; return true;
     case 'A': chosen.allow_owner_change = true; return true;
+    case 'n': chosen.dry_run = true; return true;
     case 'j':
         switch (read_jobs(value, chosen.jobs)) {
         case jobs_reading::taken: return true;
@@ -229,7 +232,7 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
                     return parse_result::usage_error;
                 break;
             }
-            if (letter != 'i' && letter != 'r' && letter != 'f' && letter != 'v') {
+            if (letter != 'i' && letter != 'r' && letter != 'f' && letter != 'v' && letter != 'n') {
                 const path_char unknown[] = {'-', letter, 0};
                 usage_problem("unknown option", unknown);
                 return parse_result::usage_error;

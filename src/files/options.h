@@ -13,6 +13,7 @@ struct settings {
     bool in_place = false;
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
+    bool dry_run = false;             // judged and told as a run would, nothing written
     const platform::path_char* output_folder = nullptr;
     size jobs = 0;  // 0: one for each processor
 };

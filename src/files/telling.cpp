@@ -12,21 +12,21 @@ void teller::tell(const platform::path_char* shown, outcome result, const platfo
         ++counted[static_cast<size>(result)];
     }
     const bool listed = result == outcome::converted || result == outcome::already_plain;
-    if (listed && !verbose)
+    if (listed && !listing)
         return;
     message_line told;
     if (listed) {
         told.add_name(shown);
-        if (result == outcome::already_plain) {
+        if (result == outcome::already_plain || dry_run) {
             told.add(": ");
-            told.add(outcome_words(result));
+            told.add(result == outcome::already_plain ? outcome_words(result) : "would be converted");
         }
         told.add("\n");
         // The list stops at its first failure (a reader gone, a full disk), told once; the files are still done.
         progress.clear();
         if (!write_output_text(told.text, told.length)) {
             any_failed = true;
-            verbose = false;
+            listing = false;
         }
         return;
     }
@@ -67,9 +67,9 @@ void teller::sum_up() const
 {
     message_line line;
     line.add(program_name);
-    line.add(": ");
+    line.add(dry_run ? ": dry run: " : ": ");
     line.add_number(counted[static_cast<size>(outcome::converted)]);
-    line.add(" converted, ");
+    line.add(dry_run ? " would be converted, " : " converted, ");
     line.add_number(counted[static_cast<size>(outcome::already_plain)]);
     line.add(" already plain, ");
     unsigned long long skipped = 0;
@@ -95,6 +95,6 @@ void teller::sum_up() const
     line.add_number(bytes_read);
     line.add(" bytes read, ");
     line.add_number(bytes_written);
-    line.add(" written\n");
+    line.add(dry_run ? " would be written\n" : " written\n");
     write_line(line);
 }

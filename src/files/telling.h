@@ -8,7 +8,8 @@
 #include "progress_line.h"
 
 struct teller {
-    bool verbose = false;  // names each file converted, until standard output fails
+    bool listing = false;  // names each file converted or already plain, until standard output fails
+    bool dry_run = false;  // tells what would be done
     bool any_failed = false;
     progress_line progress;
     // What was told, for the closing summary: how many of each outcome that is not a failure, how many failures,
@@ -19,7 +20,7 @@ struct teller {
 
     // Tells that result happened to the file shown, failure being the system's error where the outcome has one.
     void tell(const platform::path_char* shown, outcome result, const platform::error& failure);
-    // Writes the closing summary on standard error, in one line.
+    // Writes the closing summary on standard error, in one line, in a dry run of what would be done.
     void sum_up() const;
 };
 

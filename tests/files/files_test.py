@@ -18,6 +18,8 @@
              another user)
   calls      the walk on a file system that keeps no entry kinds, and which runs write their files to the disk
              (through libraries loaded into the program)
+  dry-run    -n over the tree, in place and into -o: the list of what would be done, the notes, and nothing
+             written; refused as a run is
   summary    the closing summary with -v and on a terminal, of files converted, plain, skipped and failed
   plain      files whose converted text is their bytes: copied with -o, left untouched in place, and a second -i
              writes nothing; files first changed late, past a block of reading
@@ -880,7 +882,8 @@ def case_plain():
         inodes = {name: os.stat(os.path.join(b"tree", name)).st_ino for name, _, _ in PLAIN_CASES}
         result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
         again = sorted(b"tree/" + name + b": already plain" for name, _, _ in PLAIN_CASES)
-        told = [b"gscour-files: 0 converted, 8 already plain, 0 skipped, 0 failed; %d bytes read, 0 written" % new_bytes]
+        told = [b"gscour-files: 0 converted, 8 already plain, 0 skipped, 0 failed; %d bytes read, 0 written" %
+                new_bytes]
         if result.returncode != 0 or result.stderr.splitlines() != told or \
                 sorted(result.stdout.splitlines()) != again or flushes:
             fail(f"-r -v -i again: status {result.returncode}, {flushes} flushed, listed {result.stdout!r}")
@@ -923,10 +926,72 @@ def case_summary():
             fail(f"on a terminal: it showed {shown!r}")
 
 
+def snapshot(top):
+    """Every entry under top with what a write would change: bytes, inode, and times of files and folders."""
+    taken = {}
+    for folder, folders, files in os.walk(top):
+        for name in [b"", *folders, *files]:
+            path = os.path.join(folder, name)
+            facts = os.lstat(path)
+            data = open(path, "rb").read() if stat.S_ISREG(facts.st_mode) else None
+            taken[path] = (data, facts.st_ino, facts.st_mode, facts.st_mtime_ns, facts.st_ctime_ns)
+    return taken
+
+
+def case_dry_run():
+    """-n walks and judges as a run would, tells it, and writes nothing: no file, no temporary file, no folder."""
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        make_tree(b"tree")
+        with open(b"tree/plain.txt", "wb") as f:
+            f.write(b"nothing to change\r\n")
+        before = snapshot(b"tree")
+        converted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
+                                            b"Sub/Deeper/two.txt", b"Sub/one.txt", b"cafe.txt", b"caf\\x82 \\xFF.txt",
+                                            b"lettre.txt", b"plain.txt", b"two\\x0Alines.txt"]]
+        linked = [b"tree/Sub/Deeper/two.txt", b"tree/Sub/one.txt"]
+        told = {name: name + (b": already plain" if name == b"tree/plain.txt" else b": would be converted")
+                for name in converted}
+        # (arguments, what it lists, the notes, in place)
+        cases = [(["-n", "-r", "-j", "3", "-o", "out/new", "tree"], [told[n] for n in converted], False),
+                 (["--dry-run", "-r", "-i", "tree"], [told[n] for n in converted if n not in linked], True),
+                 (["-r", "-i", "-n", "tree", "tree/cafe.txt"], [told[n] for n in converted if n not in linked], True)]
+        for arguments, listed, in_place in cases:
+            result = run(arguments)
+            notes = tree_notes(in_place)
+            if "tree/cafe.txt" in arguments:  # named again, converted once as a run converts it
+                notes.append(b"gscour-files: tree/cafe.txt: skipped: already converted by this run, named more than "
+                             b"once")
+            check_lines(result, notes, arguments)
+            if result.returncode != 0 or result.stdout.splitlines() != listed:
+                fail(f"{arguments}: status {result.returncode}, listed {result.stdout.splitlines()!r}")
+            if snapshot(b"tree") != before or os.path.exists("out"):
+                fail(f"{arguments}: wrote something")
+        # With -v, the summary says what would be done.
+        result = run(["-n", "-v", "-i", "tree/cafe.txt", "tree/plain.txt", "tree/empty.txt", "tree/missing.txt"])
+        check_lines(result, [b"gscour-files: tree/empty.txt: skipped: empty",
+                             b"gscour-files: tree/missing.txt: cannot open: No such file or directory",
+                             b"gscour-files: dry run: 1 would be converted, 1 already plain, 1 skipped (1 empty), "
+                             b"1 failed; 23 bytes read, 4 would be written"], "-n -v")
+        listed = b"tree/cafe.txt: would be converted\ntree/plain.txt: already plain\n"
+        if result.returncode != 2 or result.stdout != listed:
+            fail(f"-n -v: status {result.returncode}, listed {result.stdout!r}")
+        # Refused as a run is refused.
+        result = run(["-n", "-r", "-o", "tree/out", "tree"])
+        check_lines(result, [b"gscour-files: tree/out: lies inside tree, which is walked; nothing written"], "refused")
+        if result.returncode != 2 or result.stdout or snapshot(b"tree") != before:
+            fail(f"-n refused: status {result.returncode}, listed {result.stdout!r}")
+        # The run after it does what it said.
+        result = run(["-v", "-r", "-i", "tree"])
+        if result.stdout.splitlines() != [n + (b": already plain" if n == b"tree/plain.txt" else b"")
+                                          for n in converted if n not in linked]:
+            fail(f"-r -i after -n: listed {result.stdout.splitlines()!r}")
+
+
 CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls, "plain": case_plain,
-         "summary": case_summary}
+         "summary": case_summary, "dry-run": case_dry_run}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()
