@@ -15,6 +15,8 @@ static_assert(input_block_size >= text_sample_bytes, "the first block holds the 
 
 namespace {
 
+size min_size(platform::file_size a, size b) { return a < b ? static_cast<size>(a) : b; }
+
 // The outputs of the run, kept apart.
 written_outputs written;
 
@@ -40,123 +42,213 @@ bool read_at_least(handle from, unsigned char* block, size want, size& got, erro
     return true;
 }
 
-// Whether the block read, in[0, got), is its own converted text out[0, length): it needs no change.
-bool unchanged(const unsigned char* in, size got, const unsigned char* out, size length)
-{
-    return length == got && __builtin_memcmp(in, out, got) == 0;
-}
+// Where the converted text of a file goes, piece by piece: compared with the text read while it is the same, and
+// written into the temporary file from the first piece that differs on (in place; with -o from the start, as the
+// copy must exist; in a dry run nowhere).
+struct converted_output {
+    file_job& work;
+    const settings& chosen;
+    handle input;
+    handle file = platform::no_handle;
+    // The part of the text being converted, from part_start to part_end in the file, and the last bytes read
+    // before it: the conversion may hold a byte or two back (a CR, to see what follows) and hand it on later.
+    const unsigned char* part = nullptr;
+    platform::file_size part_start = 0, part_end = 0;
+    static constexpr size tail_room = 16;
+    unsigned char tail[tail_room] = {};
+    size tail_length = 0;
+    platform::file_size same = 0;  // the converted text so far, all of it the text read, while !changed
+    bool changed = false;
+    platform::file_size length = 0;  // of the whole converted text
+    outcome result = outcome::converted;
+};
 
-// Starts the temporary file of the open file, in place at the first block that changes: writes into it, as they
-// were read again from the start, the kept bytes before that block, which the conversion leaves as they are,
-// and reads on after the block, whose converted text then follows. Keeping them would take memory without
-// bound; they are read again only for a file whose first change lies past its first block.
-outcome start_temporary(file_job& work, handle input, unsigned char* in, platform::file_size kept, size got,
-                        handle& output)
+// Takes the next part of the text, in[0, got), read after the one before it.
+void next_part(converted_output& output, const unsigned char* in, size got)
 {
-    if (!platform::create_temporary(work.target_folder->opened, work.temporary, output, work.failure))
-        return outcome::failed_temporary;
-    if (kept == 0)
-        return outcome::converted;
-    if (!platform::read_from(input, 0, work.failure))
-        return outcome::failed_read;
-    for (platform::file_size copied = 0; copied < kept;) {
-        const platform::file_size rest = kept - copied;
-        size part = 0;
-        if (!platform::read_file(input, in, rest < input_block_size ? static_cast<size>(rest) : input_block_size, part,
-                                 work.failure))
-            return outcome::failed_read;
-        if (part == 0)
-            return outcome::failed_changed;  // it shrank since it was read
-        if (!platform::write_file(output, in, part, work.failure))
-            return outcome::failed_write;
-        copied += part;
-        work.bytes_written += part;
+    if (output.part != nullptr) {
+        const size count = static_cast<size>(output.part_end - output.part_start);
+        const size from_tail = count >= converted_output::tail_room
+                                   ? 0
+                                   : min_size(output.tail_length, converted_output::tail_room - count);
+        for (size i = 0; i < from_tail; ++i)
+            output.tail[i] = output.tail[output.tail_length - from_tail + i];
+        const size from_part = min_size(count, converted_output::tail_room - from_tail);
+        for (size i = 0; i < from_part; ++i)
+            output.tail[from_tail + i] = output.part[count - from_part + i];
+        output.tail_length = from_tail + from_part;
     }
-    return platform::read_from(input, kept + got, work.failure) ? outcome::converted : outcome::failed_read;
+    output.part = in;
+    output.part_start = output.part_end;
+    output.part_end += got;
 }
 
-// Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
-// the temporary file closed and ready to take the target's place (converted, or already_plain with -o) or
-// already removed. In place a file that needs no change is left alone: already_plain, and no temporary file. A
-// dry run makes none either, and counts the bytes that it would write.
-outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in, unsigned char* out,
-                        size got)
+// Whether bytes[0, count) are the text read from output.same on.
+bool same_as_read(const converted_output& output, const unsigned char* bytes, size count)
+{
+    platform::file_size at = output.same;
+    if (at + count > output.part_end)
+        return false;
+    for (; count > 0 && at < output.part_start; ++at, ++bytes, --count) {
+        const platform::file_size back = output.part_start - at;
+        if (back > output.tail_length || *bytes != output.tail[output.tail_length - back])
+            return false;
+    }
+    return count == 0 || __builtin_memcmp(bytes, output.part + (at - output.part_start), count) == 0;
+}
+
+// Writes bytes[0, count) into the temporary file, or tells why not.
+bool write_out(converted_output& output, const unsigned char* bytes, size count)
+{
+    if (!platform::write_file(output.file, bytes, count, output.work.failure)) {
+        output.result = outcome::failed_write;
+        return false;
+    }
+    output.work.bytes_written += count;
+    return true;
+}
+
+// Starts the temporary file in place at the first piece of the converted text that differs from the text read,
+// and writes into it the text before that piece, which the conversion left as it was: from the part in hand
+// where it lies there, and from the start of the file, read again, before it. Keeping every part until then
+// would take memory without bound; a file is read again only where it first changes past its first part.
+bool start_temporary(converted_output& output)
+{
+    file_job& work = output.work;
+    if (!platform::create_temporary(work.target_folder->opened, work.temporary, output.file, work.failure)) {
+        output.result = outcome::failed_temporary;
+        return false;
+    }
+    const platform::file_size from_file = output.same < output.part_start ? output.same : output.part_start;
+    if (from_file > 0) {
+        unsigned char block[16 * 1024];
+        if (!platform::read_from(output.input, 0, work.failure)) {
+            output.result = outcome::failed_read;
+            return false;
+        }
+        for (platform::file_size copied = 0; copied < from_file;) {
+            size got = 0;
+            if (!platform::read_file(output.input, block, min_size(from_file - copied, sizeof block), got,
+                                     work.failure)) {
+                output.result = outcome::failed_read;
+                return false;
+            }
+            if (got == 0) {
+                output.result = outcome::failed_changed;  // it shrank since it was read
+                return false;
+            }
+            if (!write_out(output, block, got))
+                return false;
+            copied += got;
+        }
+        if (!platform::read_from(output.input, output.part_end, work.failure)) {
+            output.result = outcome::failed_read;
+            return false;
+        }
+    }
+    return output.same <= from_file || write_out(output, output.part, output.same - from_file);
+}
+
+// Takes the next piece of the converted text; false when it could not be written.
+bool take_piece(void* context, const unsigned char* bytes, size count)
+{
+    converted_output& output = *static_cast<converted_output*>(context);
+    output.length += count;
+    if (!output.changed) {
+        if (same_as_read(output, bytes, count)) {
+            output.same += count;
+            if (output.file == platform::no_handle)
+                return true;
+        } else {
+            output.changed = true;
+            if (output.file == platform::no_handle && output.chosen.in_place && !output.chosen.dry_run &&
+                !start_temporary(output))
+                return false;
+        }
+    }
+    return output.file == platform::no_handle || write_out(output, bytes, count);
+}
+
+// Whether the whole converted text was the text read: the same at every piece, and as long.
+bool nothing_changed(converted_output& output)
+{
+    output.changed = output.changed || output.same != output.part_end;
+    return !output.changed;
+}
+
+// Writes the converted text of the open file, whose first got bytes are in, into a temporary file beside the
+// target; returns the outcome with the temporary file closed and ready to take the target's place (converted,
+// or already_plain with -o) or already removed. In place a file whose converted text is its bytes is left alone:
+// already_plain, with no temporary file. A dry run makes none, and counts the bytes that it would write.
+outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in,
+                        conversion_rooms& rooms, size got)
 {
     error ignored;
-    handle output = platform::no_handle;
+    converted_output output{work, chosen, input};
     // With -o the copy must exist, changed or not.
     if (!chosen.in_place && !chosen.dry_run &&
-        !platform::create_temporary(work.target_folder->opened, work.temporary, output, work.failure))
+        !platform::create_temporary(work.target_folder->opened, work.temporary, output.file, work.failure))
         return outcome::failed_temporary;
-    outcome result = outcome::converted;
-    bool any_change = false;
-    platform::file_size kept = 0;  // in place, the bytes before the first change, not yet written
-    platform::file_size converted_length = 0;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
     platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
+    text_conversion conversion;
+    conversion.choice = chosen.conversion;
+    bool whole = true;
     while (got > 0) {
         work.bytes_read += got;
-        const size length = convert_block(in, got, out);
-        converted_length += length;
-        if (!any_change && !unchanged(in, got, out, length)) {
-            any_change = true;
-            if (chosen.in_place && !chosen.dry_run &&
-                (result = start_temporary(work, input, in, kept, got, output)) != outcome::converted)
-                break;
-        }
-        if (output == platform::no_handle) {
-            kept += got;
-        } else if (platform::write_file(output, out, length, work.failure)) {
-            work.bytes_written += length;
-        } else {
-            result = outcome::failed_write;
+        next_part(output, in, got);
+        if (!(whole = convert_part(conversion, in, got, rooms, take_piece, &output)))
             break;
-        }
-        const size want = left < input_block_size ? static_cast<size>(left) : input_block_size;
+        const size want = static_cast<size>(left < input_block_size ? left : input_block_size);
         if (want == 0)
             break;
         if (!platform::read_file(input, in, want, got, work.failure)) {
-            result = outcome::failed_read;
+            output.result = outcome::failed_read;
+            whole = false;
             break;
         }
         left -= got;
     }
-    if (chosen.dry_run && result == outcome::converted) {
-        work.bytes_written = any_change || !chosen.in_place ? converted_length : 0;
-        return any_change ? outcome::converted : outcome::already_plain;
+    whole = whole && finish_conversion(conversion, rooms, take_piece, &output);
+    // In place, a text shorter than the file it came from is written only now.
+    if (whole && !nothing_changed(output) && output.file == platform::no_handle && chosen.in_place && !chosen.dry_run)
+        whole = start_temporary(output);
+    outcome result = output.result;
+    if (chosen.dry_run) {
+        work.bytes_written = output.changed || !chosen.in_place ? output.length : 0;
+        return result != outcome::converted ? result : output.changed ? outcome::converted : outcome::already_plain;
     }
-    if (output == platform::no_handle)
+    if (output.file == platform::no_handle)
         return result == outcome::converted ? outcome::already_plain : result;
-    const platform::folder into = work.target_folder->opened;
+    const handle written_file = output.file;
     if (result == outcome::converted) {
-        const platform::metadata_kept kept_metadata = !chosen.in_place ? platform::metadata_kept::copy
-                                                      : chosen.allow_owner_change
-                                                          ? platform::metadata_kept::owner_may_change
-                                                          : platform::metadata_kept::in_place;
-        switch (platform::copy_metadata(input, work.before, output, kept_metadata, work.failure)) {
+        const platform::metadata_kept kept = !chosen.in_place            ? platform::metadata_kept::copy
+                                             : chosen.allow_owner_change ? platform::metadata_kept::owner_may_change
+                                                                         : platform::metadata_kept::in_place;
+        switch (platform::copy_metadata(input, work.before, written_file, kept, work.failure)) {
         case platform::metadata_result::kept: break;
         case platform::metadata_result::owner_not_kept: result = outcome::failed_owner; break;
         case platform::metadata_result::failed: result = outcome::failed_metadata; break;
         }
     }
-    if (result == outcome::converted && chosen.in_place && !platform::flush_file(output, work.failure))
+    if (result == outcome::converted && chosen.in_place && !platform::flush_file(written_file, work.failure))
         result = outcome::failed_flush;
-    if (result == outcome::converted && !platform::identify(output, work.written, work.failure))
+    if (result == outcome::converted && !platform::identify(written_file, work.written, work.failure))
         result = outcome::failed_write;
-    if (!platform::close_file(output, result == outcome::converted ? work.failure : ignored) &&
+    if (!platform::close_file(written_file, result == outcome::converted ? work.failure : ignored) &&
         result == outcome::converted)
         result = outcome::failed_write;
     if (result != outcome::converted) {
-        platform::remove_file(into, work.temporary, ignored);
+        platform::remove_file(work.target_folder->opened, work.temporary, ignored);
         return result;
     }
-    return any_change ? outcome::converted : outcome::already_plain;
+    return output.changed ? outcome::converted : outcome::already_plain;
 }
 
 }  // namespace
 
-outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out)
+outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms)
 {
     work.bytes_read = work.bytes_written = 0;
     handle input = platform::no_handle;
@@ -184,9 +276,11 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
             result = outcome::skipped_utf16;
         else if (kind == text_kind::binary_data)
             result = outcome::skipped_binary;
+        else if (kind == text_kind::windows_text && chosen.conversion.from == code_page::cp437)
+            result = outcome::skipped_windows;
     }
     if (result == outcome::converted)
-        result = write_converted(work, chosen, input, in, out, got);
+        result = write_converted(work, chosen, input, in, rooms, got);
     platform::close_file(input, ignored);
     return result;
 }
