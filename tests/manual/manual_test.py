@@ -95,6 +95,11 @@ FILES_RECIPES = [
      {"archive/B.TXT": b"\x81\n", "archive/a/c.txt": b"\x87\n", "archive/d.txt": "é\n".encode()},
      {"archive/B.TXT": b"u\n", "archive/a/c.txt": b"c\n", "archive/d.txt": "é\n".encode(),
       STDOUT: b"archive/B.TXT\narchive/a/c.txt\n"}, 0, ["archive/B.TXT"]),
+    ("gscour-files dry run", "gscour-files -n -r -i archive",
+     {"archive/B.TXT": b"\x81\n", "archive/a/c.txt": b"plain\r\n"},
+     {"archive/B.TXT": b"\x81\n", "archive/a/c.txt": b"plain\r\n",
+      STDOUT: b"archive/B.TXT: would be converted\narchive/a/c.txt: already plain\n"}, 0,
+     ["archive/B.TXT", "archive/a/c.txt"]),
 ]
 
 # Recipes whose last stage writes to standard output in the manual; the test sends it to a file.
