@@ -1,9 +1,10 @@
-// The conversion of one file: read, judged, converted into a temporary file beside its target, which then takes
-// the target's place.
+// The life of one file: read, judged, converted into a temporary file beside its target, which then takes the
+// target's place, and told.
 #include "file_conversion.h"
 
 #include "../text_kind.h"
 #include "message_line.h"
+#include "written_outputs.h"
 
 using platform::entry_kind;
 using platform::error;
@@ -13,6 +14,9 @@ using platform::handle;
 static_assert(input_block_size >= text_sample_bytes, "the first block holds the whole sample judged");
 
 namespace {
+
+// The outputs of the run, kept apart.
+written_outputs written;
 
 // Whether the file is still as it was: its kind, identity, size and change stamps.
 bool same_version(const file_status& a, const file_status& b)
@@ -123,7 +127,12 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
     return result;
 }
 
-outcome put_in_place(file_job& work, const settings& chosen, written_outputs& written)
+namespace {
+
+// Puts the temporary file of work, converted, in its target's place: in place, only while the original is as it
+// was when read; into the output folder, never over the input nor over a file of this run's, which then counts
+// this one among them; the temporary file is removed unless it took the target's place.
+outcome put_in_place(file_job& work, const settings& chosen)
 {
     error ignored;
     file_status now;
@@ -161,4 +170,22 @@ outcome put_in_place(file_job& work, const settings& chosen, written_outputs& wr
     if (platform::inspect(within, work.target_name.units, false, now, ignored) && now.identity == work.written)
         written.record(now);
     return result;
+}
+
+}  // namespace
+
+void finish_file(file_job& work, run_context& run)
+{
+    if (work.convert && work.result == outcome::converted)
+        work.result = put_in_place(work, run.chosen);
+    if (work.convert && work.before.kind == entry_kind::file) {
+        ++run.told.progress.files_done;
+        run.told.progress.bytes_done += work.before.bytes;
+    }
+    run.told.tell(work.shown.units, work.result, work.failure);
+    let_go(work.source_folder);
+    let_go(work.target_folder);
+    work.source_folder = work.target_folder = nullptr;
+    if (run.told.progress.wanted)
+        run.told.progress.show();
 }

@@ -1,4 +1,5 @@
-// The conversion of one file by gscour-files, from its name to its converted text in the place of its target.
+// The life of one file in gscour-files: from its name to its converted text in the place of its target, and the
+// line that tells what became of it.
 #ifndef GSCOUR_FILES_FILE_CONVERSION_H
 #define GSCOUR_FILES_FILE_CONVERSION_H
 
@@ -8,7 +9,7 @@
 #include "outcome.h"
 #include "path.h"
 #include "platform.h"
-#include "written_outputs.h"
+#include "run_context.h"
 
 // The blocks that a thread converts in: the block read, and the converted block, which must take a block of tabs.
 inline constexpr size input_block_size = 128 * 1024;
@@ -36,9 +37,8 @@ struct file_job {
 // folders stay held by work.
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out);
 
-// Puts the temporary file of work, converted, in its target's place: in place, only while the original is as it
-// was when read; into the output folder, never over the input nor over a file that written holds, which then
-// holds this one; the temporary file is removed unless it took the target's place.
-outcome put_in_place(file_job& work, const settings& chosen, written_outputs& written);
+// Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's
+// place, counts it for the progress line, tells what became of it and lets its folders go.
+void finish_file(file_job& work, run_context& run);
 
 #endif

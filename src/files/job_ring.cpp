@@ -1,9 +1,9 @@
 // The ring of jobs: slot_count jobs in a circle, each free, waiting for a thread, being converted or done; the walk
-// fills them in order and finishes (puts in place and tells) the oldest, the threads take the waiting ones.
+// fills them in order and has the oldest finished, the threads take the waiting ones. It only schedules: what a
+// job does is file_conversion.cpp's.
 #include "job_ring.h"
 
 #include "file_conversion.h"
-#include "written_outputs.h"
 
 using platform::entry_kind;
 using platform::error;
@@ -22,10 +22,9 @@ constexpr size slot_count = jobs_in_ring;
 
 run_context* run = nullptr;
 job slots[slot_count];
-written_outputs written;
 
-unsigned char input_blocks[most_threads][input_block_size];
-unsigned char output_blocks[most_threads][output_block_size];
+unsigned char input_blocks[platform::most_threads][input_block_size];
+unsigned char output_blocks[platform::most_threads][output_block_size];
 
 size threads = 0;         // 0: the walk converts each file itself
 size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
@@ -38,23 +37,6 @@ bool walk_over = false;
 // only when one of them has reason to wake, as the signal wakes all.
 bool walk_waits = false;
 size idle_threads = 0;
-
-// Finishes a job that is done: puts its converted file in place, counts it for the progress line and tells it.
-void retire(job& work)
-{
-    if (work.convert && work.result == outcome::converted)
-        work.result = put_in_place(work, run->chosen, written);
-    if (work.convert && work.before.kind == entry_kind::file) {
-        ++run->told.progress.files_done;
-        run->told.progress.bytes_done += work.before.bytes;
-    }
-    run->told.tell(work.shown.units, work.result, work.failure);
-    let_go(work.source_folder);
-    let_go(work.target_folder);
-    work.source_folder = work.target_folder = nullptr;
-    if (run->told.progress.wanted)
-        run->told.progress.show();
-}
 
 // Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
 void retire_done(size keep_out)
@@ -77,7 +59,7 @@ void retire_done(size keep_out)
         } else if (oldest.state != slot_state::done) {
             return;  // the file held for the threads
         }
-        retire(oldest);
+        finish_file(oldest, *run);
         if (threads > 0)
             platform::lock();
         oldest.state = slot_state::free;
@@ -179,7 +161,7 @@ void hand_out(job& work)
 void start_jobs(run_context& of, size wanted)
 {
     run = &of;
-    threads_wanted = wanted < most_threads ? wanted : most_threads;
+    threads_wanted = wanted < platform::most_threads ? wanted : platform::most_threads;
 }
 
 void tell_in_order(const path_char* shown, outcome result, const error& failure)

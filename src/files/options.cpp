@@ -133,21 +133,15 @@ bool write_text(const char* text) { return write_output_text(text, path_length(t
 
 }  // namespace
 
-// Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
-// options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
-// Calls take(context, operand) for each operand when take is given; without it only checks the options.
-parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen,
-                             void (*take)(void* context, const path_char* operand), void* context, size& operands)
+parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen, operand_list& operands)
 {
     parse_result result = parse_result::run;
-    operands = 0;
     bool options_end = false;
     for (int at = 1; at < count; ++at) {
         const path_char* argument = arguments[at];
         if (options_end || argument[0] != '-' || argument[1] == 0) {
-            ++operands;
-            if (take != nullptr)
-                take(context, argument);
+            if (!operands.add(argument))
+                return parse_result::no_memory;
             continue;
         }
         if (argument[1] == '-' && argument[2] == 0) {
@@ -230,7 +224,7 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
         usage_problem("the folder of -o must have a name", nullptr);
         return parse_result::usage_error;
     }
-    if (operands == 0) {
+    if (operands.count == 0) {
         usage_problem("no file or folder given", nullptr);
         return parse_result::usage_error;
     }

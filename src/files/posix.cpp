@@ -91,8 +91,7 @@ bool copy_attributes(int, int, platform::error&) { return true; }
 
 pthread_mutex_t the_lock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t the_signal = PTHREAD_COND_INITIALIZER;
-constexpr size most_threads = 256;
-pthread_t started[most_threads];
+pthread_t started[platform::most_threads];
 size started_count = 0;
 void (*thread_work)(size) = nullptr;
 
@@ -505,6 +504,9 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure)
 
 void* more_memory(void* block, size count) { return realloc(block, count); }
 
+// The shell has expanded any pattern already.
+bool expand_patterns(operand_list&) { return true; }
+
 size describe_error(const error& failure, char* text, size capacity)
 {
     const char* words = strerror(static_cast<int>(failure.code));
@@ -528,7 +530,7 @@ size usable_processors()
 size start_threads(size count, void (*work)(size index))
 {
     thread_work = work;
-    while (started_count < count && started_count < most_threads &&
+    while (started_count < count && started_count < platform::most_threads &&
            pthread_create(&started[started_count], nullptr, run_thread, reinterpret_cast<void*>(started_count)) == 0)
         ++started_count;
     return started_count;

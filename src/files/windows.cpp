@@ -2,12 +2,14 @@
 // it may be longer than MAX_PATH; the arguments' * and ? expanded here, as cmd.exe leaves them; items dropped on
 // the program in Explorer converted into a folder beside them.
 #include "../platform/windows_console.h"
+#include "operand_list.h"
 #include "platform.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -542,6 +544,8 @@ size usable_processors()
 size start_threads(size count, void (*work)(size index))
 {
     thread_work = work;
+    if (count > most_threads)
+        count = most_threads;
     for (size index = 0; index < count; ++index) {
         const HANDLE thread = CreateThread(
             nullptr, 0,
@@ -656,36 +660,38 @@ void expand_argument(const std::wstring& argument, std::vector<std::wstring>& wo
     words.insert(words.end(), matches.begin(), matches.end());
 }
 
-// Whether option, a word of its own, is one whose value is the next word: -o, -j, a group of short options
-// ending in one (-ro), --output and --jobs or a start of either. In a group, the first o or j takes the rest of
-// the word as its value where there is a rest (-ophoto).
-bool takes_value(const std::wstring& option)
+}  // namespace
+
+namespace platform {
+
+bool expand_patterns(operand_list& operands)
 {
-    if (option.compare(0, 2, L"--") != 0)
-        return option.find_first_of(L"oj", 1) == option.size() - 1;
-    return option.size() > 2 && option.find(L'=') == std::wstring::npos &&
-           (std::wstring(L"--output").compare(0, option.size(), option) == 0 ||
-            std::wstring(L"--jobs").compare(0, option.size(), option) == 0);
+    // The names that patterns stand for, kept for the run: a deque keeps each where it is as more are added.
+    static std::deque<std::wstring> matched;
+    std::vector<const wchar_t*> expanded;
+    for (size at = 0; at < operands.count; ++at) {
+        const wchar_t* operand = operands.given[at];
+        if (!has_wildcard(operand)) {
+            expanded.push_back(operand);
+            continue;
+        }
+        std::vector<std::wstring> words;
+        expand_argument(operand, words);
+        for (std::wstring& word : words) {
+            matched.push_back(std::move(word));
+            expanded.push_back(matched.back().c_str());
+        }
+    }
+    operands.count = 0;
+    for (const wchar_t* operand : expanded)
+        if (!operands.add(operand))
+            return false;
+    return true;
 }
 
-// The arguments with * and ? expanded in each path; the value of -o, and options, are taken as they are.
-std::vector<std::wstring> expanded_arguments(int count, wchar_t** arguments)
-{
-    std::vector<std::wstring> words;
-    bool options = true, value_next = false;
-    for (int i = 0; i < count; ++i) {
-        const std::wstring word = arguments[i];
-        const bool option = options && word.size() > 1 && word[0] == L'-';
-        if (i == 0 || option || value_next || !has_wildcard(word.c_str()))
-            words.push_back(word);
-        else
-            expand_argument(word, words);
-        value_next = option && takes_value(word);
-        if (option && word == L"--")
-            options = false;
-    }
-    return words;
-}
+}  // namespace platform
+
+namespace {
 
 // Whether Explorer started the program for items dropped on it: every argument is an absolute path, and the
 // program is the only process on its console, which Explorer made for it, with a window to read, and which is its
@@ -751,7 +757,7 @@ int wmain(int count, wchar_t** arguments)
     std::wstring plain;
     const bool dropped = started_by_drop(count, arguments);
     const std::vector<std::wstring> words =
-        dropped ? drop_arguments(count, arguments, plain) : expanded_arguments(count, arguments);
+        dropped ? drop_arguments(count, arguments, plain) : std::vector<std::wstring>(arguments, arguments + count);
     platform::error ignored;
     if (dropped)
         CreateDirectoryW(extended_path(plain.c_str()).c_str(),
