@@ -94,9 +94,10 @@ bool is_temporary_name(const path_char* name)
     return true;
 }
 
-// Walks the folder name of walked, shown as shown, mirrored into a folder of that name in mirrored where there is
-// one; while counting, tells nothing.
-void walk_inner_folder(run_context& run, held_folder* walked, const path_char* name, path& shown, held_folder* mirrored)
+// Walks the folder name of walked, shown as shown and hashed as below, mirrored into a folder of that name in
+// mirrored where there is one; while counting, tells nothing.
+void walk_inner_folder(run_context& run, held_folder* walked, const path_char* name, path& shown,
+                       const path_hash& below, held_folder* mirrored)
 {
     const auto tell = [&run, &shown](outcome result, const error& failure) {
         if (!run.counting)
@@ -125,14 +126,14 @@ void walk_inner_folder(run_context& run, held_folder* walked, const path_char* n
         }
         inner_mirror = hold_folder(made);
     }
-    walk_folder(run, inner, shown, inner_mirror);
+    walk_folder(run, inner, shown, below, inner_mirror);
     let_go(inner);
     let_go(inner_mirror);
 }
 
 }  // namespace
 
-void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder* mirrored)
+void walk_folder(run_context& run, held_folder* walked, path& shown, const path_hash& below, held_folder* mirrored)
 {
     const settings& chosen = run.chosen;
     const bool counting = run.counting;
@@ -159,6 +160,9 @@ void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder
     for (size at = first; at < last; ++at) {
         const entry_kind kind = names.kind_at(names.starts[at]);
         const path_char* name = names.name_at(names.starts[at]);
+        const path_hash entry = with_name(below, name);
+        if (kind != entry_kind::folder && !falls_in(entry, chosen.part))
+            continue;
         const size shown_kept = shown.length;
         if (!shown.join(name)) {
             if (!counting) {
@@ -167,7 +171,7 @@ void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder
                 tell_in_order(scratch.units, outcome::failed_too_long);
             }
         } else if (kind == entry_kind::folder) {
-            walk_inner_folder(run, walked, name, shown, counting ? nullptr : mirrored);
+            walk_inner_folder(run, walked, name, shown, entry, counting ? nullptr : mirrored);
         } else if (kind == entry_kind::file && is_temporary_name(name)) {
             if (!counting)
                 tell_in_order(shown.units, outcome::skipped_temporary);

@@ -21,6 +21,8 @@ constexpr char help_text[] =
     "  -v, --verbose      name each file converted, on standard output\n"
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
+    "      --part=K/N     convert only the files of part K of N, by a hash of their paths below the folders\n"
+    "                     given, so that N runs share the work (\"Many machines\" in gscour-files(1))\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
@@ -48,7 +50,9 @@ bool read_jobs(const path_char* text, size& jobs)
 
 struct long_option {
     const char* name;
-    char letter;  // the short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change
+    // The short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change, 'P' for
+    // --part.
+    char letter;
     bool takes_value;
 };
 
@@ -56,6 +60,7 @@ constexpr long_option long_options[] = {
     {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false},
     {"jobs", 'j', true},   {"force", 'f', false},    {"verbose", 'v', false},
     {"help", 'h', false},  {"version", 'V', false},  {"allow-owner-change", 'A', false},
+    {"part", 'P', true},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -67,13 +72,9 @@ bool abbreviates(const path_char* name, size length, const char* option)
     return true;
 }
 
-// Tells why the arguments are wrong, in one line before the short usage.
-void usage_problem(const char* problem, const path_char* argument)
+// Ends the line that tells why the arguments are wrong, with the argument where there is one, and writes it.
+void end_problem(message_line& told, const path_char* argument)
 {
-    message_line told;
-    told.add(program_name);
-    told.add(": ");
-    told.add(problem);
     if (argument != nullptr) {
         told.add(" '");
         told.add_name(argument);
@@ -81,6 +82,27 @@ void usage_problem(const char* problem, const path_char* argument)
     }
     told.add("\n");
     write_line(told);
+}
+
+// Tells why the arguments are wrong, in one line before the short usage.
+void usage_problem(const char* problem, const path_char* argument)
+{
+    message_line told;
+    told.add(program_name);
+    told.add(": ");
+    told.add(problem);
+    end_problem(told, argument);
+}
+
+// Tells that the value of --part names no part, with the most parts there may be.
+void part_problem(const path_char* value)
+{
+    message_line told;
+    told.add(program_name);
+    told.add(": the part must be K/N, whole numbers with 1 <= K <= N <= ");
+    told.add_number(most_parts);
+    told.add(":");
+    end_problem(told, value);
 }
 
 // Tells, in GNU's words, which long options the argument, name[0, length) after its "--", may stand for.
@@ -118,6 +140,11 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
         if (read_jobs(value, chosen.jobs))
             return true;
         usage_problem("the number of jobs must be a whole number from 1:", value);
+        return false;
+    case 'P':
+        if (read_part(value, chosen.part))
+            return true;
+        part_problem(value);
         return false;
     case 'h': result = parse_result::help; return true;
     case 'V':

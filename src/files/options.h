@@ -3,6 +3,7 @@
 #define GSCOUR_FILES_OPTIONS_H
 
 #include "operand_list.h"
+#include "part_of.h"
 #include "platform.h"
 
 // What the options ask for.
@@ -14,7 +15,8 @@ struct settings {
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
     const platform::path_char* output_folder = nullptr;
-    size jobs = 0;  // 0: one for each processor
+    size jobs = 0;   // 0: one for each processor
+    tree_part part;  // the part of the files that this run converts, of the runs that share them
 };
 
 enum class parse_result { run, help, version, usage_error, no_memory };
