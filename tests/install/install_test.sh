@@ -15,8 +15,8 @@ for path in bin/gscour bin/gscour-files share/man/man1/gscour.1 share/man/man1/g
             share/doc/gscour/LICENSE; do
     [ -f "$prefix/$path" ] || fail "$path is not installed"
 done
-# The README is the developers'; the manual page is the users' document.
-[ ! -e "$prefix/share/doc/gscour/README.md" ] || fail "the developers' README is installed"
+# The README is read in the source tree; the manual pages are the installed users' documents.
+[ ! -e "$prefix/share/doc/gscour/README.md" ] || fail "the README is installed"
 if [ "$with_dos" = ON ]; then
     [ -f "$prefix/share/gscour/GSCOUR.COM" ] || fail "share/gscour/GSCOUR.COM is not installed"
 fi
