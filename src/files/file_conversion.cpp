@@ -48,7 +48,9 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     error ignored;
     handle output = platform::no_handle;
     const platform::folder into = work.target_folder->opened;
-    if (!platform::create_temporary(into, work.temporary, output, work.failure))
+    char tag[platform::temporary_tag_capacity];
+    part_tag(chosen.part, tag);
+    if (!platform::create_temporary(into, tag, work.temporary, output, work.failure))
         return outcome::failed_temporary;
     outcome result = outcome::converted;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)

@@ -7,10 +7,14 @@
 // POSIX; on Windows its UTF-16 units as UTF-8 (a surrogate that pairs with none as its own three bytes, as WTF-8
 // writes it), so that a tree shared by both falls into the same parts. Part K of N (from 1) holds the files whose
 // hash leaves K - 1 when divided by N.
+//
+// A run of one part tags the names of its temporary files with it, so that the runs of the other parts, walking
+// the same folders meanwhile, leave them to it: one that a killed run left is told by the run of its part alone.
 #ifndef GSCOUR_FILES_PART_OF_H
 #define GSCOUR_FILES_PART_OF_H
 
 #include "../size.h"
+#include "platform.h"
 
 // The hash of a path built name by name.
 struct path_hash {
@@ -40,5 +44,14 @@ inline bool falls_in(const path_hash& path, const tree_part& part)
 {
     return path.value % part.count + 1 == part.number;
 }
+
+// The tag that the temporary files of a run of part carry after platform::temporary_prefix: "partKofN-", or ""
+// for the whole tree.
+void part_tag(const tree_part& part, char (&tag)[platform::temporary_tag_capacity]);
+
+// The part whose run made the temporary file named, after platform::temporary_prefix, after_prefix; false, and
+// maker unchanged, where the name has no part's tag.
+bool tagged_part(const char* after_prefix, tree_part& maker);
+bool tagged_part(const wchar_t* after_prefix, tree_part& maker);
 
 #endif

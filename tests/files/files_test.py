@@ -79,9 +79,15 @@ PARTS = [
     ("caf\u00e9/na\u00efve.txt".encode(), "caf\u00e9/na\u00efve.txt".encode(), b"\x87a\n", b"ca\n", 3),
     (b"doc00003.txt", b"doc00003.txt", b"\x9a\xa4\n", b"Un\n", 1),
 ]
-# And the entries that are told, each by the run of its part alone: an empty file (part 1) and a link (part 3).
+# And the entries that are told, each by the run of its part alone: an empty file (part 1), a link (part 3), and
+# two temporary files: one that a run of part 2 of 4 made, whose path falls in part 1 but which is part 2's alone,
+# and one of part 1 of 3, which is its path's (part 4) as any other entry is.
+PART_TEMPORARIES = [b"Sub/.gscour-files-part2of4-x8Tq2Z", b".gscour-files-part1of3-x8Tq2Z"]
+LEFT = ": skipped: a temporary file of gscour-files, left by a run that was stopped"
 PART_NOTES = {1: [b"gscour-files: tree/empty.txt: skipped: empty"],
-              3: [b"gscour-files: tree/Sub/link: skipped: symbolic link"]}
+              2: [b"gscour-files: tree/Sub/.gscour-files-part2of4-x8Tq2Z" + LEFT.encode()],
+              3: [b"gscour-files: tree/Sub/link: skipped: symbolic link"],
+              4: [b"gscour-files: tree/.gscour-files-part1of3-x8Tq2Z" + LEFT.encode()]}
 LINK = (b"link to letter", b"LETTRE.TXT")
 # An ACL in Linux's form (version 2, then tag, permissions and id of each entry): its owner may read and write,
 # user 65534, the group, the mask and others may read, as mode 644 says.
@@ -278,7 +284,8 @@ def case_parts():
             os.makedirs(os.path.dirname(os.path.join(b"tree", name)), exist_ok=True)
             with open(os.path.join(b"tree", name), "wb") as f:
                 f.write(data)
-        open("tree/empty.txt", "wb").close()
+        for name in [b"empty.txt", *PART_TEMPORARIES]:
+            open(os.path.join(b"tree", name), "wb").close()
         os.symlink("LETTRE.TXT", "tree/Sub/link")
 
         def check_part(arguments, part, converted):

@@ -7,16 +7,16 @@ GNU parallel starts them: one case of this file per ctest test.
             their own ports) and stops again
   parallel  GNU parallel running the 4 parts at once
 
-Each case converts a tree of 3,000 files first with -r -o, all runs into one output folder, then with -r -i: every
-file is named by exactly one run's -v, holds the bytes written out here by hand, and nothing else is left. Without
-its tools, or for slurm when not run as root (slurmd starts each job as its user), a case ends with status 77,
-which ctest shows as skipped.
+Each case runs the recipe of gscour-files(1) and the README, word for word but for -v, on a tree of 3,000 files,
+first with -r -o, all runs into one output folder, then with -r -i as shown: every file is named by exactly one
+run's -v, holds the bytes written out here by hand, and nothing else is left. Without its tools, or for slurm when
+not run as root (slurmd starts each job as its user), a case ends with status 77, which ctest shows as skipped. The
+manual test holds the documents to these recipes.
 
 Usage: many_runs_test.py GSCOUR_FILES CASE
 """
 import ctypes
 import os
-import shlex
 import shutil
 import signal
 import socket
@@ -29,6 +29,13 @@ PROGRAM = os.path.abspath(sys.argv[1])
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SKIPPED = 77
 PARTS = 4
+
+# The recipes, as the documents show them; the last, over ssh, is not tried here.
+SLURM_RECIPE = """sbatch --array=1-4 --wait \\
+    --wrap 'gscour-files -r -i --part=$SLURM_ARRAY_TASK_ID/4 archive'"""
+PARALLEL_RECIPE = "parallel -j4 gscour-files -r -i --part={}/4 archive ::: 1 2 3 4"
+SSH_RECIPE = """parallel --sshlogin node1,node2,node3,node4 -j1 \\
+    gscour-files -r -i --part={}/4 /shared/archive ::: 1 2 3 4"""
 
 # What the files hold, each row's text and what gscour-files makes of it; each file adds its own number after.
 TEXTS = [
@@ -101,18 +108,27 @@ def check_tree(root, files, converted, what):
             fail(f"{what}: {name} holds {got!r}")
 
 
-def convert_tree(folder, run_parts):
-    """Converts a fresh tree in folder with -r -o and then with -r -i, each as PARTS runs through run_parts(folder,
-    arguments), which returns the runs' standard output and error joined."""
-    files = make_tree(os.path.join(folder, "tree"))
-    named, told = run_parts(folder, ["-v", "-r", "-o", "out", "tree"])
-    check_runs(named, told, files, "tree", "-r -o")
-    check_tree(os.path.join(folder, "out", "tree"), files, True, "-r -o, the output")
-    check_tree(os.path.join(folder, "tree"), files, False, "-r -o, the input")
-    named, told = run_parts(folder, ["-v", "-r", "-i", "tree"])
-    check_runs(named, told, files, "tree", "-r -i")
-    check_tree(os.path.join(folder, "tree"), files, True, "-r -i")
+def convert_tree(folder, recipe, run_recipe):
+    """Converts a fresh tree, archive/ in folder, by the recipe with -r -o clean and then as it is, with -r -i, each
+    through run_recipe(folder, command), which returns the runs' standard output and their standard error."""
+    files = make_tree(os.path.join(folder, "archive"))
+    verbose = recipe.replace("gscour-files ", "gscour-files -v ")
+    named, told = run_recipe(folder, verbose.replace("-r -i", "-r -o clean"))
+    check_runs(named, told, files, "archive", "-r -o")
+    check_tree(os.path.join(folder, "clean", "archive"), files, True, "-r -o, the output")
+    check_tree(os.path.join(folder, "archive"), files, False, "-r -o, the input")
+    named, told = run_recipe(folder, verbose)
+    check_runs(named, told, files, "archive", "-r -i")
+    check_tree(os.path.join(folder, "archive"), files, True, "-r -i")
+    left = sorted(set(os.listdir(folder)) - {"archive", "clean"})
+    if left:
+        fail(f"the runs left {left!r}")
     return len(files)
+
+
+def with_program():
+    """The environment, with the gscour-files under test found first on the PATH, as the recipes name it."""
+    return {**os.environ, "PATH": os.path.dirname(PROGRAM) + os.pathsep + os.environ["PATH"]}
 
 
 def free_port():
@@ -135,7 +151,7 @@ class SlurmCluster:
         self.folder = folder
         self.daemons = []
         self.host = socket.gethostname().split(".")[0]
-        self.environment = {**os.environ, "SLURM_CONF": os.path.join(folder, "slurm.conf")}
+        self.environment = {**with_program(), "SLURM_CONF": os.path.join(folder, "slurm.conf")}
 
     def path(self, *names):
         return os.path.join(self.folder, *names)
@@ -236,27 +252,23 @@ class SlurmCluster:
         if stubborn:
             fail(f"slurm: {', '.join(stubborn)} did not stop on SIGTERM")
 
-    def run_array(self, folder, command):
-        """Runs command as a job array of PARTS tasks, through sbatch --wait in folder; returns the tasks' standard
-        output and error, in the order of the tasks, and sbatch's status (the highest of the tasks')."""
-        done = subprocess.run(["sbatch", f"--array=1-{PARTS}", "--wait", "--chdir", folder, "--output=task%a.out",
-                               "--error=task%a.err", "--wrap", command], capture_output=True, env=self.environment,
-                              timeout=600)
-        named, told = b"", b""
-        for task in range(1, PARTS + 1):
-            for name in ["out", "err"]:
-                path = os.path.join(folder, f"task{task}.{name}")
-                if not os.path.exists(path):
-                    fail(f"slurm: task {task} wrote no {name} (sbatch: {done.stderr!r})\n{self.logs()}")
-                with open(path, "rb") as f:
-                    if name == "out":
-                        named += f.read()
-                    else:
-                        told += f.read()
-                os.remove(path)
-        if done.returncode != 0:
-            fail(f"slurm: sbatch status {done.returncode}: {done.stderr!r}, the tasks said {told[:500]!r}")
-        return named, told
+    def run_recipe(self, folder, recipe):
+        """Runs the recipe, which submits a job array of PARTS tasks and waits for it, in folder; returns what the
+        tasks wrote, each into slurm-JOB_TASK.out there, which is then removed: the names of the tree, and the
+        lines of gscour-files as its standard error."""
+        done = subprocess.run(["bash", "-c", recipe], cwd=folder, env=self.environment, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=600)
+        outputs = sorted(name for name in os.listdir(folder) if name.startswith("slurm-"))
+        lines = []
+        for name in outputs:
+            with open(os.path.join(folder, name), "rb") as f:
+                lines += f.read().splitlines(keepends=True)
+            os.remove(os.path.join(folder, name))
+        told = b"".join(line for line in lines if line.startswith(b"gscour-files: "))
+        if done.returncode != 0 or len(outputs) != PARTS:
+            fail(f"slurm: status {done.returncode}, {len(outputs)} outputs of tasks, {done.stderr!r}, the tasks said "
+                 f"{told[:500]!r}\n{self.logs()}")
+        return b"".join(line for line in lines if not line.startswith(b"gscour-files: ")), told
 
 
 def need_tools(tools):
@@ -277,17 +289,13 @@ def case_slurm():
     need_tools(["munged", "slurmctld", "slurmd", "sbatch", "sinfo"])
     if os.geteuid() != 0:
         skip("slurmd starts each job as its user, which only root may do")
-    with tempfile.TemporaryDirectory(prefix="gscour-slurm-") as folder:
+    with tempfile.TemporaryDirectory(prefix="gscour-slurm-") as scratch:
         start = time.monotonic()
-        with SlurmCluster(os.path.join(folder, "cluster")) as cluster:
+        with SlurmCluster(os.path.join(scratch, "cluster")) as cluster:
             ready = time.monotonic()
-
-            def run_parts(work, arguments):
-                # As the manual's recipe runs it: each task takes the part of its number.
-                command = " ".join(shlex.quote(word) for word in [PROGRAM, *arguments])
-                return cluster.run_array(work, command + " --part=$SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT")
-
-            count = convert_tree(folder, run_parts)
+            work = os.path.join(scratch, "work")
+            os.mkdir(work)
+            count = convert_tree(work, SLURM_RECIPE, cluster.run_recipe)
             converted = time.monotonic()
         print(f"slurm: cluster up in {ready - start:.1f} s, two job arrays of {PARTS} tasks over {count} files in "
               f"{converted - ready:.1f} s, daemons stopped in {time.monotonic() - converted:.1f} s")
@@ -296,16 +304,15 @@ def case_slurm():
 def case_parallel():
     need_tools(["parallel"])
 
-    def run_parts(work, arguments):
-        done = subprocess.run(["parallel", "--will-cite", f"-j{PARTS}", PROGRAM, "--part={}/" + str(PARTS), *arguments,
-                               ":::", *[str(part) for part in range(1, PARTS + 1)]], cwd=work, capture_output=True,
-                              timeout=600)
+    def run_recipe(folder, recipe):
+        done = subprocess.run(["bash", "-c", recipe], cwd=folder, env=with_program(), capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=600)
         if done.returncode != 0:
             fail(f"parallel: status {done.returncode}: {done.stderr[:500]!r}")
         return done.stdout, done.stderr
 
     with tempfile.TemporaryDirectory(prefix="gscour-parallel-") as folder:
-        count = convert_tree(folder, run_parts)
+        count = convert_tree(folder, PARALLEL_RECIPE, run_recipe)
     print(f"parallel: {PARTS} parts at once over {count} files, with -r -o and with -r -i")
 
 

@@ -1,6 +1,6 @@
 // The parts of a tree: the hash of a path and the part it falls in, for paths of every kind, against values written
 // out here by hand (FNV-1a's own vectors first), the same on every architecture the tests run on; the UTF-16 names
-// of Windows hashed as their UTF-8; and the "K/N" that names a part.
+// of Windows hashed as their UTF-8; the "K/N" that names a part; and the tag of a part's temporary files.
 #include "../../src/files/part_of.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +113,38 @@ TEST(PartOf, ReadPart)
     EXPECT_EQ(wide.number, 2u);
     EXPECT_EQ(wide.count, 3u);
     EXPECT_FALSE(read_part(L"3/2", wide));
+}
+
+TEST(PartOf, TemporaryFileTags)
+{
+    const struct {
+        tree_part part;
+        const char* tag;
+    } tags[] = {{{1, 1}, ""}, {{3, 4}, "part3of4-"}, {{1000000, 1000000}, "part1000000of1000000-"}};
+    for (const auto& row : tags) {
+        char tag[platform::temporary_tag_capacity];
+        part_tag(row.part, tag);
+        EXPECT_STREQ(tag, row.tag);
+    }
+    // A name after the prefix, and the part whose run made it (0 of 0: none).
+    const struct {
+        const char* name;
+        unsigned long long number, count;
+    } names[] = {
+        {"part3of4-Ab12Cd", 3, 4}, {"part12of40-x", 12, 40},  {"x8Tq2Z", 0, 0},         {"part0of4-Ab12Cd", 0, 0},
+        {"part5of4-Ab12Cd", 0, 0}, {"part3of4Ab12Cd", 0, 0},  {"part3of-Ab12Cd", 0, 0}, {"partof4-Ab12Cd", 0, 0},
+        {"part3-4-Ab12Cd", 0, 0},  {"Part3of4-Ab12Cd", 0, 0},
+    };
+    for (const auto& row : names) {
+        tree_part maker{0, 0};
+        EXPECT_EQ(tagged_part(row.name, maker), row.count > 0) << row.name;
+        EXPECT_EQ(maker.number, row.number) << row.name;
+        EXPECT_EQ(maker.count, row.count) << row.name;
+    }
+    tree_part maker;
+    EXPECT_TRUE(tagged_part(L"part2of3-1234-5.tmp", maker));  // as gscour-files.exe names them
+    EXPECT_EQ(maker.number, 2u);
+    EXPECT_EQ(maker.count, 3u);
 }
 
 }  // namespace
