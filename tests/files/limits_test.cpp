@@ -7,6 +7,7 @@
 
 #include "../../src/files/folder_walk.h"
 #include "../../src/files/message_line.h"
+#include "../../src/files/part_of.h"
 #include "../../src/files/written_outputs.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         {"most_names_held", most_names_held},
         {"most_name_units_held", most_name_units_held},
         {"name_room", name_room},
+        {"most_parts", most_parts},
     };
     const struct {
         const char* document;
