@@ -22,7 +22,7 @@ constexpr char help_text[] =
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
     "      --part=K/N     convert only the files of part K of N, by a hash of their paths below the folders\n"
-    "                     given, so that N runs share the work (\"Many machines\" in gscour-files(1))\n"
+    "                     given, so that N runs share the work (MANY MACHINES in gscour-files(1))\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
