@@ -2,6 +2,7 @@
 #ifndef GSCOUR_FILES_OPTIONS_H
 #define GSCOUR_FILES_OPTIONS_H
 
+#include "../text_conversion.h"
 #include "operand_list.h"
 #include "part_of.h"
 #include "platform.h"
@@ -15,8 +16,9 @@ struct settings {
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
     const platform::path_char* output_folder = nullptr;
-    size jobs = 0;   // 0: one for each processor
-    tree_part part;  // the part of the files that this run converts, of the runs that share them
+    size jobs = 0;                 // 0: one for each processor
+    conversion_choice conversion;  // the code page, the line ends, and whether control sequences are stripped
+    tree_part part;                // the part of the files that this run converts, of the runs that share them
 };
 
 enum class parse_result { run, help, version, usage_error, no_memory };

@@ -1,5 +1,6 @@
-// What gscour must produce, from the fixtures written out by hand: each byte's replacement, the usage screen and
-// the small named cases. ctest gives their paths, and the build's version, in the environment.
+// What gscour must produce, from the fixtures written out by hand: each byte's replacement, the usage screen, the
+// small named cases, the text kinds and the order of a walk. ctest gives their paths, and the build's version, in
+// the environment.
 "use strict";
 const fs = require("node:fs");
 
@@ -107,7 +108,7 @@ function read_text_kinds(path) {
         if (name === undefined)
             return;
         const hex_groups = groups.every((group) => /^([0-9A-F]{2})+$/i.test(group));
-        if (!["dos_text", "utf8_text", "utf16_text", "binary_data"].includes(kind) || !hex_groups)
+        if (!["dos_text", "utf8_text", "utf16_text", "windows_text", "binary_data"].includes(kind) || !hex_groups)
             throw new Error(`${path}:${i + 1}: a case is a name, a kind and bytes in hex`);
         cases.push({ name, kind, bytes: Buffer.from(groups.join(""), "hex") });
     });
@@ -116,4 +117,10 @@ function read_text_kinds(path) {
 
 const text_kinds = read_text_kinds(setting("GSCOUR_TEXT_KINDS"));
 
-module.exports = { expected_output, first_difference, named_cases, text_kinds, usage_screen, usage_screen_shown };
+// The paths of the fixture of a walk's order, in the order that gscour-files walks them: one a line, in UTF-8;
+// "#" starts a comment.
+const name_order = fs.readFileSync(setting("GSCOUR_NAME_ORDER"), "utf8").split("\n")
+    .map((line) => line.replace(/#.*/s, "").trim()).filter((line) => line);
+
+module.exports = { expected_output, first_difference, name_order, named_cases, text_kinds, usage_screen,
+                   usage_screen_shown };
