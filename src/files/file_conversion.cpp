@@ -97,6 +97,14 @@ bool same_as_read(const converted_output& output, const unsigned char* bytes, si
     return count == 0 || __builtin_memcmp(bytes, output.part + (at - output.part_start), count) == 0;
 }
 
+// Creates the temporary file of work beside its target, named for the part of the tree that the run takes.
+bool create_temporary_for(file_job& work, const settings& chosen, handle& file)
+{
+    char tag[platform::temporary_tag_capacity];
+    part_tag(chosen.part, tag);
+    return platform::create_temporary(work.target_folder->opened, tag, work.temporary, file, work.failure);
+}
+
 // Writes bytes[0, count) into the temporary file, or tells why not.
 bool write_out(converted_output& output, const unsigned char* bytes, size count)
 {
@@ -115,7 +123,7 @@ bool write_out(converted_output& output, const unsigned char* bytes, size count)
 bool start_temporary(converted_output& output)
 {
     file_job& work = output.work;
-    if (!platform::create_temporary(work.target_folder->opened, work.temporary, output.file, work.failure)) {
+    if (!create_temporary_for(work, output.chosen, output.file)) {
         output.result = outcome::failed_temporary;
         return false;
     }
@@ -186,8 +194,7 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     error ignored;
     converted_output output{work, chosen, input};
     // With -o the copy must exist, changed or not.
-    if (!chosen.in_place && !chosen.dry_run &&
-        !platform::create_temporary(work.target_folder->opened, work.temporary, output.file, work.failure))
+    if (!chosen.in_place && !chosen.dry_run && !create_temporary_for(work, chosen, output.file))
         return outcome::failed_temporary;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.

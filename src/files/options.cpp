@@ -30,6 +30,8 @@ constexpr char help_after_jobs[] =
     "      --ansi=strip   remove ANSI control sequences (ESC [ ... letter); a cursor-forward becomes spaces\n"
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
+    "      --part=K/N     convert only the files of part K of N, by a hash of their paths below the folders\n"
+    "                     given, so that N runs share the work (MANY MACHINES in gscour-files(1))\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
@@ -99,7 +101,7 @@ bool read_line_ends(const path_char* text, line_ends& ends)
 struct long_option {
     const char* name;
     // The short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change, 'F' for
-    // --from, 'L' for --line-ends, 'a' for --ansi.
+    // --from, 'L' for --line-ends, 'a' for --ansi, 'P' for --part.
     char letter;
     bool takes_value;
 };
@@ -109,7 +111,7 @@ constexpr long_option long_options[] = {
     {"jobs", 'j', true},     {"force", 'f', false},    {"verbose", 'v', false},
     {"help", 'h', false},    {"version", 'V', false},  {"allow-owner-change", 'A', false},
     {"from", 'F', true},     {"line-ends", 'L', true}, {"ansi", 'a', true},
-    {"dry-run", 'n', false},
+    {"dry-run", 'n', false}, {"part", 'P', true},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -119,6 +121,18 @@ bool abbreviates(const path_char* name, size length, const char* option)
         if (option[i] == '\0' || static_cast<path_char>(option[i]) != name[i])
             return false;
     return true;
+}
+
+// Ends the line that tells why the arguments are wrong, with the argument where there is one, and writes it.
+void end_problem(message_line& told, const path_char* argument)
+{
+    if (argument != nullptr) {
+        told.add(" '");
+        told.add_name(argument);
+        told.add("'");
+    }
+    told.add("\n");
+    write_line(told);
 }
 
 // Tells why the arguments are wrong, in one line before the short usage: problem, the number limit where
@@ -133,13 +147,18 @@ void usage_problem(const char* problem, const path_char* argument, const unsigne
         told.add_number(*limit);
         told.add(":");
     }
-    if (argument != nullptr) {
-        told.add(" '");
-        told.add_name(argument);
-        told.add("'");
-    }
-    told.add("\n");
-    write_line(told);
+    end_problem(told, argument);
+}
+
+// Tells that the value of --part names no part, with the most parts there may be.
+void part_problem(const path_char* value)
+{
+    message_line told;
+    told.add(program_name);
+    told.add(": the part must be K/N, whole numbers with 1 <= K <= N <= ");
+    told.add_number(most_parts);
+    told.add(":");
+    end_problem(told, value);
 }
 
 // Tells, in GNU's words, which long options the argument, name[0, length) after its "--", may stand for.
@@ -202,6 +221,11 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
         if (chosen.conversion.strip_ansi)
             return true;
         usage_problem("--ansi takes strip, not", value);
+        return false;
+    case 'P':
+        if (read_part(value, chosen.part))
+            return true;
+        part_problem(value);
         return false;
     case 'h': result = parse_result::help; return true;
     case 'V':

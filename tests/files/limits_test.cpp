@@ -7,6 +7,7 @@
 
 #include "../../src/files/folder_walk.h"
 #include "../../src/files/message_line.h"
+#include "../../src/files/part_of.h"
 #include "../../src/files/platform.h"
 #include "../../src/files/written_outputs.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         {"most_name_units_held", most_name_units_held, "", ""},
         {"name_room", name_room, "", ""},
         {"platform::most_threads", platform::most_threads, "at most ", " threads"},
+        {"most_parts", most_parts, "", ""},
     };
     const struct {
         const char* document;
