@@ -28,6 +28,7 @@ struct file_job {
     platform::file_identity written;                                   // the temporary file
     outcome result = outcome::converted;
     platform::error failure;
+    platform::file_size bytes_read = 0, bytes_written = 0;  // of the file converted, for the summary
 };
 
 // Converts the file of work as far as a temporary file ready to take its target's place, or decides to skip it,

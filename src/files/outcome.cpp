@@ -5,6 +5,7 @@ const char* outcome_words(outcome what)
 {
     switch (what) {
     case outcome::converted: return "converted";
+    case outcome::already_plain: return "already plain";
     case outcome::skipped_empty: return "skipped: empty";
     case outcome::skipped_utf8: return "skipped: looks like UTF-8 text, not DOS text (-f converts it)";
     case outcome::skipped_windows:

@@ -7,6 +7,7 @@
 // The failures come last, from failed_open on.
 enum class outcome {
     converted,
+    already_plain,  // its converted text is its bytes: left as it is in place, copied as it is with -o
     skipped_empty,
     skipped_utf8,
     skipped_utf16,

@@ -103,14 +103,19 @@ bool open_input(folder parent, const path_char* name, bool follow_links, handle&
 // Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file).
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
 
+// Moves the reading of an open file to offset bytes from its start.
+bool read_from(handle from, file_size offset, error& failure);
+
 // Creates a new, empty file for writing in the folder into (on POSIX readable and writable by its owner alone;
 // on Windows with its folder's security, as any new file there, until replace gives it the target's, where there
 // is one), with a name of its own that no other file has, which it stores in name (temporary_name_capacity
 // units). The name starts with temporary_prefix, so that a user who finds one left by a killed run knows whose it
-// is, and a walk skips it. A stop by a signal removes it until replace or remove_file is called for it.
+// is, and a walk skips it, then tag (letters, digits and '-', shorter than temporary_tag_capacity), which tells the
+// runs that share a tree whose it is. A stop by a signal removes it until replace or remove_file is called for it.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
+inline constexpr size temporary_tag_capacity = 24;
 inline constexpr size temporary_name_capacity = 48;
-bool create_temporary(folder into, path_char* name, handle& created, error& failure);
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure);
 
 // Writes all count bytes, completing short writes; a write that makes no progress fails with the platform's
 // "no space" error.

@@ -298,6 +298,11 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
+bool read_from(handle from, file_size offset, error& failure)
+{
+    return lseek(static_cast<int>(from), static_cast<off_t>(offset), SEEK_SET) >= 0 || failed(failure);
+}
+
 // Makes the temporary file name in folder and remembers it, with no stop in between; returns its descriptor, or
 // -1 with errno set.
 int make_remembered_temporary(int into, const char* name)
@@ -321,12 +326,15 @@ int make_remembered_temporary(int into, const char* name)
     return descriptor;
 }
 
-bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
 {
     constexpr size unique = 6;  // letters of the name that tell one temporary file from another
-    constexpr size prefix = sizeof temporary_prefix - 1;
-    static_assert(prefix + unique < temporary_name_capacity, "the name fits");
-    memcpy(name, temporary_prefix, prefix);
+    static_assert(sizeof temporary_prefix - 1 + temporary_tag_capacity - 1 + unique < temporary_name_capacity,
+                  "the name fits");
+    const size tag_length = strlen(tag);
+    memcpy(name, temporary_prefix, sizeof temporary_prefix - 1);
+    memcpy(name + sizeof temporary_prefix - 1, tag, tag_length);
+    const size prefix = sizeof temporary_prefix - 1 + tag_length;
     constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static unsigned long long counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {

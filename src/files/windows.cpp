@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -308,11 +309,18 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
-bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+bool read_from(handle from, file_size offset, error& failure)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(as_handle(from), position, nullptr, FILE_BEGIN) || failed(failure);
+}
+
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
 {
     static volatile LONG counter = 0;
     for (;;) {
-        const std::wstring own = widen(temporary_prefix, sizeof temporary_prefix - 1) +
+        const std::wstring own = widen(temporary_prefix, sizeof temporary_prefix - 1) + widen(tag, std::strlen(tag)) +
                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
                                  std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
         const std::wstring path = entry_path(into, own.c_str());

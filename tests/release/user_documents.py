@@ -86,6 +86,10 @@ WINDOWS_EXAMPLES = [
      UNIX_NOTES_CRLF),
     ("gscour-files stripping ANSI codes", "cmd", ["gscour-files --ansi=strip -o plain LOGO.ANS FILE_ID.DIZ"], BBS,
      BBS_PLAIN),
+    # A dry run leaves every file as it was.
+    ("gscour-files, a dry run", "cmd", ['gscour-files -n -r -i "My letters"'],
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()}),
 ]
 WINDOWS_BATCH = ("cleanall.bat", """\
 @echo off

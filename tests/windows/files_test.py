@@ -276,6 +276,44 @@ def main():
             if done.returncode != 0 or done.stdout != b"Caf\x82 \xa5.txt\r\n" or copied != {"Café Ñ.txt": b"e\r\n"}:
                 failures.append(f"a name beyond ASCII: status {done.returncode}, listed {done.stdout!r}, "
                                 f"told {done.stderr!r}, copied {copied!r}")
+            # A file already plain is left as it is, and listed apart; a dry run writes nothing; -j past the
+            # most threads is refused.
+            plain = os.path.join(folder, "plain")
+            os.makedirs(plain)
+            for name, data in [("CAFE.TXT", b"\x82\r\n"), ("PLAIN.TXT", b"plain\r\n")]:
+                with open(os.path.join(plain, name), "wb") as f:
+                    f.write(data)
+            untouched = os.stat(os.path.join(plain, "PLAIN.TXT")).st_ino
+            for title, line, listed, told, status in [
+                    ("-n", f"{run} -n -v -o out *.TXT",
+                     b"CAFE.TXT: would be converted\r\nPLAIN.TXT: already plain\r\n",
+                     b"gscour-files: dry run: 1 would be converted, 1 already plain, 0 skipped, 0 failed; 10 bytes "
+                     b"read, 10 would be written\r\n", 0),
+                    ("-v -i", f"{run} -v -i *.TXT", b"CAFE.TXT\r\nPLAIN.TXT: already plain\r\n",
+                     b"gscour-files: 1 converted, 1 already plain, 0 skipped, 0 failed; 10 bytes read, 3 written\r\n",
+                     0),
+                    ("-j 65", f"{run} -j 65 -i *.TXT", b"",
+                     b"gscour-files: the number of jobs can be at most 64: '65'\r\n", 1)]:
+                done = run_batch(wine, plain, line)
+                if done.returncode != status or done.stdout != listed or not done.stderr.startswith(told):
+                    failures.append(f"{title}: status {done.returncode}, listed {done.stdout!r}, told {done.stderr!r}")
+            if files_in(plain) != {"CAFE.TXT": b"e\r\n", "PLAIN.TXT": b"plain\r\n"} or \
+                    os.stat(os.path.join(plain, "PLAIN.TXT")).st_ino != untouched:
+                failures.append(f"plain files: the folder holds {files_in(plain)!r}, PLAIN.TXT replaced or not")
+            # A part of a tree: its paths below the folder given, in UTF-8 from Windows's UTF-16, fall in the parts
+            # that they fall in on POSIX (tests/files/files_test.py): café/naïve.txt in part 3 of 4, the others not.
+            parted = os.path.join(folder, "parted")
+            for name, data in [("tree/caf\u00e9/na\u00efve.txt", b"\x87a\r\n"), ("tree/LETTRE.TXT", b"\x82\r\n"),
+                               ("tree/Sub/Deeper/notes.txt", b"\x84\r\n")]:
+                os.makedirs(os.path.dirname(os.path.join(parted, name)), exist_ok=True)
+                with open(os.path.join(parted, name), "wb") as f:
+                    f.write(data)
+            done = run_batch(wine, parted, f"{run} -v -r --part=3/4 -o out tree", "C.UTF-8")
+            copied = files_in(os.path.join(parted, "out"))
+            if done.returncode != 0 or done.stdout != b"tree\\caf\x82\\na\x8bve.txt\r\n" or copied != {
+                    "tree/caf\u00e9/na\u00efve.txt": b"ca\r\n"}:
+                failures.append(f"part 3 of 4: status {done.returncode}, listed {done.stdout!r}, told {done.stderr!r}, "
+                                f"copied {copied!r}")
             # Each fails in one line that names it, with status 2. A file that another has open for writing (here
             # cmd.exe, for the output) is not opened, so that no one writes it while it is converted, and stays.
             docs = os.path.join(folder, "case 0", "docs")
