@@ -28,6 +28,12 @@ __attribute__((always_inline)) inline mask64 top_bits(bytes64 v)
     return __builtin_ia32_cvtb2mask512(reinterpret_cast<char64>(v));
 }
 
+// 0xFF in byte k where bit k of marks is set, else 0.
+__attribute__((always_inline)) inline bytes64 as_bytes(mask64 marks)
+{
+    return reinterpret_cast<bytes64>(__builtin_ia32_cvtmask2b512(marks));
+}
+
 // Bit k set where byte k of v is byte.
 __attribute__((always_inline)) inline mask64 bytes_equal(bytes64 v, unsigned char byte)
 {

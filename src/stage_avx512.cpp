@@ -1,6 +1,8 @@
 // The AVX-512 stage kernel (BW and VBMI2), compiled for that instruction set alone: 64 bytes tested at a time, and
-// the CRs before LFs left out of each 64 bytes by one compress, whatever their number, with no branch.
+// the CRs before LFs left out of each 64 bytes by one compress, whatever their number, with no branch; in the
+// conversion, by the conversion kernel's own stores.
 #include "avx512_bytes.h"
+#include "convert_block.h"
 #include "stage_kernels.h"
 
 size find_byte_avx512(const unsigned char* bytes, size count, unsigned char byte)
@@ -39,7 +41,8 @@ size drop_crs_before_lfs_avx512(const unsigned char* in, size count, unsigned ch
 {
     size written = 0;
     size at = 0;
-    // Each vector is read beside the one a byte after it, which tells which of its CRs an LF follows.
+    // Each vector is read beside the one a byte after it, which tells which of its CRs an LF follows; both are read
+    // before its bytes are written, no further on, so that out may be in.
     for (; count - at > 64; at += 64) {
         const bytes64 v = load64(in + at);
         const mask64 dropped = bytes_equal(v, '\r') & bytes_equal(load64(in + at + 1), '\n');
@@ -51,4 +54,12 @@ size drop_crs_before_lfs_avx512(const unsigned char* in, size count, unsigned ch
         if (!(in[at] == '\r' && at + 1 < count && in[at + 1] == '\n'))
             out[written++] = in[at];
     return written;
+}
+
+size convert_dropping_crs_avx512(code_page page, const unsigned char* in, size count, unsigned char* out)
+{
+    unsigned char* end = out;
+    const size done = convert_groups_avx512_dropping_crs(page, in, count, end);
+    const size rest = convert_block_from(page, in + done, count - done, end);
+    return static_cast<size>(end - out) + drop_crs_before_lfs_avx512(end, rest, end);
 }

@@ -1,4 +1,6 @@
-// The portable stage kernel: the searches a machine word at a time, each run between the bytes found copied whole.
+// The portable stage kernel: the searches a machine word at a time, each run between the bytes found copied whole;
+// CRs dropped from the converted text, where each CR LF of the input stands as it stood.
+#include "convert_block.h"
 #include "stage_kernels.h"
 #include "word_bytes.h"
 
@@ -24,7 +26,7 @@ size drop_crs_before_lfs_words(const unsigned char* in, size count, unsigned cha
     size at = 0;
     while (at < count) {
         const size run = find_byte(in + at, count - at, '\r');
-        __builtin_memcpy(out + written, in + at, run);
+        __builtin_memmove(out + written, in + at, run);
         written += run;
         at += run;
         if (at == count)
@@ -34,4 +36,9 @@ size drop_crs_before_lfs_words(const unsigned char* in, size count, unsigned cha
         ++at;
     }
     return written;
+}
+
+size convert_dropping_crs_words(code_page page, const unsigned char* in, size count, unsigned char* out)
+{
+    return drop_crs_before_lfs_words(out, convert_block_from(page, in, count, out), out);
 }

@@ -136,19 +136,25 @@ bool line_ends_unchanged(line_end_state& state, line_ends ends, const unsigned c
     return true;
 }
 
-size rewrite_line_ends(line_end_state& state, line_ends ends, const unsigned char* in, size count, unsigned char* out)
+size convert_making_lf(line_end_state& state, code_page page, const unsigned char* in, size count, unsigned char* out)
+{
+    if (count == 0)
+        return 0;
+    size written = 0;
+    if (state.after_cr && in[0] != '\n')
+        out[written++] = '\r';
+    // The rules keep CR and LF, so that the CR that ends the input would end the output: it is left out, held.
+    state.after_cr = in[count - 1] == '\r';
+    return written +
+           chosen_stage_kernel().convert_dropping_crs(page, in, count - (state.after_cr ? 1 : 0), out + written);
+}
+
+size rewrite_lone_lfs(line_end_state& state, const unsigned char* in, size count, unsigned char* out)
 {
     if (count == 0)
         return 0;
     const stage_kernel& kernel = chosen_stage_kernel();
     size written = 0;
-    if (ends == line_ends::lf) {
-        if (state.after_cr && in[0] != '\n')
-            out[written++] = '\r';
-        // A CR that ends the part is held back until the next part tells whether an LF follows.
-        state.after_cr = in[count - 1] == '\r';
-        return written + kernel.drop_crs_before_lfs(in, count - (state.after_cr ? 1 : 0), out + written);
-    }
     size at = 0;
     for (;;) {
         const size run = kernel.find_lone_lf(in + at, count - at, at > 0 ? in[at - 1] == '\r' : state.after_cr);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -151,17 +152,22 @@ TEST(TextConversion, EveryCaseAmidTextWholeAndCutAnywhere)
     }
 }
 
-// Text whose line ends are rewritten goes on in whole blocks, the last piece aside, however its parts end: lines
-// of "ab" and CR LF made "ab" and LF, and lines of "ab" and LF made "ab" and CR LF.
+// Text whose line ends are rewritten goes on in whole blocks, the last piece aside, however its parts end, and so
+// does the text after it whose line ends stay: lines of "ab" and CR LF made "ab" and LF, then lines of "cd" and LF
+// that stay; lines of "ab" and LF made "ab" and CR LF, then lines of "cd" and CR LF that stay.
 TEST(TextConversion, RewrittenLineEndsGoOnInWholeBlocks)
 {
     const size lines = 3 * text_part_size / 4 + 5;
-    for (const auto& [ends, line_in, line_out] :
-         {std::tuple{line_ends::lf, "ab\r\n", "ab\n"}, std::tuple{line_ends::crlf, "ab\n", "ab\r\n"}}) {
+    for (const auto& [ends, first_in, first_out, then] : {std::tuple{line_ends::lf, "ab\r\n", "ab\n", "cd\n"},
+                                                          std::tuple{line_ends::crlf, "ab\n", "ab\r\n", "cd\r\n"}}) {
         std::string input, output;
         for (size i = 0; i < lines; ++i) {
-            input += line_in;
-            output += line_out;
+            input += first_in;
+            output += first_out;
+        }
+        for (size i = 0; i < lines; ++i) {
+            input += then;
+            output += then;
         }
         conversion_choice choice;
         choice.ends = ends;
@@ -177,6 +183,17 @@ TEST(TextConversion, RewrittenLineEndsGoOnInWholeBlocks)
     }
 }
 
+// While the output is as long as the text, a CR held back aside, each part's output goes on with its part.
+TEST(TextConversion, OutputInStepGoesOnWithEachPart)
+{
+    conversion_choice choice;
+    choice.ends = line_ends::lf;
+    const std::string input = std::string(text_part_size - 1, 'x') + "\ry\n";
+    std::vector<size> pieces;
+    EXPECT_TRUE(converted(choice, input, {text_part_size}, &pieces) == input);
+    EXPECT_EQ(pieces, (std::vector<size>{text_part_size - 1, 3}));
+}
+
 // Every stage kernel finds and drops what the portable one does, on text with one or two of its bytes at every
 // pair of places across a vector's length and more, at each length.
 class StageKernel : public testing::TestWithParam<stage_kernel> {};
@@ -187,8 +204,14 @@ TEST_P(StageKernel, AgreesWithThePortableOne)
     if (!kernel.available())
         GTEST_SKIP() << kernel.name << ": this processor does not run it";
     const stage_kernel& portable = stage_kernels[sizeof stage_kernels / sizeof stage_kernels[0] - 1];
-    const std::string pieces[] = {"\r", "\n", "\r\n", "\x1B", "\n\r"};
-    std::vector<unsigned char> out(600), portable_out(600);
+    // Line ends, ESC, and bytes that the rules lengthen (tab, æ in code page 437) or replace by a letter.
+    const std::string pieces[] = {"\r", "\n", "\r\n", "\x1B", "\n\r", "\t\r\n", "\x91", "\xE9"};
+    std::vector<unsigned char> out(longest_replacement * 200), portable_out(longest_replacement * 200);
+    const auto same_output = [&](auto run) {
+        const size kept = run(kernel, out.data());
+        return kept == run(portable, portable_out.data()) &&
+               std::equal(out.begin(), out.begin() + kept, portable_out.begin());
+    };
     for (size length : {size{150}, size{200}}) {
         for (size first = 0; first < length; ++first) {
             for (size second = first; second < length; second += 3) {
@@ -206,12 +229,16 @@ TEST_P(StageKernel, AgreesWithThePortableOne)
                             ASSERT_EQ(kernel.find_lone_lf(bytes, length, after_cr),
                                       portable.find_lone_lf(bytes, length, after_cr))
                                 << kernel.name << " finding a lone LF in " << hex(text) << ", after a CR: " << after_cr;
-                        const size kept = kernel.drop_crs_before_lfs(bytes, length, out.data());
-                        ASSERT_EQ(hex(std::string(out.begin(), out.begin() + kept)),
-                                  hex(std::string(portable_out.begin(),
-                                                  portable_out.begin() + portable.drop_crs_before_lfs(
-                                                                             bytes, length, portable_out.data()))))
-                            << kernel.name << " dropping CRs before LFs in " << hex(text);
+                        ASSERT_TRUE(same_output([&](const stage_kernel& k, unsigned char* to) {
+                            return k.drop_crs_before_lfs(bytes, length, to);
+                        })) << kernel.name
+                            << " dropping CRs before LFs in " << hex(text);
+                        for (code_page page : {code_page::cp437, code_page::cp1252})
+                            ASSERT_TRUE(same_output([&](const stage_kernel& k, unsigned char* to) {
+                                return k.convert_dropping_crs(page, bytes, length, to);
+                            })) << kernel.name
+                                << " converting from " << code_page_names[static_cast<unsigned>(page)]
+                                << " and dropping CRs before LFs in " << hex(text);
                     }
                 }
             }
