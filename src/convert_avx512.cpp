@@ -133,16 +133,15 @@ __attribute__((always_inline)) inline mask64 dropped_crs(const unsigned char* in
 }
 
 // Writes first, the replacements of a group with no lengthening byte, to out but for the bytes that dropped marks;
-// advances out past them.
+// advances out past them. Where CRs are dropped, the compress is done for every group, with no branch.
+template <bool drop_crs>
 __attribute__((always_inline)) inline void store_group(bytes64 first, mask64 dropped, unsigned char*& out)
 {
-    const bytes64 kept = compress(~dropped, first);
+    const bytes64 kept = drop_crs ? compress(~dropped, first) : first;
     __builtin_memcpy(out, &kept, sizeof kept);
     out += group_size - static_cast<size>(__builtin_popcountll(dropped));
 }
 
-// The kernel for rules; with drop_crs, every CR that an LF follows is left out, and the last group taken is one
-// whose next byte is in the input, to tell.
 template <const replacement_table& rules, bool drop_crs>
 size convert_groups(const unsigned char* in, size count, unsigned char*& out_end)
 {
@@ -166,7 +165,7 @@ size convert_groups(const unsigned char* in, size count, unsigned char*& out_end
                 const bytes64 entry = look_up(v, tables::first_bytes);
                 const bytes64 first = entry & 0x7F;
                 if (top_bits(entry) == 0) {
-                    store_group(first, dropped_crs<drop_crs>(in, v), out);
+                    store_group<drop_crs>(first, dropped_crs<drop_crs>(in, v), out);
                 } else {
                     ++lengthening;
                     spread_group<tables>(v, first, dropped_crs<drop_crs>(in, v), out);
