@@ -178,11 +178,15 @@ void finish_file(file_job& work, run_context& run)
 {
     if (work.convert && work.result == outcome::converted)
         work.result = put_in_place(work, run.chosen);
+    // A folder dated is told only when that fails.
+    if (work.date_folder && !platform::set_folder_times(work.target_folder->opened, work.before, work.failure))
+        work.result = outcome::failed_folder_date;
     if (work.convert && work.before.kind == entry_kind::file) {
         ++run.told.progress.files_done;
         run.told.progress.bytes_done += work.before.bytes;
     }
-    run.told.tell(work.shown.units, work.result, work.failure);
+    if (!work.date_folder || work.result != outcome::converted)
+        run.told.tell(work.shown.units, work.result, work.failure);
     let_go(work.source_folder);
     let_go(work.target_folder);
     work.source_folder = work.target_folder = nullptr;

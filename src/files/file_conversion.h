@@ -17,9 +17,10 @@ inline constexpr size output_block_size = longest_replacement * input_block_size
 
 // One file to convert, or only a line to tell, and what became of it.
 struct file_job {
-    bool convert = false;                  // a file to convert, not only a line to tell
-    bool follow_link = false;              // the file was named on the command line: a link there is followed
-    path shown;                            // the name as the walk or the command line gives it
+    bool convert = false;      // a file to convert, not only a line to tell
+    bool follow_link = false;  // the file was named on the command line: a link there is followed
+    bool date_folder = false;  // not a file: the folder target_folder of the copy, all in it done, takes before's date
+    path shown;                // the name as the walk or the command line gives it
     held_folder* source_folder = nullptr;  // the folder of the file read, and its name there
     path source_name;
     held_folder* target_folder = nullptr;  // the folder of the converted file, and the name it takes there
@@ -38,7 +39,7 @@ struct file_job {
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out);
 
 // Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's
-// place, counts it for the progress line, tells what became of it and lets its folders go.
+// place (or dates its folder), counts it for the progress line, tells what became of it and lets its folders go.
 void finish_file(file_job& work, run_context& run);
 
 #endif

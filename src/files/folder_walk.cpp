@@ -126,6 +126,8 @@ void walk_inner_folder(run_context& run, held_folder* walked, const path_char* n
         inner_mirror = hold_folder(made);
     }
     walk_folder(run, inner, shown, inner_mirror);
+    if (inner_mirror != nullptr)
+        date_folder_later(shown.units, inner_mirror, status);
     let_go(inner);
     let_go(inner_mirror);
 }

@@ -33,6 +33,7 @@ const char* outcome_words(outcome what)
     case outcome::failed_folder_without_r: return "is a folder (-r walks folders)";
     case outcome::failed_list: return "cannot read the folder";
     case outcome::failed_make_folder: return "cannot make the folder";
+    case outcome::failed_folder_date: return "cannot give its copy the folder's date";
     case outcome::failed_output_folder: return "is the output folder; not walked";
     case outcome::failed_walked_moved: return "not reached: the folder walked above it was moved or replaced";
     case outcome::failed_too_long: return "name too long";

@@ -33,6 +33,7 @@ enum class outcome {
     failed_folder_without_r,
     failed_list,
     failed_make_folder,
+    failed_folder_date,
     failed_output_folder,
     failed_walked_moved,
     failed_too_long,

@@ -151,6 +151,10 @@ bool remove_file(folder within, const path_char* name, error& failure);
 // a failure, but anything else there (a file, a link even to a folder) fails with "File exists".
 bool make_folder(folder parent, const path_char* name, const file_status* original, folder& made, error& failure);
 
+// Gives the folder which, whose contents are all in place, the modification time of the folder whose status is
+// original, which it copies. Its access time, which the walk moved in the original, is left as it is.
+bool set_folder_times(folder which, const file_status& original, error& failure);
+
 // Reads the names in the open folder listed, "." and ".." left out, calling take(context, name, kind) once for
 // each with the kind of what the name stands for, never following a link and never opening the entry (a FIFO
 // would block). name holds no separator and ends in a NUL; it lives only for the call. take returns false to stop

@@ -443,6 +443,15 @@ bool make_folder(folder parent, const path_char* name, const file_status* origin
     return true;
 }
 
+bool set_folder_times(folder which, const file_status& original, error& failure)
+{
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(original.modified / 1000000000), static_cast<long>(original.modified % 1000000000)}};
+    // "." from the folder itself: a folder opened with O_PATH takes no futimens.
+    return utimensat(static_cast<int>(which), ".", times, 0) == 0 || failed(failure);
+}
+
 bool list_folder(folder listed, name_taker take, void* context, error& failure)
 {
     const int opened = openat(static_cast<int>(listed), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

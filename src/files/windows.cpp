@@ -429,6 +429,26 @@ bool make_folder(folder parent, const path_char* name, const file_status*, folde
     return true;
 }
 
+// A folder opens only with FILE_FLAG_BACKUP_SEMANTICS; a link put in its place meanwhile is itself dated, never
+// what it names.
+bool set_folder_times(folder which, const file_status& original, error& failure)
+{
+    std::wstring full = folder_of(which).full;
+    if (full.size() > 1 && full.back() == L'\\')
+        full.pop_back();
+    const HANDLE opened = CreateFileW(full.c_str(), FILE_WRITE_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return failed(failure);
+    FILETIME modified;
+    modified.dwLowDateTime = static_cast<DWORD>(original.modified);
+    modified.dwHighDateTime = static_cast<DWORD>(original.modified >> 32);
+    const bool set = SetFileTime(opened, nullptr, nullptr, &modified) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(opened);
+    return set || failed(failure, error);
+}
+
 bool list_folder(folder listed, name_taker take, void* context, error& failure)
 {
     const std::wstring full = folder_of(listed).full;

@@ -3,6 +3,7 @@
 
   tree       a tree of every kind of entry, converted with -r -o and with -r -i, and a link named on the
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
+  copies     the tree copied whole with -r -o: its folders' dates
   attributes a file with a user extended attribute, converted with -i, keeps it
   acl        a file with an ACL, converted with -i, keeps it
   refusals   the runs that must write nothing, and two inputs onto one output name
@@ -66,6 +67,8 @@ SKIPPED_FILES = [
 ]
 HARD_LINKED = (b"Sub/one.txt", b"Sub/Deeper/two.txt", b"\x8e\n", b"A\n")
 LINK = (b"link to letter", b"LETTRE.TXT")
+# The folders of the tree, each dated apart from the files and from the others.
+FOLDER_DATES = {b"": 1_100_000_000, b"Sub": 1_200_000_000, b"Sub/Deeper": 1_300_000_000}
 # An ACL in Linux's form (version 2, then tag, permissions and id of each entry): its owner may read and write,
 # user 65534, the group, the mask and others may read, as mode 644 says.
 ACL = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", tag, permissions, who) for tag, permissions, who in
@@ -96,6 +99,8 @@ def make_tree(root):
     os.utime(os.path.join(root, first), (DATE, DATE))
     os.link(os.path.join(root, first), os.path.join(root, second))
     os.symlink(LINK[1], os.path.join(root, LINK[0]))
+    for name, date in FOLDER_DATES.items():
+        os.utime(os.path.join(root, name), (date, date))
 
 
 def check_file(path, wanted, mode, what):
@@ -252,6 +257,25 @@ def case_tree():
         if result.returncode != 0 or modes != [0o755, 0o700, 0o750] or not os.path.exists(
                 "out4/private/mine/diary.txt"):
             fail(f"-r -o of a private folder: status {result.returncode}, modes {[oct(m) for m in modes]}")
+
+
+def check_folder_dates(top, what):
+    """Each folder of the tree's copy under top is dated as its original."""
+    for name, date in FOLDER_DATES.items():
+        got = os.stat(os.path.join(top, name)).st_mtime
+        if got != date:
+            fail(f"{what}: the folder {name!r} is dated {got}, not {date}")
+
+
+def case_copies():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        make_tree(b"tree")
+        # The folders made get their originals' dates once all in them is written, in a second run too.
+        for run_number in range(2):
+            result = run(["-r", "-o", "out", "tree"])
+            check_tree_run(result, b"out/tree", False, HARD_LINKED[3], f"-r -o, run {run_number + 1}")
+            check_folder_dates(b"out/tree", f"-r -o, run {run_number + 1}")
 
 
 def on_terminal(arguments):
@@ -787,7 +811,7 @@ def case_calls():
                 fail(f"{arguments}: status {result.returncode}, {flushed} files flushed, not {wanted}")
 
 
-CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
+CASES = {"tree": case_tree, "copies": case_copies, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls}
 
