@@ -40,10 +40,10 @@ bool read_at_least(handle from, unsigned char* block, size want, size& got, erro
     return true;
 }
 
-// Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
-// the temporary file closed and ready to take the target's place (converted) or already removed.
-outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in, unsigned char* out,
-                        size got)
+// Writes the text of the open file, converted or as it is, into a temporary file beside the target; returns the
+// outcome with the temporary file closed and ready to take the target's place (converted) or already removed.
+outcome write_temporary(file_job& work, const settings& chosen, bool convert, handle input, unsigned char* in,
+                        unsigned char* out, size got)
 {
     error ignored;
     handle output = platform::no_handle;
@@ -55,8 +55,8 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     // still ends, and is then told to have changed.
     platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
     while (got > 0) {
-        const size length = convert_block(in, got, out);
-        if (!platform::write_file(output, out, length, work.failure)) {
+        const size length = convert ? convert_block(in, got, out) : got;
+        if (!platform::write_file(output, convert ? out : in, length, work.failure)) {
             result = outcome::failed_write;
             break;
         }
@@ -121,17 +121,21 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
         else if (kind == text_kind::binary_data)
             result = outcome::skipped_binary;
     }
-    if (result == outcome::converted)
-        result = write_converted(work, chosen, input, in, out, got);
+    if (result == outcome::converted) {
+        result = write_temporary(work, chosen, true, input, in, out, got);
+    } else if (chosen.copy_skipped && copied_as(result) != result) {
+        const outcome copied = write_temporary(work, chosen, false, input, in, out, got);
+        result = copied == outcome::converted ? copied_as(result) : copied;
+    }
     platform::close_file(input, ignored);
     return result;
 }
 
 namespace {
 
-// Puts the temporary file of work, converted, in its target's place: in place, only while the original is as it
-// was when read; into the output folder, never over the input nor over a file of this run's, which then counts
-// this one among them; the temporary file is removed unless it took the target's place.
+// Puts the temporary file of work, converted or copied, in its target's place: in place, only while the original is as
+// it was when read; into the output folder, never over the input nor over a file of this run's, which then counts this
+// one among them; the temporary file is removed unless it took the target's place.
 outcome put_in_place(file_job& work, const settings& chosen)
 {
     error ignored;
@@ -176,8 +180,11 @@ outcome put_in_place(file_job& work, const settings& chosen)
 
 void finish_file(file_job& work, run_context& run)
 {
-    if (work.convert && work.result == outcome::converted)
-        work.result = put_in_place(work, run.chosen);
+    if (work.convert && has_temporary(work.result)) {
+        const outcome put = put_in_place(work, run.chosen);
+        if (put != outcome::converted)
+            work.result = put;
+    }
     // A folder dated is told only when that fails.
     if (work.date_folder && !platform::set_folder_times(work.target_folder->opened, work.before, work.failure))
         work.result = outcome::failed_folder_date;

@@ -33,9 +33,9 @@ struct file_job {
 };
 
 // Converts the file of work as far as a temporary file ready to take its target's place, or decides to skip it,
-// as chosen says (in place or not, forced or not), reading into in and converting into out (blocks of the sizes
-// above); returns converted only with the temporary file written, closed and named in work.temporary. Its
-// folders stay held by work.
+// as chosen says (in place or not, forced or not, skipped files copied or not), reading into in and converting into
+// out (blocks of the sizes above); returns an outcome that has_temporary holds for (converted, or copied unchanged)
+// only with the temporary file written, closed and named in work.temporary. Its folders stay held by work.
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out);
 
 // Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's

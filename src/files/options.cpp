@@ -21,6 +21,7 @@ constexpr char help_text[] =
     "  -v, --verbose      name each file converted, on standard output\n"
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
+    "      --copy-skipped with -o, copy the files skipped for what they hold unchanged, so that DIR is whole\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
@@ -48,14 +49,17 @@ bool read_jobs(const path_char* text, size& jobs)
 
 struct long_option {
     const char* name;
-    char letter;  // the short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change
+    // The short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change, 'C' for
+    // --copy-skipped.
+    char letter;
     bool takes_value;
 };
 
 constexpr long_option long_options[] = {
-    {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false},
-    {"jobs", 'j', true},   {"force", 'f', false},    {"verbose", 'v', false},
-    {"help", 'h', false},  {"version", 'V', false},  {"allow-owner-change", 'A', false},
+    {"output", 'o', true},        {"in-place", 'i', false}, {"recursive", 'r', false},
+    {"jobs", 'j', true},          {"force", 'f', false},    {"verbose", 'v', false},
+    {"help", 'h', false},         {"version", 'V', false},  {"allow-owner-change", 'A', false},
+    {"copy-skipped", 'C', false},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -114,6 +118,7 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
     case 'f': chosen.force = true; return true;
     case 'v': chosen.verbose = true; return true;
     case 'A': chosen.allow_owner_change = true; return true;
+    case 'C': chosen.copy_skipped = true; return true;
     case 'j':
         if (read_jobs(value, chosen.jobs))
             return true;
@@ -218,6 +223,10 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
         return result;
     if (chosen.output_given == chosen.in_place) {
         usage_problem("give exactly one of -o DIR and -i", nullptr);
+        return parse_result::usage_error;
+    }
+    if (chosen.copy_skipped && chosen.in_place) {
+        usage_problem("--copy-skipped copies into the folder of -o, not with -i", nullptr);
         return parse_result::usage_error;
     }
     if (chosen.output_given && chosen.output_folder[0] == 0) {

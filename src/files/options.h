@@ -13,6 +13,7 @@ struct settings {
     bool in_place = false;
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
+    bool copy_skipped = false;        // with -o, a file skipped for what it holds is copied unchanged
     const platform::path_char* output_folder = nullptr;
     size jobs = 0;  // 0: one for each processor
 };

@@ -1,14 +1,24 @@
 // The words of each outcome of gscour-files.
 #include "outcome.h"
 
+// Why a file is not converted for what it holds, whether skipped or copied unchanged.
+#define EMPTY_WORDS "empty"
+#define UTF8_WORDS "looks like UTF-8 text, not DOS text (-f converts it)"
+#define UTF16_WORDS "looks like UTF-16 text, not DOS text (-f converts it)"
+#define BINARY_WORDS "looks like binary data, not text (-f converts it)"
+
 const char* outcome_words(outcome what)
 {
     switch (what) {
     case outcome::converted: return "converted";
-    case outcome::skipped_empty: return "skipped: empty";
-    case outcome::skipped_utf8: return "skipped: looks like UTF-8 text, not DOS text (-f converts it)";
-    case outcome::skipped_utf16: return "skipped: looks like UTF-16 text, not DOS text (-f converts it)";
-    case outcome::skipped_binary: return "skipped: looks like binary data, not text (-f converts it)";
+    case outcome::skipped_empty: return "skipped: " EMPTY_WORDS;
+    case outcome::skipped_utf8: return "skipped: " UTF8_WORDS;
+    case outcome::skipped_utf16: return "skipped: " UTF16_WORDS;
+    case outcome::skipped_binary: return "skipped: " BINARY_WORDS;
+    case outcome::copied_empty: return "copied unchanged: " EMPTY_WORDS;
+    case outcome::copied_utf8: return "copied unchanged: " UTF8_WORDS;
+    case outcome::copied_utf16: return "copied unchanged: " UTF16_WORDS;
+    case outcome::copied_binary: return "copied unchanged: " BINARY_WORDS;
     case outcome::skipped_hard_links: return "skipped: has more than one hard link, which replacing it would split";
     case outcome::skipped_link: return "skipped: symbolic link";
     case outcome::skipped_device: return "skipped: device";
@@ -42,6 +52,17 @@ const char* outcome_words(outcome what)
         return "not written: more files than one run keeps apart; run again on the rest";
     }
     return "";
+}
+
+outcome copied_as(outcome skipped)
+{
+    switch (skipped) {
+    case outcome::skipped_empty: return outcome::copied_empty;
+    case outcome::skipped_utf8: return outcome::copied_utf8;
+    case outcome::skipped_utf16: return outcome::copied_utf16;
+    case outcome::skipped_binary: return outcome::copied_binary;
+    default: return skipped;
+    }
 }
 
 bool has_system_reason(outcome what)

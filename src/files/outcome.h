@@ -18,6 +18,10 @@ enum class outcome {
     skipped_socket,
     skipped_temporary,
     skipped_converted_already,
+    copied_empty,  // with --copy-skipped, a file skipped for what it holds, copied unchanged
+    copied_utf8,
+    copied_utf16,
+    copied_binary,
     failed_open,
     failed_read,
     failed_not_file,
@@ -43,6 +47,15 @@ enum class outcome {
 
 // Whether what happened is a failure, which makes the exit status 2.
 inline bool is_failure(outcome what) { return what >= outcome::failed_open; }
+
+// The outcome of a file skipped for what it holds once it is copied unchanged; any other outcome as it is.
+outcome copied_as(outcome skipped);
+
+// Whether what happened leaves a temporary file to be put in its target's place: a file converted or copied.
+inline bool has_temporary(outcome what)
+{
+    return what == outcome::converted || (what >= outcome::copied_empty && what <= outcome::copied_binary);
+}
 
 // What follows "NAME: " in the line of the outcome what.
 const char* outcome_words(outcome what);

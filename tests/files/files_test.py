@@ -3,7 +3,8 @@
 
   tree       a tree of every kind of entry, converted with -r -o and with -r -i, and a link named on the
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
-  copies     the tree copied whole with -r -o: its folders' dates
+  copies     the tree copied with -r -o: its folders' dates, and with --copy-skipped the files skipped for what
+             they hold
   attributes a file with a user extended attribute, converted with -i, keeps it
   acl        a file with an ACL, converted with -i, keeps it
   refusals   the runs that must write nothing, and two inputs onto one output name
@@ -65,6 +66,8 @@ SKIPPED_FILES = [
     (b"Sub/picture.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452"),
      "looks like binary data, not text (-f converts it)"),
 ]
+# The files skipped for what they hold, which --copy-skipped copies: all but the temporary file.
+COPIED = [name for name, _, _ in SKIPPED_FILES if not name.startswith(b"Sub/.gscour-files-")]
 HARD_LINKED = (b"Sub/one.txt", b"Sub/Deeper/two.txt", b"\x8e\n", b"A\n")
 LINK = (b"link to letter", b"LETTRE.TXT")
 # The folders of the tree, each dated apart from the files and from the others.
@@ -123,8 +126,8 @@ def attribute(path, name):
         return None
 
 
-def note(shown, words):
-    return b"gscour-files: " + shown + b": skipped: " + words.encode()
+def note(shown, words, what="skipped"):
+    return b"gscour-files: " + shown + b": " + what.encode() + b": " + words.encode()
 
 
 def check_lines(result, wanted, what):
@@ -134,9 +137,11 @@ def check_lines(result, wanted, what):
              "\nnot\n  " + "\n  ".join(map(repr, wanted)))
 
 
-def tree_notes(in_place):
-    """The notes of a walk of "tree", in the order of the walk: names sorted byte by byte within each folder."""
-    notes = {name: note(b"tree/" + name, words) for name, _, words in SKIPPED_FILES}
+def tree_notes(in_place, copied=False):
+    """The notes of a walk of "tree", in the order of the walk: names sorted byte by byte within each folder; copied
+    says that the files skipped for what they hold were copied (--copy-skipped)."""
+    notes = {name: note(b"tree/" + name, words, "copied unchanged" if copied and name in COPIED else "skipped")
+             for name, _, words in SKIPPED_FILES}
     notes[LINK[0]] = note(b"tree/" + LINK[0], "symbolic link")
     if in_place:
         for name in HARD_LINKED[:2]:
@@ -147,12 +152,12 @@ def tree_notes(in_place):
     return [notes[name] for name in order if name in notes]
 
 
-def check_tree_run(result, top, in_place, hard_linked_text, title):
+def check_tree_run(result, top, in_place, hard_linked_text, title, copied=False):
     """Holds a run over the tree to its status and notes, and every text under top to its converted bytes and mode;
     the two names of the hard-linked file must hold hard_linked_text."""
     if result.returncode != 0:
         fail(f"{title}: status {result.returncode}, {result.stderr!r}")
-    check_lines(result, tree_notes(in_place), title)
+    check_lines(result, tree_notes(in_place, copied), title)
     for name, _, mode, wanted in TEXTS:
         check_file(os.path.join(top, name), wanted, mode, title)
     for name in HARD_LINKED[:2]:
@@ -271,11 +276,23 @@ def case_copies():
     with tempfile.TemporaryDirectory() as scratch:
         os.chdir(scratch)
         make_tree(b"tree")
-        # The folders made get their originals' dates once all in them is written, in a second run too.
-        for run_number in range(2):
-            result = run(["-r", "-o", "out", "tree"])
-            check_tree_run(result, b"out/tree", False, HARD_LINKED[3], f"-r -o, run {run_number + 1}")
-            check_folder_dates(b"out/tree", f"-r -o, run {run_number + 1}")
+        # The folders made get their originals' dates once all in them is written, in a second run too. With
+        # --copy-skipped the files skipped for what they hold are copied as they are, with their modes and dates;
+        # the link and the temporary file stay out.
+        for copy_skipped in (False, True):
+            for run_number in range(2):
+                title = f"-r {'--copy-skipped ' if copy_skipped else ''}-o, run {run_number + 1}"
+                result = run(["-r", *(["--copy-skipped"] if copy_skipped else []), "-o", "out", "tree"])
+                check_tree_run(result, b"out/tree", False, HARD_LINKED[3], title, copy_skipped)
+                check_folder_dates(b"out/tree", title)
+                for name, data, _ in SKIPPED_FILES:
+                    if name in COPIED and copy_skipped:
+                        check_file(os.path.join(b"out/tree", name), data, 0o644, title)
+                    elif os.path.lexists(os.path.join(b"out/tree", name)):
+                        fail(f"{title}: {name!r} was written")
+                if os.path.lexists(os.path.join(b"out/tree", LINK[0])):
+                    fail(f"{title}: the link was written")
+            shutil.rmtree(b"out")
 
 
 def on_terminal(arguments):
@@ -335,7 +352,8 @@ def case_refusals():
                   b"x" * 10921 + b"'\nUsage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH..."),
                  (["-i", "-j", "\x01" * 20000, "docs/a.txt"], b"the number of jobs must be a whole number from 1: '" +
                   b"\\x01" * 1365 + b"..." + b"\\x01" * 2730 + b"'"),
-                 (["-x", "-i", "docs/a.txt"], b"unknown option '-x'")]
+                 (["-x", "-i", "docs/a.txt"], b"unknown option '-x'"),
+                 (["-i", "--copy-skipped", "docs/a.txt"], b"--copy-skipped copies into the folder of -o, not with -i")]
         for arguments, problem in usage:
             result = run(arguments)
             if result.returncode != 1 or not result.stderr.startswith(b"gscour-files: " + problem + b"\n"):
