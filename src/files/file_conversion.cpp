@@ -3,6 +3,7 @@
 #include "file_conversion.h"
 
 #include "../text_kind.h"
+#include "linked_outputs.h"
 #include "message_line.h"
 #include "written_outputs.h"
 
@@ -133,6 +134,46 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
 
 namespace {
 
+// Counts the file name of the folder within among this run's outputs, known by its status as it is now, where it is
+// still the file written: a file of another run that took the number of one of this run's, freed meanwhile, is not
+// taken for this run's. Where the table is full, a file named twice in place is told to have changed.
+void record_written(platform::folder within, const platform::path_char* name, const platform::file_identity& output)
+{
+    error ignored;
+    file_status now;
+    if (platform::inspect(within, name, false, now, ignored) && now.identity == output)
+        written.record(now);
+}
+
+// Puts a hard link of the output kept for the other names of work's source in the place of work's temporary file,
+// which is removed, where that output is still this run's and the source is as it was when it was written; false,
+// with work as it was, where it cannot, and work's own copy then stands.
+bool link_kept_output(file_job& work, const linked_output& kept)
+{
+    error ignored;
+    file_status now;
+    const platform::folder within = work.target_folder->opened;
+    if (!same_version(kept.source, work.before) ||
+        !platform::inspect(kept.folder->opened, kept.name, false, now, ignored) || !(now.identity == kept.written) ||
+        !written.holds(now))
+        return false;
+    platform::path_char link[platform::temporary_name_capacity];
+    if (platform::link_temporary(kept.folder->opened, kept.name, within, link, ignored) !=
+        platform::link_result::linked)
+        return false;
+    // The link changed the output's change stamp; and the name may have stood for another file by then.
+    record_written(kept.folder->opened, kept.name, kept.written);
+    if (!platform::inspect(within, link, false, now, ignored) || !(now.identity == kept.written)) {
+        platform::remove_file(within, link, ignored);
+        return false;
+    }
+    platform::remove_file(within, work.temporary, ignored);
+    for (size i = 0; i < platform::temporary_name_capacity; ++i)
+        work.temporary[i] = link[i];
+    work.written = kept.written;
+    return true;
+}
+
 // Puts the temporary file of work, converted or copied, in its target's place: in place, only while the original is as
 // it was when read; into the output folder, never over the input nor over a file of this run's, which then counts this
 // one among them; the temporary file is removed unless it took the target's place.
@@ -161,18 +202,23 @@ outcome put_in_place(file_job& work, const settings& chosen)
         else if (written.full())
             result = outcome::failed_too_many_outputs;
     }
-    if (result == outcome::converted &&
-        !platform::replace(within, work.temporary, work.target_name.units, work.failure))
+    // Into the output folder, the names of a file with hard links become links of its first output.
+    linked_output* kept = chosen.in_place || work.before.links < 2 ? nullptr : linked_output_of(work.before);
+    const bool linked = result == outcome::converted && kept != nullptr && link_kept_output(work, *kept);
+    if (result == outcome::converted && !(linked ? platform::put_link : platform::replace)(
+                                            within, work.temporary, work.target_name.units, work.failure))
         result = outcome::failed_replace;
     if (result != outcome::converted) {
         platform::remove_file(within, work.temporary, ignored);
-        return result;
+        if (linked)
+            record_written(kept->folder->opened, kept->name, kept->written);
+    } else {
+        record_written(within, work.target_name.units, work.written);
+        if (kept == nullptr && !chosen.in_place && work.before.links > 1)
+            keep_linked_output(work.before, work.target_folder, work.target_name.units, work.written);
     }
-    // Known by its status as it is now: a file of another run that took the number of one of this run's, freed
-    // meanwhile, is not taken for this run's. Where the table is full, a file named twice in place is told to
-    // have changed.
-    if (platform::inspect(within, work.target_name.units, false, now, ignored) && now.identity == work.written)
-        written.record(now);
+    if (kept != nullptr)
+        met_name(*kept);
     return result;
 }
 

@@ -112,6 +112,13 @@ inline constexpr char temporary_prefix[] = ".gscour-files-";
 inline constexpr size temporary_name_capacity = 48;
 bool create_temporary(folder into, path_char* name, handle& created, error& failure);
 
+// Makes a hard link of the file name of the folder from, never of what a link there names, in the folder into,
+// with a name of its own as create_temporary gives, which it stores in temporary; a stop by a signal removes it
+// until put_link or remove_file is called for it. not_possible where the file system takes no such link there (no
+// hard links, other folders' volumes, too many links, another user's file), which a copy can stand for.
+enum class link_result { linked, not_possible, failed };
+link_result link_temporary(folder from, const path_char* name, folder into, path_char* temporary, error& failure);
+
 // Writes all count bytes, completing short writes; a write that makes no progress fails with the platform's
 // "no space" error.
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure);
@@ -141,6 +148,11 @@ bool close_file(handle which, error& failure);
 // target names the old file or the new one at every moment, even after a crash: renameat on POSIX, ReplaceFileW
 // (or MoveFileExW where target does not exist) on Windows.
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure);
+
+// Puts the link temporary (of link_temporary) of the folder within in the place of its entry target in one step,
+// as replace does, and leaves the file it names as it is: where target is there, its attributes and security are
+// not given to that file, as ReplaceFileW would give them on Windows.
+bool put_link(folder within, const path_char* temporary, const path_char* target, error& failure);
 
 // Removes the file name of the folder within: a temporary file after a failure.
 bool remove_file(folder within, const path_char* name, error& failure);

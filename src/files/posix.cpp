@@ -298,9 +298,10 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
-// Makes the temporary file name in folder and remembers it, with no stop in between; returns its descriptor, or
-// -1 with errno set.
-int make_remembered_temporary(int into, const char* name)
+// Makes the temporary file name in the folder into by make() and remembers it, with no stop in between; returns
+// what make returns, -1 with errno set for a failure.
+template <typename maker>
+int make_remembered(int into, const char* name, maker make)
 {
     sigset_t stops, before;
     sigemptyset(&stops);
@@ -308,46 +309,74 @@ int make_remembered_temporary(int into, const char* name)
         sigaddset(&stops, number);
     pthread_sigmask(SIG_BLOCK, &stops, &before);
     __atomic_add_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
-    int descriptor = -1;
+    int made = -1;
     errno = EINTR;  // the run is stopping: no new file
     if (__atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0)
-        descriptor = openat(into, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        made = make();
     const int failure = errno;
-    if (descriptor >= 0)
+    if (made >= 0)
         remember_temporary(into, name);
     __atomic_sub_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = failure;
-    return descriptor;
+    return made;
 }
 
-bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+// Makes a temporary file of a name of its own in the folder into by make(name), which returns -1 with errno set
+// for a failure (EEXIST where the name is taken); stores the name, and returns what make returned.
+template <typename maker>
+int make_temporary(int into, char* name, maker make)
 {
     constexpr size unique = 6;  // letters of the name that tell one temporary file from another
-    constexpr size prefix = sizeof temporary_prefix - 1;
-    static_assert(prefix + unique < temporary_name_capacity, "the name fits");
-    memcpy(name, temporary_prefix, prefix);
+    constexpr size prefix = sizeof platform::temporary_prefix - 1;
+    static_assert(prefix + unique < platform::temporary_name_capacity, "the name fits");
+    memcpy(name, platform::temporary_prefix, prefix);
     constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static unsigned long long counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
-        // Any name will do that no file has: O_EXCL makes sure of that, and never follows a link.
+        // Any name will do that no file has: make makes sure of that.
         unsigned long long mixed = (nanoseconds(now) ^ (static_cast<unsigned long long>(getpid()) << 40)) +
                                    __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
         for (size at = 0; at < unique; ++at, mixed /= sizeof letters - 1)
             name[prefix + at] = letters[mixed % (sizeof letters - 1)];
         name[prefix + unique] = '\0';
-        const int descriptor = make_remembered_temporary(static_cast<int>(into), name);
-        if (descriptor >= 0) {
-            created = descriptor;
-            return true;
-        }
-        if (errno != EEXIST)
-            return failed(failure);
+        const int made = make_remembered(into, name, [&make, name] { return make(name); });
+        if (made >= 0 || errno != EEXIST)
+            return made;
     }
-    failure.code = EEXIST;
-    return false;
+    errno = EEXIST;
+    return -1;
+}
+
+bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+{
+    const int at = static_cast<int>(into);
+    // O_EXCL never follows a link, nor opens a file that is there.
+    const int descriptor = make_temporary(at, name, [at](const char* candidate) {
+        return openat(at, candidate, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    });
+    if (descriptor < 0)
+        return failed(failure);
+    created = descriptor;
+    return true;
+}
+
+link_result link_temporary(folder from, const path_char* name, folder into, path_char* temporary, error& failure)
+{
+    const int source = static_cast<int>(from);
+    const int at = static_cast<int>(into);
+    // Without AT_SYMLINK_FOLLOW a link put in the file's place is itself linked, never what it names.
+    if (make_temporary(at, temporary, [source, name, at](const char* candidate) {
+            return linkat(source, name, at, candidate, 0);
+        }) == 0)
+        return link_result::linked;
+    failed(failure);
+    // vfat says EPERM; a file system may also refuse a link of another user's file, or one more link.
+    return errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EXDEV || errno == EMLINK
+               ? link_result::not_possible
+               : link_result::failed;
 }
 
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure)
@@ -415,6 +444,11 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
         return failed(failure);
     forget_temporary(at, temporary);
     return true;
+}
+
+bool put_link(folder within, const path_char* temporary, const path_char* target, error& failure)
+{
+    return replace(within, temporary, target, failure);
 }
 
 bool remove_file(folder within, const path_char* name, error& failure)

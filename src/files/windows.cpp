@@ -308,7 +308,10 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
-bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+// Makes a temporary file of a name of its own in the folder into by make(path), given its full path, which fails
+// with ERROR_FILE_EXISTS or ERROR_ALREADY_EXISTS where the name is taken; stores the name.
+template <typename maker>
+bool make_temporary(folder into, path_char* name, maker make, error& failure)
 {
     static volatile LONG counter = 0;
     for (;;) {
@@ -318,16 +321,47 @@ bool create_temporary(folder into, path_char* name, handle& created, error& fail
         const std::wstring path = entry_path(into, own.c_str());
         if (path.size() >= path_capacity || own.size() >= temporary_name_capacity)
             return failed(failure, ERROR_FILENAME_EXCED_RANGE);
-        // Its security descriptor is its folder's, as for any new file there; replace gives it the original's.
-        const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
-                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (opened != INVALID_HANDLE_VALUE) {
+        if (make(path.c_str())) {
             std::copy(own.c_str(), own.c_str() + own.size() + 1, name);
-            created = as_file(opened);
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
             return failed(failure);
+    }
+}
+
+bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+{
+    return make_temporary(
+        into, name,
+        [&created](const wchar_t* path) {
+            // Its security descriptor is its folder's, as for any new file there; replace gives it the original's.
+            const HANDLE opened = CreateFileW(path, GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            created = as_file(opened);
+            return opened != INVALID_HANDLE_VALUE;
+        },
+        failure);
+}
+
+link_result link_temporary(folder from, const path_char* name, folder into, path_char* temporary, error& failure)
+{
+    const std::wstring existing = extended_path(entry_path(from, name).c_str());
+    if (existing.empty())
+        return failed(failure, ERROR_BAD_DEVICE), link_result::failed;
+    if (make_temporary(
+            into, temporary,
+            [&existing](const wchar_t* path) { return CreateHardLinkW(path, existing.c_str(), nullptr) != 0; },
+            failure))
+        return link_result::linked;
+    // FAT and exFAT have no hard links; NTFS keeps up to 1024 of one file, on one volume.
+    switch (failure.code) {
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SAME_DEVICE:
+    case ERROR_TOO_MANY_LINKS:
+    case ERROR_ACCESS_DENIED: return link_result::not_possible;
+    default: return link_result::failed;
     }
 }
 
@@ -394,6 +428,23 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
         set_read_only(to.c_str(), converted != INVALID_FILE_ATTRIBUTES && (converted & FILE_ATTRIBUTE_READONLY) != 0);
         return true;
     }
+    const DWORD error = GetLastError();
+    if (read_only)
+        set_read_only(to.c_str(), true);
+    return failed(failure, error);
+}
+
+// A link takes its place by MoveFileExW, which leaves the file it names as it is; a read-only target it cannot
+// replace, so that is made writable for the moment, and read-only again if the move fails.
+bool put_link(folder within, const path_char* temporary, const path_char* target, error& failure)
+{
+    const std::wstring from = extended_path(entry_path(within, temporary).c_str());
+    const std::wstring to = extended_path(entry_path(within, target).c_str());
+    if (from.empty() || to.empty())
+        return failed(failure, ERROR_BAD_DEVICE);
+    const bool read_only = set_read_only(to.c_str(), false);
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
     const DWORD error = GetLastError();
     if (read_only)
         set_read_only(to.c_str(), true);

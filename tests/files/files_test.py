@@ -3,8 +3,8 @@
 
   tree       a tree of every kind of entry, converted with -r -o and with -r -i, and a link named on the
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
-  copies     the tree copied with -r -o: its folders' dates, and with --copy-skipped the files skipped for what
-             they hold
+  copies     the tree copied with -r -o: its folders' dates and hard links, and with --copy-skipped the files
+             skipped for what they hold
   attributes a file with a user extended attribute, converted with -i, keeps it
   acl        a file with an ACL, converted with -i, keeps it
   refusals   the runs that must write nothing, and two inputs onto one output name
@@ -292,6 +292,9 @@ def case_copies():
                         fail(f"{title}: {name!r} was written")
                 if os.path.lexists(os.path.join(b"out/tree", LINK[0])):
                     fail(f"{title}: the link was written")
+                # The two names of one file stay two names of one copy.
+                if len({os.stat(os.path.join(b"out/tree", name)).st_ino for name in HARD_LINKED[:2]}) != 1:
+                    fail(f"{title}: the hard links became two files")
             shutil.rmtree(b"out")
 
 
