@@ -41,10 +41,22 @@ bool read_at_least(handle from, unsigned char* block, size want, size& got, erro
     return true;
 }
 
+// The temporary file that the conversion writes, and why it could not.
+struct converted_output {
+    handle file;
+    error& failure;
+};
+
+bool write_piece(void* context, const unsigned char* bytes, size count)
+{
+    auto* output = static_cast<converted_output*>(context);
+    return platform::write_file(output->file, bytes, count, output->failure);
+}
+
 // Writes the text of the open file, converted or as it is, into a temporary file beside the target; returns the
 // outcome with the temporary file closed and ready to take the target's place (converted) or already removed.
 outcome write_temporary(file_job& work, const settings& chosen, bool convert, handle input, unsigned char* in,
-                        unsigned char* out, size got)
+                        conversion_rooms& rooms, size got)
 {
     error ignored;
     handle output = platform::no_handle;
@@ -55,9 +67,11 @@ outcome write_temporary(file_job& work, const settings& chosen, bool convert, ha
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
     platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
+    text_conversion conversion;
+    conversion.choice = chosen.conversion;
+    converted_output sink{output, work.failure};
     while (got > 0) {
-        const size length = convert ? convert_block(in, got, out) : got;
-        if (!platform::write_file(output, convert ? out : in, length, work.failure)) {
+        if (!(convert ? convert_part(conversion, in, got, rooms, write_piece, &sink) : write_piece(&sink, in, got))) {
             result = outcome::failed_write;
             break;
         }
@@ -70,6 +84,8 @@ outcome write_temporary(file_job& work, const settings& chosen, bool convert, ha
         }
         left -= got;
     }
+    if (result == outcome::converted && convert && !finish_conversion(conversion, rooms, write_piece, &sink))
+        result = outcome::failed_write;
     if (result == outcome::converted) {
         const platform::metadata_kept kept = !chosen.in_place            ? platform::metadata_kept::copy
                                              : chosen.allow_owner_change ? platform::metadata_kept::owner_may_change
@@ -94,7 +110,7 @@ outcome write_temporary(file_job& work, const settings& chosen, bool convert, ha
 
 }  // namespace
 
-outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out)
+outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms)
 {
     handle input = platform::no_handle;
     if (!platform::open_input(work.source_folder->opened, work.source_name.units, work.follow_link, input, work.before,
@@ -121,11 +137,13 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
             result = outcome::skipped_utf16;
         else if (kind == text_kind::binary_data)
             result = outcome::skipped_binary;
+        else if (kind == text_kind::windows_text && chosen.conversion.from == code_page::cp437)
+            result = outcome::skipped_windows;
     }
     if (result == outcome::converted) {
-        result = write_temporary(work, chosen, true, input, in, out, got);
+        result = write_temporary(work, chosen, true, input, in, rooms, got);
     } else if (chosen.copy_skipped && copied_as(result) != result) {
-        const outcome copied = write_temporary(work, chosen, false, input, in, out, got);
+        const outcome copied = write_temporary(work, chosen, false, input, in, rooms, got);
         result = copied == outcome::converted ? copied_as(result) : copied;
     }
     platform::close_file(input, ignored);

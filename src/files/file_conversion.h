@@ -3,7 +3,7 @@
 #ifndef GSCOUR_FILES_FILE_CONVERSION_H
 #define GSCOUR_FILES_FILE_CONVERSION_H
 
-#include "../convert_block.h"
+#include "../text_conversion.h"
 #include "held_folders.h"
 #include "options.h"
 #include "outcome.h"
@@ -11,9 +11,8 @@
 #include "platform.h"
 #include "run_context.h"
 
-// The blocks that a thread converts in: the block read, and the converted block, which must take a block of tabs.
-inline constexpr size input_block_size = 128 * 1024;
-inline constexpr size output_block_size = longest_replacement * input_block_size;
+// The block that a thread reads into, one part of a text's conversion; it converts in conversion_rooms.
+inline constexpr size input_block_size = text_part_size;
 
 // One file to convert, or only a line to tell, and what became of it.
 struct file_job {
@@ -33,10 +32,11 @@ struct file_job {
 };
 
 // Converts the file of work as far as a temporary file ready to take its target's place, or decides to skip it,
-// as chosen says (in place or not, forced or not, skipped files copied or not), reading into in and converting into
-// out (blocks of the sizes above); returns an outcome that has_temporary holds for (converted, or copied unchanged)
-// only with the temporary file written, closed and named in work.temporary. Its folders stay held by work.
-outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out);
+// as chosen says (in place or not, forced or not, how it is converted, skipped files copied or not), reading into in
+// (a block of the size above) and converting in rooms; returns an outcome that has_temporary holds for (converted, or
+// copied unchanged) only with the temporary file written, closed and named in work.temporary. Its folders stay held
+// by work.
+outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms);
 
 // Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's
 // place (or dates its folder), counts it for the progress line, tells what became of it and lets its folders go.

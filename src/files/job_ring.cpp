@@ -24,7 +24,7 @@ run_context* run = nullptr;
 job slots[slot_count];
 
 unsigned char input_blocks[platform::most_threads][input_block_size];
-unsigned char output_blocks[platform::most_threads][output_block_size];
+conversion_rooms conversion_rooms_of[platform::most_threads];
 
 size threads = 0;         // 0: the walk converts each file itself
 size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
@@ -90,7 +90,7 @@ void work_loop(size index)
         job& work = slots[taken++ % slot_count];
         work.state = slot_state::working;
         platform::unlock();
-        work.result = convert_file(work, run->chosen, input_blocks[index], output_blocks[index]);
+        work.result = convert_file(work, run->chosen, input_blocks[index], conversion_rooms_of[index]);
         platform::lock();
         work.state = slot_state::done;
         if (walk_waits && &work == &slots[retired % slot_count])
@@ -102,7 +102,7 @@ void work_loop(size index)
 // Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
 void convert_held()
 {
-    held->result = convert_file(*held, run->chosen, input_blocks[0], output_blocks[0]);
+    held->result = convert_file(*held, run->chosen, input_blocks[0], conversion_rooms_of[0]);
     held->state = slot_state::done;
     held = nullptr;
 }
@@ -143,7 +143,7 @@ void hand_out(job& work)
     }
     if (threads == 0) {
         if (work.convert)
-            work.result = convert_file(work, run->chosen, input_blocks[0], output_blocks[0]);
+            work.result = convert_file(work, run->chosen, input_blocks[0], conversion_rooms_of[0]);
         work.state = slot_state::done;
         ++filled;
     } else {

@@ -9,6 +9,11 @@ struct operand_list {
     size count = 0;
     size room = 0;
 
+    operand_list() = default;
+    operand_list(const operand_list&) = delete;
+    operand_list& operator=(const operand_list&) = delete;
+    ~operand_list() { platform::release_memory(given); }
+
     // Adds operand at the end; false when no memory is left for it.
     bool add(const platform::path_char* operand)
     {

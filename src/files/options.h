@@ -2,6 +2,7 @@
 #ifndef GSCOUR_FILES_OPTIONS_H
 #define GSCOUR_FILES_OPTIONS_H
 
+#include "../text_conversion.h"
 #include "operand_list.h"
 #include "platform.h"
 
@@ -15,7 +16,8 @@ struct settings {
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
     bool copy_skipped = false;        // with -o, a file skipped for what it holds is copied unchanged
     const platform::path_char* output_folder = nullptr;
-    size jobs = 0;  // 0: one for each processor
+    size jobs = 0;                 // 0: one for each processor
+    conversion_choice conversion;  // the code page, the line ends, and whether control sequences are stripped
 };
 
 enum class parse_result { run, help, version, usage_error, no_memory };

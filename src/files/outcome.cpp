@@ -4,6 +4,7 @@
 // Why a file is not converted for what it holds, whether skipped or copied unchanged.
 #define EMPTY_WORDS "empty"
 #define UTF8_WORDS "looks like UTF-8 text, not DOS text (-f converts it)"
+#define WINDOWS_WORDS "looks like Windows-1252 or ISO 8859-1 text, not DOS text (--from=1252 converts it)"
 #define UTF16_WORDS "looks like UTF-16 text, not DOS text (-f converts it)"
 #define BINARY_WORDS "looks like binary data, not text (-f converts it)"
 
@@ -13,10 +14,12 @@ const char* outcome_words(outcome what)
     case outcome::converted: return "converted";
     case outcome::skipped_empty: return "skipped: " EMPTY_WORDS;
     case outcome::skipped_utf8: return "skipped: " UTF8_WORDS;
+    case outcome::skipped_windows: return "skipped: " WINDOWS_WORDS;
     case outcome::skipped_utf16: return "skipped: " UTF16_WORDS;
     case outcome::skipped_binary: return "skipped: " BINARY_WORDS;
     case outcome::copied_empty: return "copied unchanged: " EMPTY_WORDS;
     case outcome::copied_utf8: return "copied unchanged: " UTF8_WORDS;
+    case outcome::copied_windows: return "copied unchanged: " WINDOWS_WORDS;
     case outcome::copied_utf16: return "copied unchanged: " UTF16_WORDS;
     case outcome::copied_binary: return "copied unchanged: " BINARY_WORDS;
     case outcome::skipped_hard_links: return "skipped: has more than one hard link, which replacing it would split";
@@ -59,6 +62,7 @@ outcome copied_as(outcome skipped)
     switch (skipped) {
     case outcome::skipped_empty: return outcome::copied_empty;
     case outcome::skipped_utf8: return outcome::copied_utf8;
+    case outcome::skipped_windows: return outcome::copied_windows;
     case outcome::skipped_utf16: return outcome::copied_utf16;
     case outcome::skipped_binary: return outcome::copied_binary;
     default: return skipped;

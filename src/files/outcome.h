@@ -11,6 +11,7 @@ enum class outcome {
     skipped_utf8,
     skipped_utf16,
     skipped_binary,
+    skipped_windows,
     skipped_hard_links,
     skipped_link,
     skipped_device,
@@ -20,6 +21,7 @@ enum class outcome {
     skipped_converted_already,
     copied_empty,  // with --copy-skipped, a file skipped for what it holds, copied unchanged
     copied_utf8,
+    copied_windows,
     copied_utf16,
     copied_binary,
     failed_open,

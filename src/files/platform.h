@@ -178,6 +178,9 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure);
 // new one) held; null when there is no memory.
 void* more_memory(void* block, size count);
 
+// Gives back a block that more_memory gave (null for none).
+void release_memory(void* block);
+
 // The system's words for a failure (as strerror or FormatMessageW gives them), in UTF-8 without a line ending,
 // into text; returns its length, at most capacity.
 size describe_error(const error& failure, char* text, size capacity);

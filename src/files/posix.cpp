@@ -539,6 +539,8 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure)
 
 void* more_memory(void* block, size count) { return realloc(block, count); }
 
+void release_memory(void* block) { free(block); }
+
 // The shell has expanded any pattern already.
 bool expand_patterns(operand_list&) { return true; }
 

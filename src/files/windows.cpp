@@ -529,6 +529,8 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure)
 
 void* more_memory(void* block, size count) { return realloc(block, count); }
 
+void release_memory(void* block) { free(block); }
+
 size describe_error(const error& failure, char* text, size capacity)
 {
     return windows_io::describe_error(static_cast<DWORD>(failure.code), text, capacity);
