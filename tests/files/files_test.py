@@ -299,6 +299,16 @@ def case_copies():
                 if len({os.stat(os.path.join(b"out/tree", name)).st_ino for name in HARD_LINKED[:2]}) != 1:
                     fail(f"{title}: the hard links became two files")
             shutil.rmtree(b"out")
+        # Windows text, which is skipped for what it holds too, named alone.
+        letter = "Chère Hélène\r\n".encode("cp1252")
+        with open(b"letter.txt", "wb") as f:
+            f.write(letter)
+        result = run(["--copy-skipped", "-o", "out", "letter.txt"])
+        check_lines(result, [note(b"letter.txt", "looks like Windows-1252 or ISO 8859-1 text, not DOS text "
+                                                 "(--from=1252 converts it)", "copied unchanged")], "Windows text")
+        with open(b"out/letter.txt", "rb") as f:
+            if result.returncode != 0 or f.read() != letter:
+                fail(f"Windows text copied: status {result.returncode}")
 
 
 def on_terminal(arguments):
