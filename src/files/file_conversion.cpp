@@ -53,15 +53,17 @@ bool write_piece(void* context, const unsigned char* bytes, size count)
     return platform::write_file(output->file, bytes, count, output->failure);
 }
 
-// Writes the text of the open file, converted or as it is, into a temporary file beside the target; returns the
-// outcome with the temporary file closed and ready to take the target's place (converted) or already removed.
-outcome write_temporary(file_job& work, const settings& chosen, bool convert, handle input, unsigned char* in,
-                        conversion_rooms& rooms, size got)
+// Writes the text of the open file of work, whose first got bytes are in in, into a temporary file beside the
+// target, named into temporary: converted in rooms, or where rooms is null as it is. Returns the outcome with the
+// temporary file closed, its identity in identity, and ready to take the target's place (converted), or already
+// removed.
+outcome write_temporary(file_job& work, const settings& chosen, handle input, unsigned char* in, size got,
+                        conversion_rooms* rooms, platform::path_char* temporary, platform::file_identity& identity)
 {
     error ignored;
     handle output = platform::no_handle;
     const platform::folder into = work.target_folder->opened;
-    if (!platform::create_temporary(into, work.temporary, output, work.failure))
+    if (!platform::create_temporary(into, temporary, output, work.failure))
         return outcome::failed_temporary;
     outcome result = outcome::converted;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
@@ -71,7 +73,8 @@ outcome write_temporary(file_job& work, const settings& chosen, bool convert, ha
     conversion.choice = chosen.conversion;
     converted_output sink{output, work.failure};
     while (got > 0) {
-        if (!(convert ? convert_part(conversion, in, got, rooms, write_piece, &sink) : write_piece(&sink, in, got))) {
+        if (!(rooms != nullptr ? convert_part(conversion, in, got, *rooms, write_piece, &sink)
+                               : write_piece(&sink, in, got))) {
             result = outcome::failed_write;
             break;
         }
@@ -84,7 +87,7 @@ outcome write_temporary(file_job& work, const settings& chosen, bool convert, ha
         }
         left -= got;
     }
-    if (result == outcome::converted && convert && !finish_conversion(conversion, rooms, write_piece, &sink))
+    if (result == outcome::converted && rooms != nullptr && !finish_conversion(conversion, *rooms, write_piece, &sink))
         result = outcome::failed_write;
     if (result == outcome::converted) {
         const platform::metadata_kept kept = !chosen.in_place            ? platform::metadata_kept::copy
@@ -98,13 +101,13 @@ outcome write_temporary(file_job& work, const settings& chosen, bool convert, ha
     }
     if (result == outcome::converted && chosen.in_place && !platform::flush_file(output, work.failure))
         result = outcome::failed_flush;
-    if (result == outcome::converted && !platform::identify(output, work.written, work.failure))
+    if (result == outcome::converted && !platform::identify(output, identity, work.failure))
         result = outcome::failed_write;
     if (!platform::close_file(output, result == outcome::converted ? work.failure : ignored) &&
         result == outcome::converted)
         result = outcome::failed_write;
     if (result != outcome::converted)
-        platform::remove_file(into, work.temporary, ignored);
+        platform::remove_file(into, temporary, ignored);
     return result;
 }
 
@@ -141,9 +144,9 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
             result = outcome::skipped_windows;
     }
     if (result == outcome::converted) {
-        result = write_temporary(work, chosen, true, input, in, rooms, got);
+        result = write_temporary(work, chosen, input, in, got, &rooms, work.temporary, work.written);
     } else if (chosen.copy_skipped && copied_as(result) != result) {
-        const outcome copied = write_temporary(work, chosen, false, input, in, rooms, got);
+        const outcome copied = write_temporary(work, chosen, input, in, got, nullptr, work.temporary, work.written);
         result = copied == outcome::converted ? copied_as(result) : copied;
     }
     platform::close_file(input, ignored);
@@ -192,6 +195,66 @@ bool link_kept_output(file_job& work, const linked_output& kept)
     return true;
 }
 
+// The block that a backup copied on the walk's thread is read into, as each thread's block is its own.
+unsigned char backup_block[input_block_size];
+
+// Copies the original of work, as it was read, with all it keeps in place, into a temporary file beside it, named
+// into temporary; where it cannot, the temporary file is removed and the outcome tells why.
+outcome copy_original(file_job& work, const settings& chosen, platform::path_char* temporary)
+{
+    error ignored;
+    handle input = platform::no_handle;
+    file_status now;
+    if (!platform::open_input(work.target_folder->opened, work.target_name.units, false, input, now, work.failure))
+        return outcome::failed_backup;
+    outcome result = outcome::converted;
+    size got = 0;
+    if (!same_version(now, work.before))
+        result = outcome::failed_changed;
+    else if (!read_at_least(input, backup_block, input_block_size, got, work.failure))
+        result = outcome::failed_backup;
+    platform::file_identity copy;
+    if (result == outcome::converted &&
+        write_temporary(work, chosen, input, backup_block, got, nullptr, temporary, copy) != outcome::converted)
+        result = outcome::failed_backup;
+    platform::close_file(input, ignored);
+    return result;
+}
+
+// Keeps the original of work, as it was read, under its name with the suffix of --backup, in place of any backup
+// there in one step: a hard link of it where the file system takes one, else a copy.
+outcome keep_backup(file_job& work, const settings& chosen)
+{
+    error ignored;
+    file_status now;
+    const platform::folder within = work.target_folder->opened;
+    path backup;
+    if (!backup.set(work.target_name.units) || !backup.append_raw(chosen.backup_suffix))
+        return outcome::failed_too_long;
+    platform::path_char made[platform::temporary_name_capacity];
+    switch (platform::link_temporary(within, work.target_name.units, within, made, work.failure)) {
+    case platform::link_result::linked:
+        // The name may have stood for another file by then.
+        if (!platform::inspect(within, made, false, now, work.failure) || !(now.identity == work.before.identity)) {
+            platform::remove_file(within, made, ignored);
+            return outcome::failed_changed;
+        }
+        break;
+    case platform::link_result::not_possible: {
+        const outcome copied = copy_original(work, chosen, made);
+        if (copied != outcome::converted)
+            return copied;
+        break;
+    }
+    case platform::link_result::failed: return outcome::failed_backup;
+    }
+    if (!platform::put_as_is(within, made, backup.units, work.failure)) {
+        platform::remove_file(within, made, ignored);
+        return outcome::failed_backup;
+    }
+    return outcome::converted;
+}
+
 // Puts the temporary file of work, converted or copied, in its target's place: in place, only while the original is as
 // it was when read; into the output folder, never over the input nor over a file of this run's, which then counts this
 // one among them; the temporary file is removed unless it took the target's place.
@@ -220,10 +283,12 @@ outcome put_in_place(file_job& work, const settings& chosen)
         else if (written.full())
             result = outcome::failed_too_many_outputs;
     }
+    if (result == outcome::converted && chosen.in_place && chosen.backup_suffix != nullptr)
+        result = keep_backup(work, chosen);
     // Into the output folder, the names of a file with hard links become links of its first output.
     linked_output* kept = chosen.in_place || work.before.links < 2 ? nullptr : linked_output_of(work.before);
     const bool linked = result == outcome::converted && kept != nullptr && link_kept_output(work, *kept);
-    if (result == outcome::converted && !(linked ? platform::put_link : platform::replace)(
+    if (result == outcome::converted && !(linked ? platform::put_as_is : platform::replace)(
                                             within, work.temporary, work.target_name.units, work.failure))
         result = outcome::failed_replace;
     if (result != outcome::converted) {

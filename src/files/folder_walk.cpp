@@ -94,6 +94,21 @@ bool is_temporary_name(const path_char* name)
     return true;
 }
 
+// Whether name is that of a backup that --backup makes, of suffix: longer than the suffix, and ending in it.
+bool is_backup_name(const path_char* name, const path_char* suffix)
+{
+    if (suffix == nullptr)
+        return false;
+    const size length = path_length(name);
+    const size ending = path_length(suffix);
+    if (length <= ending)
+        return false;
+    for (size i = 0; i < ending; ++i)
+        if (name[length - ending + i] != suffix[i])
+            return false;
+    return true;
+}
+
 // Walks the folder name of walked, shown as shown, mirrored into a folder of that name in mirrored where there is
 // one; while counting, tells nothing.
 void walk_inner_folder(run_context& run, held_folder* walked, const path_char* name, path& shown, held_folder* mirrored)
@@ -173,6 +188,10 @@ void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder
         } else if (kind == entry_kind::file && is_temporary_name(name)) {
             if (!counting)
                 tell_in_order(shown.units, outcome::skipped_temporary);
+        } else if (kind == entry_kind::file && is_backup_name(name, chosen.backup_suffix)) {
+            // A second run keeps the backups of the first as they are.
+            if (!counting)
+                tell_in_order(shown.units, outcome::skipped_backup);
         } else if (kind == entry_kind::file) {
             if (counting) {
                 file_status status;

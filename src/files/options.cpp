@@ -27,6 +27,8 @@ constexpr char help_text[] =
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
     "      --copy-skipped with -o, copy the files skipped for what they hold unchanged, so that DIR is whole\n"
+    "      --backup[=SUFFIX]\n"
+    "                     with -i, keep each original converted as its name with SUFFIX (default: ~)\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
@@ -84,20 +86,35 @@ bool read_line_ends(const path_char* text, line_ends& ends)
     return false;
 }
 
+// The suffix of a backup where --backup names none, as GNU cp, mv and install use.
+constexpr path_char default_backup_suffix[] = {'~', 0};
+
+// Whether text can end a name: it is not empty and holds no separator.
+bool is_name_part(const path_char* text)
+{
+    if (*text == 0)
+        return false;
+    for (; *text != 0; ++text)
+        if (*text == '/' || *text == platform::separator)
+            return false;
+    return true;
+}
+
 struct long_option {
     const char* name;
     // The short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change, 'F' for
-    // --from, 'L' for --line-ends, 'a' for --ansi, 'C' for --copy-skipped.
+    // --from, 'L' for --line-ends, 'a' for --ansi, 'C' for --copy-skipped, 'B' for --backup.
     char letter;
     bool takes_value;
+    bool value_optional = false;  // it may take one after a '=' (--backup=SUFFIX), never in the next argument
 };
 
 constexpr long_option long_options[] = {
-    {"output", 'o', true},        {"in-place", 'i', false}, {"recursive", 'r', false},
-    {"jobs", 'j', true},          {"force", 'f', false},    {"verbose", 'v', false},
-    {"help", 'h', false},         {"version", 'V', false},  {"allow-owner-change", 'A', false},
-    {"from", 'F', true},          {"line-ends", 'L', true}, {"ansi", 'a', true},
-    {"copy-skipped", 'C', false},
+    {"output", 'o', true},        {"in-place", 'i', false},     {"recursive", 'r', false},
+    {"jobs", 'j', true},          {"force", 'f', false},        {"verbose", 'v', false},
+    {"help", 'h', false},         {"version", 'V', false},      {"allow-owner-change", 'A', false},
+    {"from", 'F', true},          {"line-ends", 'L', true},     {"ansi", 'a', true},
+    {"copy-skipped", 'C', false}, {"backup", 'B', false, true},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -157,6 +174,12 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
     case 'v': chosen.verbose = true; return true;
     case 'A': chosen.allow_owner_change = true; return true;
     case 'C': chosen.copy_skipped = true; return true;
+    case 'B':
+        chosen.backup_suffix = value != nullptr ? value : default_backup_suffix;
+        if (is_name_part(chosen.backup_suffix))
+            return true;
+        usage_problem("the suffix of --backup must be a part of a name, not", chosen.backup_suffix);
+        return false;
     case 'j':
         if (read_jobs(value, chosen.jobs))
             return true;
@@ -234,7 +257,7 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
             }
             const path_char* value = nullptr;
             if (name[name_length] == '=') {
-                if (!found->takes_value) {
+                if (!found->takes_value && !found->value_optional) {
                     usage_problem("this option takes no value:", argument);
                     return parse_result::usage_error;
                 }
@@ -281,6 +304,10 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
     }
     if (chosen.copy_skipped && chosen.in_place) {
         usage_problem("--copy-skipped copies into the folder of -o, not with -i", nullptr);
+        return parse_result::usage_error;
+    }
+    if (chosen.backup_suffix != nullptr && chosen.output_given) {
+        usage_problem("--backup keeps the originals of -i, not with -o", nullptr);
         return parse_result::usage_error;
     }
     if (chosen.output_given && chosen.output_folder[0] == 0) {

@@ -16,7 +16,8 @@ struct settings {
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
     bool copy_skipped = false;        // with -o, a file skipped for what it holds is copied unchanged
     const platform::path_char* output_folder = nullptr;
-    size jobs = 0;                 // 0: one for each processor
+    const platform::path_char* backup_suffix = nullptr;  // with -i, each original is kept under its name with it
+    size jobs = 0;                                       // 0: one for each processor
     conversion_choice conversion;  // the code page, the line ends, and whether control sequences are stripped
 };
 

@@ -27,6 +27,7 @@ const char* outcome_words(outcome what)
     case outcome::skipped_device: return "skipped: device";
     case outcome::skipped_fifo: return "skipped: FIFO";
     case outcome::skipped_socket: return "skipped: socket";
+    case outcome::skipped_backup: return "skipped: its name ends in the suffix of --backup, as a backup's does";
     case outcome::skipped_temporary: return "skipped: a temporary file of gscour-files, left by a run that was stopped";
     case outcome::skipped_converted_already: return "skipped: already converted by this run, named more than once";
     case outcome::failed_open: return "cannot open";
@@ -39,6 +40,7 @@ const char* outcome_words(outcome what)
         return "cannot give the converted file its owner and group, so left as it is (--allow-owner-change converts "
                "it)";
     case outcome::failed_flush: return "cannot flush to disk";
+    case outcome::failed_backup: return "cannot keep its backup, so left as it is";
     case outcome::failed_replace: return "cannot replace";
     case outcome::failed_changed: return "changed while being converted; left as it is";
     case outcome::failed_written_this_run: return "not written: another file of this run has that name";

@@ -18,6 +18,7 @@ enum class outcome {
     skipped_fifo,
     skipped_socket,
     skipped_temporary,
+    skipped_backup,
     skipped_converted_already,
     copied_empty,  // with --copy-skipped, a file skipped for what it holds, copied unchanged
     copied_utf8,
@@ -32,6 +33,7 @@ enum class outcome {
     failed_metadata,
     failed_owner,
     failed_flush,
+    failed_backup,
     failed_replace,
     failed_changed,
     failed_written_this_run,

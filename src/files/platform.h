@@ -114,7 +114,7 @@ bool create_temporary(folder into, path_char* name, handle& created, error& fail
 
 // Makes a hard link of the file name of the folder from, never of what a link there names, in the folder into,
 // with a name of its own as create_temporary gives, which it stores in temporary; a stop by a signal removes it
-// until put_link or remove_file is called for it. not_possible where the file system takes no such link there (no
+// until put_as_is or remove_file is called for it. not_possible where the file system takes no such link there (no
 // hard links, other folders' volumes, too many links, another user's file), which a copy can stand for.
 enum class link_result { linked, not_possible, failed };
 link_result link_temporary(folder from, const path_char* name, folder into, path_char* temporary, error& failure);
@@ -149,10 +149,10 @@ bool close_file(handle which, error& failure);
 // (or MoveFileExW where target does not exist) on Windows.
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure);
 
-// Puts the link temporary (of link_temporary) of the folder within in the place of its entry target in one step,
-// as replace does, and leaves the file it names as it is: where target is there, its attributes and security are
-// not given to that file, as ReplaceFileW would give them on Windows.
-bool put_link(folder within, const path_char* temporary, const path_char* target, error& failure);
+// Puts the closed file temporary of the folder within (a temporary file, or a link of link_temporary) in the place
+// of its entry target in one step, as replace does, but as it is: where target is there, its attributes and security
+// are not given to that file, as ReplaceFileW would give them on Windows.
+bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure);
 
 // Removes the file name of the folder within: a temporary file after a failure.
 bool remove_file(folder within, const path_char* name, error& failure);

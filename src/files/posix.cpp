@@ -446,7 +446,7 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
     return true;
 }
 
-bool put_link(folder within, const path_char* temporary, const path_char* target, error& failure)
+bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure)
 {
     return replace(within, temporary, target, failure);
 }

@@ -434,9 +434,9 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
     return failed(failure, error);
 }
 
-// A link takes its place by MoveFileExW, which leaves the file it names as it is; a read-only target it cannot
+// MoveFileExW leaves the file as it is; a read-only target it cannot
 // replace, so that is made writable for the moment, and read-only again if the move fails.
-bool put_link(folder within, const path_char* temporary, const path_char* target, error& failure)
+bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure)
 {
     const std::wstring from = extended_path(entry_path(within, temporary).c_str());
     const std::wstring to = extended_path(entry_path(within, target).c_str());

@@ -3,6 +3,7 @@
 
   tree       a tree of every kind of entry, converted with -r -o and with -r -i, and a link named on the
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
+  backup     -r -i --backup and --backup=SUFFIX: each original kept as a hard link, or a copy where there are none
   copies     the tree copied with -r -o: its folders' dates and hard links, and with --copy-skipped the files
              skipped for what they hold
   attributes a file with a user extended attribute, converted with -i, keeps it
@@ -311,6 +312,72 @@ def case_copies():
                 fail(f"Windows text copied: status {result.returncode}")
 
 
+def case_backup():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        # name: bytes, mode, what they become (None: skipped); a.txt has an old backup, which is replaced whole.
+        files = {"docs/a.txt": (b"Caf\x82\r\n", 0o640, b"Cafe\r\n"), "docs/sub/b.txt": (b"\x8a\n", 0o604, b"e\n"),
+                 "docs/u.txt": ("é\n".encode(), 0o644, None)}
+        for name, (data, mode, _) in files.items():
+            os.makedirs(os.path.dirname(name), exist_ok=True)
+            with open(name, "wb") as f:
+                f.write(data)
+            os.chmod(name, mode)
+            os.utime(name, (DATE, DATE))
+        with open("docs/a.txt~", "wb") as f:
+            f.write(b"old backup\n")
+        inodes = {name: os.stat(name).st_ino for name in files}
+        result = run(["-r", "-i", "--backup", "docs"])
+        check_lines(result, [b"gscour-files: docs/a.txt~: skipped: its name ends in the suffix of --backup, as a "
+                             b"backup's does",
+                             note(b"docs/u.txt", "looks like UTF-8 text, not DOS text (-f converts it)")], "--backup")
+        # Each original converted keeps its name with ~: the same file, its mode and date as they were.
+        for name, (data, mode, after) in files.items():
+            if after is None:
+                check_file(name, data, mode, "--backup, skipped")
+                if os.path.lexists(name + "~"):
+                    fail(f"--backup: {name}, skipped, got a backup")
+                continue
+            check_file(name, after, mode, "--backup")
+            check_file(name + "~", data, mode, "--backup, the backup")
+            if os.stat(name + "~").st_ino != inodes[name]:
+                fail(f"--backup: {name}~ is not the original file, a hard link of it")
+        # Where the file system takes no hard link (vfat), a copy stands for the original; a suffix of one's own.
+        with open("docs/c.txt", "wb") as f:
+            f.write(b"\x94\n")
+        os.chmod("docs/c.txt", 0o600)
+        os.utime("docs/c.txt", (DATE, DATE))
+        original = os.stat("docs/c.txt").st_ino
+        result = run(["-i", "--backup=.orig", "docs/c.txt"], env=dict(os.environ,
+                                                                        LD_PRELOAD=os.environ["GSCOUR_NO_HARD_LINKS"]))
+        if result.returncode != 0 or result.stderr:
+            fail(f"--backup=.orig without hard links: status {result.returncode}, {result.stderr!r}")
+        check_file("docs/c.txt", b"o\n", 0o600, "--backup=.orig without hard links")
+        check_file("docs/c.txt.orig", b"\x94\n", 0o600, "--backup=.orig without hard links, the copy")
+        if os.stat("docs/c.txt.orig").st_ino == original:
+            fail("--backup=.orig without hard links: the backup is the original file, not a copy")
+        # The suffix follows a '=' only, as GNU programs read an optional value: the next argument is an operand.
+        with open("docs/e.txt", "wb") as f:
+            f.write(b"\x82\n")
+        os.utime("docs/e.txt", (DATE, DATE))
+        result = run(["-i", "--backup", ".bak", "docs/e.txt"])
+        check_lines(result, [b"gscour-files: .bak: cannot open: No such file or directory"], "--backup .bak")
+        check_file("docs/e.txt~", b"\x82\n", stat.S_IMODE(os.stat("docs/e.txt").st_mode), "--backup .bak")
+        # A backup that cannot be made leaves the file as it was, in one line.
+        with open("docs/d.txt", "wb") as f:
+            f.write(b"\x81\n")
+        os.makedirs("docs/d.txt~")
+        result = run(["-i", "--backup", "docs/d.txt"])
+        check_lines(result, [b"gscour-files: docs/d.txt: cannot keep its backup, so left as it is: Is a directory"],
+                    "--backup onto a folder")
+        with open("docs/d.txt", "rb") as f:
+            if result.returncode != 2 or f.read() != b"\x81\n":
+                fail(f"--backup onto a folder: status {result.returncode}, the file was changed")
+        left = [n for _, _, names in os.walk("docs") for n in names if n.startswith(".gscour-files-")]
+        if left:
+            fail(f"--backup left {left!r}")
+
+
 def on_terminal(arguments):
     """What the program writes to standard error when that is a terminal."""
     controller, terminal = pty.openpty()
@@ -369,7 +436,10 @@ def case_refusals():
                  (["-i", "-j", "\x01" * 20000, "docs/a.txt"], b"the number of jobs must be a whole number from 1: '" +
                   b"\\x01" * 1365 + b"..." + b"\\x01" * 2730 + b"'"),
                  (["-x", "-i", "docs/a.txt"], b"unknown option '-x'"),
-                 (["-i", "--copy-skipped", "docs/a.txt"], b"--copy-skipped copies into the folder of -o, not with -i")]
+                 (["-i", "--copy-skipped", "docs/a.txt"], b"--copy-skipped copies into the folder of -o, not with -i"),
+                 (["-o", "x", "--backup", "docs/a.txt"], b"--backup keeps the originals of -i, not with -o"),
+                 (["-i", "--backup=", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not ''"),
+                 (["-i", "--backup=old/", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not 'old/'")]
         for arguments, problem in usage:
             result = run(arguments)
             if result.returncode != 1 or not result.stderr.startswith(b"gscour-files: " + problem + b"\n"):
@@ -905,8 +975,8 @@ def case_conversions():
             fail(f"{option}: status {status}, {told!r}")
 
 
-CASES = {"conversions": case_conversions, "tree": case_tree, "copies": case_copies, "attributes": case_attributes,
-         "acl": case_acl, "refusals": case_refusals,
+CASES = {"conversions": case_conversions, "tree": case_tree, "copies": case_copies, "backup": case_backup,
+         "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls}
 
