@@ -24,6 +24,8 @@
   conversions --from, --line-ends and --ansi on the cases of tests/fixtures/stage_cases.txt, on parts cut
              across the program's blocks, and Windows-1252 text skipped with a note unless --from=1252; their
              values refused
+  order      -r -v over a tree of the names of tests/fixtures/name_order.txt names them in the fixture's order,
+             written out by hand, which the page keeps too
 
 A case that cannot run here (no mount namespace, no setpriv or not root, a file system without user attributes or
 ACLs) ends with status 77, which ctest shows as skipped.
@@ -975,10 +977,29 @@ def case_conversions():
             fail(f"{option}: status {status}, {told!r}")
 
 
-CASES = {"conversions": case_conversions, "tree": case_tree, "copies": case_copies, "backup": case_backup,
-         "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
+def case_order():
+    # The fixture's paths, one a line in UTF-8, "#" starting a comment.
+    with open(expected.setting("GSCOUR_NAME_ORDER"), encoding="utf-8") as f:
+        order = [path for path in (line.split("#")[0].strip().encode() for line in f) if path]
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        # Made last first, so that no folder lists its names in the walk's order by chance of their making.
+        for path in reversed(order):
+            os.makedirs(os.path.dirname(os.path.join(b"tree", path)), exist_ok=True)
+            with open(os.path.join(b"tree", path), "wb") as f:
+                f.write(b"Caf\x82\n")
+        result = run(["-r", "-v", "-o", "out", "tree"])
+        wanted = [b"tree/" + path for path in order]
+        if result.returncode != 0 or result.stdout.splitlines() != wanted:
+            fail(f"-r -v: status {result.returncode}, named\n  " + "\n  ".join(map(repr, result.stdout.splitlines())) +
+                 "\nnot\n  " + "\n  ".join(map(repr, wanted)))
+
+
+CASES = {"tree": case_tree, "copies": case_copies, "backup": case_backup, "attributes": case_attributes,
+         "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
-         "links": case_links, "owners": case_owners, "calls": case_calls}
+         "links": case_links, "owners": case_owners, "calls": case_calls, "conversions": case_conversions,
+         "order": case_order}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()
