@@ -424,18 +424,31 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
         return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) || failed(failure);
     const DWORD converted = GetFileAttributesW(from.c_str());
     const bool read_only = set_read_only(to.c_str(), false);
-    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
-        set_read_only(to.c_str(), converted != INVALID_FILE_ATTRIBUTES && (converted & FILE_ATTRIBUTE_READONLY) != 0);
-        return true;
-    }
+    // The old file may live on under another name (a backup, made as a hard link of it): a handle of its own, which
+    // follows it, gives it its read-only mark back.
+    const HANDLE old = read_only ? CreateFileW(to.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share_all,
+                                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)
+                                 : INVALID_HANDLE_VALUE;
+    const bool replaced = ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr) != 0;
     const DWORD error = GetLastError();
-    if (read_only)
+    if (replaced)
+        set_read_only(to.c_str(), converted != INVALID_FILE_ATTRIBUTES && (converted & FILE_ATTRIBUTE_READONLY) != 0);
+    FILE_BASIC_INFO marked;
+    if (old != INVALID_HANDLE_VALUE && GetFileInformationByHandleEx(old, FileBasicInfo, &marked, sizeof marked)) {
+        marked.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+        SetFileInformationByHandle(old, FileBasicInfo, &marked, sizeof marked);
+    }
+    if (old != INVALID_HANDLE_VALUE)
+        CloseHandle(old);
+    if (replaced)
+        return true;
+    if (read_only && old == INVALID_HANDLE_VALUE)
         set_read_only(to.c_str(), true);
     return failed(failure, error);
 }
 
-// MoveFileExW leaves the file as it is; a read-only target it cannot
-// replace, so that is made writable for the moment, and read-only again if the move fails.
+// MoveFileExW leaves the file as it is; a read-only target it cannot replace, so that is made writable for the
+// moment, and read-only again if the move fails.
 bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure)
 {
     const std::wstring from = extended_path(entry_path(within, temporary).c_str());
