@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../src/files/folder_walk.h"
+#include "../../src/files/linked_outputs.h"
 #include "../../src/files/message_line.h"
 #include "../../src/files/written_outputs.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         {"most_names_held", most_names_held},
         {"most_name_units_held", most_name_units_held},
         {"name_room", name_room},
+        {"most_linked_outputs", most_linked_outputs},
     };
     const struct {
         const char* document;

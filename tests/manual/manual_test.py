@@ -95,6 +95,16 @@ FILES_RECIPES = [
      {"archive/B.TXT": b"\x81\n", "archive/a/c.txt": b"\x87\n", "archive/d.txt": "é\n".encode()},
      {"archive/B.TXT": b"u\n", "archive/a/c.txt": b"c\n", "archive/d.txt": "é\n".encode(),
       STDOUT: b"archive/B.TXT\narchive/a/c.txt\n"}, 0, ["archive/B.TXT"]),
+    ("gscour-files copying a whole archive", "gscour-files -r --copy-skipped -o clean archive",
+     {"archive/A.TXT": b"\x84\n", "archive/bin/GAME.EXE": b"MZ\x00\x01", "archive/EMPTY.TXT": b""},
+     {"clean/archive/A.TXT": b"a\n", "clean/archive/bin/GAME.EXE": b"MZ\x00\x01", "clean/archive/EMPTY.TXT": b""}, 0,
+     ["clean/archive/A.TXT", "clean/archive/bin/GAME.EXE"]),
+    ("gscour-files in place with backups", "gscour-files -r -i --backup docs",
+     {"docs/a.txt": b"\x82\n", "docs/sub/b.txt": b"\x8a\n"},
+     {"docs/a.txt": b"e\n", "docs/a.txt~": b"\x82\n", "docs/sub/b.txt~": b"\x8a\n"}, 0, ["docs/a.txt", "docs/a.txt~"]),
+    ("gscour-files in place with backups of a suffix", "gscour-files -r -i --backup=.orig docs",
+     {"docs/a.txt": b"\x82\n"}, {"docs/a.txt": b"e\n", "docs/a.txt.orig": b"\x82\n", "docs/a.txt~": None}, 0,
+     ["docs/a.txt.orig"]),
 ]
 
 # Recipes whose last stage writes to standard output in the manual; the test sends it to a file.
