@@ -29,13 +29,14 @@ struct file_job {
     platform::file_identity written;                                   // the temporary file
     outcome result = outcome::converted;
     platform::error failure;
+    platform::file_size bytes_read = 0, bytes_written = 0;  // of the file converted, for the summary
 };
 
 // Converts the file of work as far as a temporary file ready to take its target's place, or decides to skip it,
 // as chosen says (in place or not, forced or not, how it is converted, skipped files copied or not), reading into in
-// (a block of the size above) and converting in rooms; returns an outcome that has_temporary holds for (converted, or
-// copied unchanged) only with the temporary file written, closed and named in work.temporary. Its folders stay held
-// by work.
+// (a block of the size above) and converting in rooms; returns converted (with -o also already_plain, and with
+// --copy-skipped a copied outcome) only with the temporary file written, closed and named in work.temporary. Its
+// folders stay held by work.
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms);
 
 // Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's

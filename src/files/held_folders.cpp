@@ -26,7 +26,11 @@ held_folder* hold_folder(platform::folder opened)
     return place;
 }
 
-void share_folder(held_folder* which) { ++which->users; }
+void share_folder(held_folder* which)
+{
+    if (which != nullptr)
+        ++which->users;
+}
 
 void let_go(held_folder* which)
 {

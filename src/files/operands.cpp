@@ -336,7 +336,7 @@ void walk_operand(run_context& run, held_folder* parent, const path_char* name, 
     remember_root(given, status.identity);
     held_folder* walked = hold_folder(opened);
     held_folder* mirrored = nullptr;
-    if (!run.counting && !chosen.in_place) {
+    if (!run.counting && !chosen.in_place && !chosen.dry_run) {
         last_part(given, operand.part);
         platform::folder made;
         if (operand.part.length == 0) {
@@ -451,6 +451,16 @@ held_folder* open_output_folder(const path_char* output_folder, platform::file_i
     }
     identity = status.identity;
     return hold_folder(opened);
+}
+
+void find_output_folder(const settings& chosen, platform::file_identity& identity)
+{
+    error ignored;
+    file_status status;
+    if (chosen.output_given &&
+        platform::inspect(platform::working_folder(), chosen.output_folder, true, status, ignored) &&
+        status.kind == entry_kind::folder)
+        identity = status.identity;
 }
 
 void take_operands(run_context& run, const operand_list& operands)

@@ -10,15 +10,19 @@ namespace {
 constexpr char usage_lines[] = "Usage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH...\n"
                                "  or:  gscour-files [-r] [-j N] [-f] [-v] -i PATH...\n";
 
+// The help, in two parts about the most jobs, which is the platform's.
 constexpr char help_text[] =
     "Convert files of code page 437 (DOS) text into plain 7-bit text: into copies under DIR, or in place.\n"
     "\n"
     "  -o, --output=DIR   write each file converted to DIR/NAME, keeping its date and permissions\n"
     "  -i, --in-place     replace each file by its converted text, keeping its metadata\n"
     "  -r, --recursive    walk folders (with -o, mirrored as DIR/FOLDER/...)\n"
-    "  -j, --jobs=N       convert N files at a time (default: one for each processor)\n"
+    "  -j, --jobs=N       convert N files at a time, at most ";
+constexpr char help_after_jobs[] =
+    " (default: one for each processor)\n"
     "  -f, --force        convert files that look like UTF-8, UTF-16 or Windows text or binary data too\n"
     "  -v, --verbose      name each file converted, on standard output\n"
+    "  -n, --dry-run      tell what would be converted, left or skipped, and write nothing\n"
     "      --from=CODEPAGE\n"
     "                     read the files as CODEPAGE: 437 (the default), 850, 858, 1252 (Windows) or 8859-1\n"
     "      --line-ends=ENDS\n"
@@ -36,23 +40,32 @@ constexpr char help_text[] =
     "with --from=437 files that look like Windows-1252 text (accented letters where code page 437 has frames),\n"
     "and with -i files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs\n"
     "and sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
+    "In place a file already plain (its converted text is its bytes) is left untouched. With -v, or on a terminal,\n"
+    "a line on standard error sums up the run.\n"
     "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
 
 constexpr char version_text[] = "gscour-files (GlyphScourer) " GSCOUR_VERSION "\n";
 
-// Reads a count of jobs, 1 or more.
-bool read_jobs(const path_char* text, size& jobs)
+enum class jobs_reading { taken, not_a_count, too_many };
+
+// Reads a count of jobs, from 1 to the most threads that the program starts.
+jobs_reading read_jobs(const path_char* text, size& jobs)
 {
     unsigned long long value = 0;
     if (*text == 0)
-        return false;
+        return jobs_reading::not_a_count;
     for (; *text != 0; ++text) {
-        if (*text < '0' || *text > '9' || value > 1000000)
-            return false;
-        value = value * 10 + static_cast<unsigned>(*text - '0');
+        if (*text < '0' || *text > '9')
+            return jobs_reading::not_a_count;
+        if (value <= platform::most_threads)  // past it, only whether the rest are digits counts
+            value = value * 10 + static_cast<unsigned>(*text - '0');
     }
+    if (value == 0)
+        return jobs_reading::not_a_count;
+    if (value > platform::most_threads)
+        return jobs_reading::too_many;
     jobs = static_cast<size>(value);
-    return value > 0;
+    return jobs_reading::taken;
 }
 
 // Whether text is the whole of word.
@@ -110,11 +123,11 @@ struct long_option {
 };
 
 constexpr long_option long_options[] = {
-    {"output", 'o', true},        {"in-place", 'i', false},     {"recursive", 'r', false},
-    {"jobs", 'j', true},          {"force", 'f', false},        {"verbose", 'v', false},
-    {"help", 'h', false},         {"version", 'V', false},      {"allow-owner-change", 'A', false},
-    {"from", 'F', true},          {"line-ends", 'L', true},     {"ansi", 'a', true},
-    {"copy-skipped", 'C', false}, {"backup", 'B', false, true},
+    {"output", 'o', true},   {"in-place", 'i', false},     {"recursive", 'r', false},
+    {"jobs", 'j', true},     {"force", 'f', false},        {"verbose", 'v', false},
+    {"help", 'h', false},    {"version", 'V', false},      {"allow-owner-change", 'A', false},
+    {"from", 'F', true},     {"line-ends", 'L', true},     {"ansi", 'a', true},
+    {"dry-run", 'n', false}, {"copy-skipped", 'C', false}, {"backup", 'B', false, true},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -126,13 +139,18 @@ bool abbreviates(const path_char* name, size length, const char* option)
     return true;
 }
 
-// Tells why the arguments are wrong, in one line before the short usage.
-void usage_problem(const char* problem, const path_char* argument)
+// Tells why the arguments are wrong, in one line before the short usage: problem, the number limit where
+// there is one, then the argument.
+void usage_problem(const char* problem, const path_char* argument, const unsigned long long* limit = nullptr)
 {
     message_line told;
     told.add(program_name);
     told.add(": ");
     told.add(problem);
+    if (limit != nullptr) {
+        told.add_number(*limit);
+        told.add(":");
+    }
     if (argument != nullptr) {
         told.add(" '");
         told.add_name(argument);
@@ -180,10 +198,19 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
             return true;
         usage_problem("the suffix of --backup must be a part of a name, not", chosen.backup_suffix);
         return false;
+    case 'n': chosen.dry_run = true; return true;
     case 'j':
-        if (read_jobs(value, chosen.jobs))
-            return true;
-        usage_problem("the number of jobs must be a whole number from 1:", value);
+        switch (read_jobs(value, chosen.jobs)) {
+        case jobs_reading::taken: return true;
+        case jobs_reading::not_a_count:
+            usage_problem("the number of jobs must be a whole number from 1:", value);
+            break;
+        case jobs_reading::too_many: {
+            const unsigned long long most = platform::most_threads;
+            usage_problem("the number of jobs can be at most ", value, &most);
+            break;
+        }
+        }
         return false;
     case 'F':
         if (read_code_page(value, chosen.conversion.from))
@@ -288,7 +315,7 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
                     return parse_result::usage_error;
                 break;
             }
-            if (letter != 'i' && letter != 'r' && letter != 'f' && letter != 'v') {
+            if (letter != 'i' && letter != 'r' && letter != 'f' && letter != 'v' && letter != 'n') {
                 const path_char unknown[] = {'-', letter, 0};
                 usage_problem("unknown option", unknown);
                 return parse_result::usage_error;
@@ -327,6 +354,14 @@ void write_usage_hint()
     write_words("Try 'gscour-files --help' for more information.\n");
 }
 
-int write_help() { return write_text(usage_lines) && write_text(help_text) ? 0 : 2; }
+int write_help()
+{
+    message_line most_jobs;
+    most_jobs.add_number(platform::most_threads);
+    return write_text(usage_lines) && write_text(help_text) && write_output_text(most_jobs.text, most_jobs.length) &&
+                   write_text(help_after_jobs)
+               ? 0
+               : 2;
+}
 
 int write_version() { return write_text(version_text) ? 0 : 2; }

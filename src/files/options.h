@@ -15,6 +15,7 @@ struct settings {
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
     bool copy_skipped = false;        // with -o, a file skipped for what it holds is copied unchanged
+    bool dry_run = false;             // judged and told as a run would, nothing written
     const platform::path_char* output_folder = nullptr;
     const platform::path_char* backup_suffix = nullptr;  // with -i, each original is kept under its name with it
     size jobs = 0;                                       // 0: one for each processor

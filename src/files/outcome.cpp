@@ -12,6 +12,7 @@ const char* outcome_words(outcome what)
 {
     switch (what) {
     case outcome::converted: return "converted";
+    case outcome::already_plain: return "already plain";
     case outcome::skipped_empty: return "skipped: " EMPTY_WORDS;
     case outcome::skipped_utf8: return "skipped: " UTF8_WORDS;
     case outcome::skipped_windows: return "skipped: " WINDOWS_WORDS;

@@ -7,6 +7,7 @@
 // The failures come last, from failed_open on.
 enum class outcome {
     converted,
+    already_plain,  // its converted text is its bytes: left as it is in place, copied as it is with -o
     skipped_empty,
     skipped_utf8,
     skipped_utf16,
@@ -55,11 +56,8 @@ inline bool is_failure(outcome what) { return what >= outcome::failed_open; }
 // The outcome of a file skipped for what it holds once it is copied unchanged; any other outcome as it is.
 outcome copied_as(outcome skipped);
 
-// Whether what happened leaves a temporary file to be put in its target's place: a file converted or copied.
-inline bool has_temporary(outcome what)
-{
-    return what == outcome::converted || (what >= outcome::copied_empty && what <= outcome::copied_binary);
-}
+// Whether what happened is a file skipped for what it holds, copied unchanged.
+inline bool is_copy(outcome what) { return what >= outcome::copied_empty && what <= outcome::copied_binary; }
 
 // What follows "NAME: " in the line of the outcome what.
 const char* outcome_words(outcome what);

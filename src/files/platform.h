@@ -103,6 +103,9 @@ bool open_input(folder parent, const path_char* name, bool follow_links, handle&
 // Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file).
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
 
+// Moves the reading of an open file to offset bytes from its start.
+bool read_from(handle from, file_size offset, error& failure);
+
 // Creates a new, empty file for writing in the folder into (on POSIX readable and writable by its owner alone;
 // on Windows with its folder's security, as any new file there, until replace gives it the target's, where there
 // is one), with a name of its own that no other file has, which it stores in name (temporary_name_capacity

@@ -298,6 +298,11 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
+bool read_from(handle from, file_size offset, error& failure)
+{
+    return lseek(static_cast<int>(from), static_cast<off_t>(offset), SEEK_SET) >= 0 || failed(failure);
+}
+
 // Makes the temporary file name in the folder into by make() and remembers it, with no stop in between; returns
 // what make returns, -1 with errno set for a failure.
 template <typename maker>

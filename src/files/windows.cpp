@@ -308,6 +308,13 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
+bool read_from(handle from, file_size offset, error& failure)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(as_handle(from), position, nullptr, FILE_BEGIN) || failed(failure);
+}
+
 // Makes a temporary file of a name of its own in the folder into by make(path), given its full path, which fails
 // with ERROR_FILE_EXISTS or ERROR_ALREADY_EXISTS where the name is taken; stores the name.
 template <typename maker>

@@ -21,6 +21,11 @@
              another user)
   calls      the walk on a file system that keeps no entry kinds, and which runs write their files to the disk
              (through libraries loaded into the program)
+  dry-run    -n over the tree, in place and into -o: the list of what would be done, the notes, and nothing
+             written; refused as a run is
+  summary    the closing summary with -v and on a terminal, of files converted, plain, skipped and failed
+  plain      files whose converted text is their bytes: copied with -o, left untouched in place, and a second -i
+             writes nothing; files first changed late, past a block of reading
   conversions --from, --line-ends and --ansi on the cases of tests/fixtures/stage_cases.txt, on parts cut
              across the program's blocks, and Windows-1252 text skipped with a note unless --from=1252; their
              values refused
@@ -238,8 +243,13 @@ def case_tree():
         shown = on_terminal(["-r", "-o", "out3", "tree"])
         blanked = re.sub(rb"\r +\r", b"", shown)
         lines = re.sub(rb"\rgscour-files: \d+ of 14 files, 0 of 0 MiB *", b"", blanked)
-        if b"\rgscour-files: 1 of 14 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
-                or b"\r" in lines:
+        # The summary closes it: the two hard-linked files, which -i left, are converted, the texts copied as they
+        # are; the bytes are the texts' as -i left them, and the hard-linked file's two.
+        summary = (b"gscour-files: 2 converted, 8 already plain, 6 skipped (1 empty, 1 looks like UTF-8 text, "
+                   b"1 looks like UTF-16 text, 1 looks like binary data, 1 symbolic link, "
+                   b"1 a temporary file of gscour-files), 0 failed; 59 bytes read, 59 written")
+        if b"\rgscour-files: 1 of 14 files, 0 of 0 MiB" not in shown or \
+                lines.splitlines() != tree_notes(False) + [summary] or b"\r" in lines:
             fail(f"-r -o on a terminal: it showed {shown!r}")
         last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 14 files", shown))[-1]
         if not re.search(rb"\r +\r", shown[last_draw.end():]):
@@ -302,6 +312,17 @@ def case_copies():
                 if len({os.stat(os.path.join(b"out/tree", name)).st_ino for name in HARD_LINKED[:2]}) != 1:
                     fail(f"{title}: the hard links became two files")
             shutil.rmtree(b"out")
+        # A dry run tells what it would copy and writes nothing; the summary counts the copies apart.
+        result = run(["-n", "-r", "--copy-skipped", "-o", "out", "tree"])
+        would = [line for line in result.stderr.splitlines() if b": would be copied unchanged: " in line]
+        if result.returncode != 0 or len(would) != len(COPIED) or os.path.exists(b"out"):
+            fail(f"-n --copy-skipped: status {result.returncode}, {result.stderr!r}")
+        result = run(["-v", "-r", "--copy-skipped", "-o", "out", "tree"])
+        summary = (b"gscour-files: 10 converted, 0 already plain, 4 copied unchanged, 2 skipped (1 symbolic link, "
+                   b"1 a temporary file of gscour-files), 0 failed; ")
+        if result.returncode != 0 or not result.stderr.splitlines()[-1].startswith(summary):
+            fail(f"-v --copy-skipped: status {result.returncode}, summed up {result.stderr.splitlines()[-1]!r}")
+        shutil.rmtree(b"out")
         # Windows text, which is skipped for what it holds too, named alone.
         letter = "Chère Hélène\r\n".encode("cp1252")
         with open(b"letter.txt", "wb") as f:
@@ -441,11 +462,18 @@ def case_refusals():
                  (["-i", "--copy-skipped", "docs/a.txt"], b"--copy-skipped copies into the folder of -o, not with -i"),
                  (["-o", "x", "--backup", "docs/a.txt"], b"--backup keeps the originals of -i, not with -o"),
                  (["-i", "--backup=", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not ''"),
-                 (["-i", "--backup=old/", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not 'old/'")]
+                 (["-i", "--backup=old/", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not 'old/'"),
+                 # More jobs than the program starts threads is refused, naming the limit, however large.
+                 (["-i", "-j", "65", "docs/a.txt"], b"the number of jobs can be at most 64: '65'"),
+                 (["-i", "--jobs=100", "docs/a.txt"], b"the number of jobs can be at most 64: '100'"),
+                 (["-i", "-j", "9" * 30, "docs/a.txt"], b"the number of jobs can be at most 64: '" + b"9" * 30 + b"'")]
         for arguments, problem in usage:
             result = run(arguments)
             if result.returncode != 1 or not result.stderr.startswith(b"gscour-files: " + problem + b"\n"):
                 fail(f"{arguments}: status {result.returncode}, {result.stderr!r}")
+        result = run(["-j", "64", "-o", "most-jobs", "docs/a.txt"])
+        if result.returncode != 0 or result.stderr or not os.path.exists("most-jobs/a.txt"):
+            fail(f"-j 64: status {result.returncode}, {result.stderr!r}")
         for option in ["--help", "--version"]:
             result = run([option])
             if result.returncode != 0 or not result.stdout or result.stderr:
@@ -561,7 +589,11 @@ def case_refusals():
             result = subprocess.run([PROGRAM, "-v", "-j", "1", "-o", "out3", "docs/a.txt", "growing.txt"],
                                     stdout=full, stderr=subprocess.PIPE)
         wanted = [b"gscour-files: write error: No space left on device"]
-        if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out3/growing.txt"):
+        # -v's summary follows; the file that grew has no size known here.
+        told, summary = result.stderr.splitlines()[:-1], result.stderr.splitlines()[-1:]
+        if result.returncode != 2 or told != wanted or not os.path.exists("out3/growing.txt") or not re.fullmatch(
+                rb"gscour-files: 2 converted, 0 already plain, 0 skipped, 0 failed; \d+ bytes read, \d+ written",
+                b"".join(summary)):
             fail(f"-v into a full disk: status {result.returncode}, {result.stderr!r}")
 
 
@@ -917,6 +949,210 @@ def case_calls():
                 fail(f"{arguments}: status {result.returncode}, {flushed} files flushed, not {wanted}")
 
 
+# Files whose converted text is their bytes, or is not from some byte on: name, bytes, converted bytes. The
+# conversion reads 128 KiB at a time: a file first changed past its first block is written from the bytes before
+# it read again, one changed in its last byte of a block or in its third block too.
+BLOCK = 128 * 1024
+PLAIN_CASES = [
+    (b"ascii.txt", b"Plain text\r\nwith DEL \x7f and ~\n", None),
+    (b"long plain.txt", b"0123456789abcdef" * (3 * BLOCK // 16) + b"end\n", None),
+    (b"first.txt", b"\x82t\xe9\n", b"et \n"),
+    (b"tab.txt", b"a\tb\n", b"a        b\n"),
+    (b"control.txt", b"a\x01b\n", b"a b\n"),
+    (b"end of block.txt", b"x" * (BLOCK - 1) + b"\x8a" + b"y" * 10, b"x" * (BLOCK - 1) + b"e" + b"y" * 10),
+    (b"second block.txt", b"x" * BLOCK + b"\x84\n", b"x" * BLOCK + b"a\n"),
+    (b"third block.txt", b"z" * (2 * BLOCK + 5) + b"\t\x94" + b"w" * BLOCK,
+     b"z" * (2 * BLOCK + 5) + b" " * 8 + b"o" + b"w" * BLOCK),
+]
+
+
+# options, bytes, and what -i makes of them (None: left as they are).
+STAGED_PLAIN = [
+    (["--line-ends=lf"], b"x" * (BLOCK - 1) + b"\ry\n", None),
+    (["--line-ends=lf"], b"x" * (BLOCK - 1) + b"\r\ny", b"x" * (BLOCK - 1) + b"\ny"),
+    (["--line-ends=crlf"], b"a\r\nb\r\n", None),
+    (["--line-ends=crlf"], b"a\r\nb\n", b"a\r\nb\r\n"),
+    (["--ansi=strip"], b"no escape [1m\n", None),
+    (["--ansi=strip"], b"x" * BLOCK + b"\x1b[1mA", b"x" * BLOCK + b"A"),
+    (["--from=1252"], b"plain\r\n", None),
+]
+
+
+def case_plain():
+    """A file whose converted text equals its bytes is left untouched in place, and copied with -o."""
+    environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
+                       LD_PRELOAD=os.environ["GSCOUR_COUNT_FLUSHES"], GSCOUR_FLUSH_LOG="flushes")
+
+    def flushed_by(arguments):
+        if os.path.exists("flushes"):
+            os.remove("flushes")
+        result = run(["-j", "2", *arguments], env=environment)
+        return result, open("flushes").read().count("flushed") if os.path.exists("flushes") else 0
+
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        os.makedirs(b"tree")
+        for name, data, _ in PLAIN_CASES:
+            with open(os.path.join(b"tree", name), "wb") as f:
+                f.write(data)
+            os.utime(os.path.join(b"tree", name), (DATE, DATE))
+        before = {name: os.stat(os.path.join(b"tree", name)) for name, _, _ in PLAIN_CASES}
+        plain = {name for name, _, new in PLAIN_CASES if new is None}
+        listed = sorted(b"tree/" + name + (b": already plain" if name in plain else b"") for name, _, _ in PLAIN_CASES)
+
+        old_bytes = sum(len(data) for _, data, _ in PLAIN_CASES)
+        new_bytes = sum(len(data if new is None else new) for _, data, new in PLAIN_CASES)
+        plain_bytes = sum(len(data) for name, data, _ in PLAIN_CASES if name in plain)
+
+        # -o copies every file, those already plain too, and lists them apart.
+        result = run(["-r", "-v", "-o", "out", "tree"])
+        told = [b"gscour-files: 6 converted, 2 already plain, 0 skipped, 0 failed; %d bytes read, %d written" %
+                (old_bytes, new_bytes)]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != listed:
+            fail(f"-r -v -o: status {result.returncode}, {result.stderr!r}, listed {result.stdout.splitlines()!r}")
+        for name, data, new in PLAIN_CASES:
+            check_file(os.path.join(b"out/tree", name), data if new is None else new, 0o644, "-r -v -o")
+
+        # In place the plain files are not touched: same inode, same change time, not flushed; the others are.
+        result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
+        told = [b"gscour-files: 6 converted, 2 already plain, 0 skipped, 0 failed; %d bytes read, %d written" %
+                (old_bytes, new_bytes - plain_bytes)]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != listed:
+            fail(f"-r -v -i: status {result.returncode}, {result.stderr!r}, listed {result.stdout.splitlines()!r}")
+        if flushes != len(PLAIN_CASES) - len(plain):
+            fail(f"-r -v -i: {flushes} files flushed, not {len(PLAIN_CASES) - len(plain)}")
+        for name, data, new in PLAIN_CASES:
+            check_file(os.path.join(b"tree", name), data if new is None else new, 0o644, "-r -v -i")
+            now = os.stat(os.path.join(b"tree", name))
+            untouched = (now.st_ino, now.st_ctime_ns) == (before[name].st_ino, before[name].st_ctime_ns)
+            if untouched != (name in plain):
+                fail(f"-r -v -i: {name!r} was {'left' if untouched else 'replaced'}")
+
+        # Again over what the first run converted: nothing is written, not even the folder.
+        folder_before = os.stat(b"tree").st_mtime_ns
+        inodes = {name: os.stat(os.path.join(b"tree", name)).st_ino for name, _, _ in PLAIN_CASES}
+        result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
+        again = sorted(b"tree/" + name + b": already plain" for name, _, _ in PLAIN_CASES)
+        told = [b"gscour-files: 0 converted, 8 already plain, 0 skipped, 0 failed; %d bytes read, 0 written" %
+                new_bytes]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != again or flushes:
+            fail(f"-r -v -i again: status {result.returncode}, {flushes} flushed, listed {result.stdout!r}")
+        if os.stat(b"tree").st_mtime_ns != folder_before or \
+                any(os.stat(os.path.join(b"tree", name)).st_ino != inode for name, inode in inodes.items()):
+            fail("-r -v -i again: a file or its folder was written")
+        # Without -v, silent.
+        result = run(["-r", "-i", "tree"])
+        if result.returncode != 0 or result.stderr or result.stdout:
+            fail(f"-r -i again: status {result.returncode}, {result.stderr!r}, {result.stdout!r}")
+
+        # With the other stages: plain is what every stage asked for leaves as it is, a CR held back across the
+        # end of a block too.
+        for options, data, new in STAGED_PLAIN:
+            with open("staged.txt", "wb") as f:
+                f.write(data)
+            inode = os.stat("staged.txt").st_ino
+            result = run([*options, "-v", "-i", "staged.txt"])
+            listed = b"staged.txt: already plain\n" if new is None else b"staged.txt\n"
+            if result.returncode != 0 or result.stdout != listed or open("staged.txt", "rb").read() != (new or data) \
+                    or (os.stat("staged.txt").st_ino == inode) != (new is None):
+                fail(f"{options} on {data[-12:]!r}: status {result.returncode}, listed {result.stdout!r}")
+
+
+def case_summary():
+    """The closing summary: on standard error with -v or on a terminal, silent otherwise."""
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        os.makedirs("mixed")
+        for name, data in [("a.txt", b"\x82\n"), ("b.txt", b"\x8a\x8a\t\n"), ("plain.txt", b"ok\r\n"),
+                           ("e1.txt", b""), ("e2.txt", b""), ("bin.dat", b"\x00\x01"), ("u.txt", "é\n".encode())]:
+            with open(os.path.join("mixed", name), "wb") as f:
+                f.write(data)
+        os.symlink("a.txt", "mixed/link")
+        # Two converted (2 and 4 bytes, written as 2 and 11), one plain (4, copied), five skipped, one failed.
+        summary = (b"gscour-files: 2 converted, 1 already plain, 5 skipped (2 empty, 1 looks like UTF-8 text, "
+                   b"1 looks like binary data, 1 symbolic link), 1 failed; 10 bytes read, 17 written")
+        notes = [b"gscour-files: mixed/bin.dat: skipped: looks like binary data, not text (-f converts it)",
+                 b"gscour-files: mixed/e1.txt: skipped: empty", b"gscour-files: mixed/e2.txt: skipped: empty",
+                 b"gscour-files: mixed/link: skipped: symbolic link",
+                 b"gscour-files: mixed/u.txt: skipped: looks like UTF-8 text, not DOS text (-f converts it)",
+                 b"gscour-files: missing.txt: cannot open: No such file or directory"]
+        for title, arguments, wanted in [("without -v", ["-r", "-o", "out1", "mixed", "missing.txt"], notes),
+                                         ("-v", ["-r", "-v", "-o", "out2", "mixed", "missing.txt"], notes + [summary])]:
+            result = run(arguments)
+            check_lines(result, wanted, title)
+            if result.returncode != 2:
+                fail(f"{title}: status {result.returncode}")
+        shown = on_terminal(["-r", "-o", "out3", "mixed", "missing.txt"])
+        lines = re.sub(rb"\rgscour-files: \d+ of 7 files, 0 of 0 MiB *", b"", re.sub(rb"\r +\r", b"", shown))
+        if lines.splitlines() != notes + [summary] or b"\r" in lines:
+            fail(f"on a terminal: it showed {shown!r}")
+
+
+def snapshot(top):
+    """Every entry under top with what a write would change: bytes, inode, and times of files and folders."""
+    taken = {}
+    for folder, folders, files in os.walk(top):
+        for name in [b"", *folders, *files]:
+            path = os.path.join(folder, name)
+            facts = os.lstat(path)
+            data = open(path, "rb").read() if stat.S_ISREG(facts.st_mode) else None
+            taken[path] = (data, facts.st_ino, facts.st_mode, facts.st_mtime_ns, facts.st_ctime_ns)
+    return taken
+
+
+def case_dry_run():
+    """-n walks and judges as a run would, tells it, and writes nothing: no file, no temporary file, no folder."""
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        make_tree(b"tree")
+        with open(b"tree/plain.txt", "wb") as f:
+            f.write(b"nothing to change\r\n")
+        before = snapshot(b"tree")
+        converted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
+                                            b"Sub/Deeper/two.txt", b"Sub/one.txt", b"cafe.txt", b"caf\\x82 \\xFF.txt",
+                                            b"lettre.txt", b"plain.txt", b"two\\x0Alines.txt"]]
+        linked = [b"tree/Sub/Deeper/two.txt", b"tree/Sub/one.txt"]
+        told = {name: name + (b": already plain" if name == b"tree/plain.txt" else b": would be converted")
+                for name in converted}
+        # (arguments, what it lists, the notes, in place)
+        cases = [(["-n", "-r", "-j", "3", "-o", "out/new", "tree"], [told[n] for n in converted], False),
+                 (["--dry-run", "-r", "-i", "tree"], [told[n] for n in converted if n not in linked], True),
+                 (["-r", "-i", "-n", "tree", "tree/cafe.txt"], [told[n] for n in converted if n not in linked], True)]
+        for arguments, listed, in_place in cases:
+            result = run(arguments)
+            notes = tree_notes(in_place)
+            if "tree/cafe.txt" in arguments:  # named again, converted once as a run converts it
+                notes.append(b"gscour-files: tree/cafe.txt: skipped: already converted by this run, named more than "
+                             b"once")
+            check_lines(result, notes, arguments)
+            if result.returncode != 0 or result.stdout.splitlines() != listed:
+                fail(f"{arguments}: status {result.returncode}, listed {result.stdout.splitlines()!r}")
+            if snapshot(b"tree") != before or os.path.exists("out"):
+                fail(f"{arguments}: wrote something")
+        # With -v, the summary says what would be done.
+        result = run(["-n", "-v", "-i", "tree/cafe.txt", "tree/plain.txt", "tree/empty.txt", "tree/missing.txt"])
+        check_lines(result, [b"gscour-files: tree/empty.txt: skipped: empty",
+                             b"gscour-files: tree/missing.txt: cannot open: No such file or directory",
+                             b"gscour-files: dry run: 1 would be converted, 1 already plain, 1 skipped (1 empty), "
+                             b"1 failed; 23 bytes read, 4 would be written"], "-n -v")
+        listed = b"tree/cafe.txt: would be converted\ntree/plain.txt: already plain\n"
+        if result.returncode != 2 or result.stdout != listed:
+            fail(f"-n -v: status {result.returncode}, listed {result.stdout!r}")
+        # Refused as a run is refused.
+        result = run(["-n", "-r", "-o", "tree/out", "tree"])
+        check_lines(result, [b"gscour-files: tree/out: lies inside tree, which is walked; nothing written"], "refused")
+        if result.returncode != 2 or result.stdout or snapshot(b"tree") != before:
+            fail(f"-n refused: status {result.returncode}, listed {result.stdout!r}")
+        # The run after it does what it said.
+        result = run(["-v", "-r", "-i", "tree"])
+        if result.stdout.splitlines() != [n + (b": already plain" if n == b"tree/plain.txt" else b"")
+                                          for n in converted if n not in linked]:
+            fail(f"-r -i after -n: listed {result.stdout.splitlines()!r}")
+
+
 def stage_cases():
     """The cases of the stage fixture: (name, options, input, output)."""
     cases = []
@@ -999,7 +1235,7 @@ CASES = {"tree": case_tree, "copies": case_copies, "backup": case_backup, "attri
          "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls, "conversions": case_conversions,
-         "order": case_order}
+         "order": case_order, "plain": case_plain, "summary": case_summary, "dry-run": case_dry_run}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()

@@ -105,6 +105,11 @@ FILES_RECIPES = [
     ("gscour-files in place with backups of a suffix", "gscour-files -r -i --backup=.orig docs",
      {"docs/a.txt": b"\x82\n"}, {"docs/a.txt": b"e\n", "docs/a.txt.orig": b"\x82\n", "docs/a.txt~": None}, 0,
      ["docs/a.txt.orig"]),
+    ("gscour-files dry run", "gscour-files -n -r -i archive",
+     {"archive/B.TXT": b"\x81\n", "archive/a/c.txt": b"plain\r\n"},
+     {"archive/B.TXT": b"\x81\n", "archive/a/c.txt": b"plain\r\n",
+      STDOUT: b"archive/B.TXT: would be converted\narchive/a/c.txt: already plain\n"}, 0,
+     ["archive/B.TXT", "archive/a/c.txt"]),
 ]
 
 # Recipes whose last stage writes to standard output in the manual; the test sends it to a file.

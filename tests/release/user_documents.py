@@ -71,6 +71,10 @@ WINDOWS_EXAMPLES = [
       "clean/My letters/EMPTY.TXT": None}),
     ("gscour-files in place", "cmd", ['gscour-files -i "My old letter.txt"'], SPACED,
      {name.split("/")[1]: data for name, data in SPACED_CLEAN.items()}),
+    # A dry run leaves every file as it was.
+    ("gscour-files, a dry run", "cmd", ['gscour-files -n -r -i "My letters"'],
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()}),
 ]
 WINDOWS_BATCH = ("cleanall.bat", """\
 @echo off

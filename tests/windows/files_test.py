@@ -302,6 +302,30 @@ def main():
             if done.returncode != 0 or done.stdout != b"Caf\x82 \xa5.txt\r\n" or copied != {"Café Ñ.txt": b"e\r\n"}:
                 failures.append(f"a name beyond ASCII: status {done.returncode}, listed {done.stdout!r}, "
                                 f"told {done.stderr!r}, copied {copied!r}")
+            # A file already plain is left as it is, and listed apart; a dry run writes nothing; -j past the
+            # most threads is refused.
+            plain = os.path.join(folder, "plain")
+            os.makedirs(plain)
+            for name, data in [("CAFE.TXT", b"\x82\r\n"), ("PLAIN.TXT", b"plain\r\n")]:
+                with open(os.path.join(plain, name), "wb") as f:
+                    f.write(data)
+            untouched = os.stat(os.path.join(plain, "PLAIN.TXT")).st_ino
+            for title, line, listed, told, status in [
+                    ("-n", f"{run} -n -v -o out *.TXT",
+                     b"CAFE.TXT: would be converted\r\nPLAIN.TXT: already plain\r\n",
+                     b"gscour-files: dry run: 1 would be converted, 1 already plain, 0 skipped, 0 failed; 10 bytes "
+                     b"read, 10 would be written\r\n", 0),
+                    ("-v -i", f"{run} -v -i *.TXT", b"CAFE.TXT\r\nPLAIN.TXT: already plain\r\n",
+                     b"gscour-files: 1 converted, 1 already plain, 0 skipped, 0 failed; 10 bytes read, 3 written\r\n",
+                     0),
+                    ("-j 65", f"{run} -j 65 -i *.TXT", b"",
+                     b"gscour-files: the number of jobs can be at most 64: '65'\r\n", 1)]:
+                done = run_batch(wine, plain, line)
+                if done.returncode != status or done.stdout != listed or not done.stderr.startswith(told):
+                    failures.append(f"{title}: status {done.returncode}, listed {done.stdout!r}, told {done.stderr!r}")
+            if files_in(plain) != {"CAFE.TXT": b"e\r\n", "PLAIN.TXT": b"plain\r\n"} or \
+                    os.stat(os.path.join(plain, "PLAIN.TXT")).st_ino != untouched:
+                failures.append(f"plain files: the folder holds {files_in(plain)!r}, PLAIN.TXT replaced or not")
             # Each fails in one line that names it, with status 2. A file that another has open for writing (here
             # cmd.exe, for the output) is not opened, so that no one writes it while it is converted, and stays.
             docs = os.path.join(folder, "case 0", "docs")
