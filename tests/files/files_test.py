@@ -338,9 +338,10 @@ def case_copies():
 def case_backup():
     with tempfile.TemporaryDirectory() as scratch:
         os.chdir(scratch)
-        # name: bytes, mode, what they become (None: skipped); a.txt has an old backup, which is replaced whole.
+        # name: bytes, mode, what they become (None: left as they are, skipped or already plain); a.txt has an old
+        # backup, which is replaced whole.
         files = {"docs/a.txt": (b"Caf\x82\r\n", 0o640, b"Cafe\r\n"), "docs/sub/b.txt": (b"\x8a\n", 0o604, b"e\n"),
-                 "docs/u.txt": ("é\n".encode(), 0o644, None)}
+                 "docs/u.txt": ("é\n".encode(), 0o644, None), "docs/plain.txt": (b"plain\r\n", 0o644, None)}
         for name, (data, mode, _) in files.items():
             os.makedirs(os.path.dirname(name), exist_ok=True)
             with open(name, "wb") as f:
@@ -357,9 +358,9 @@ def case_backup():
         # Each original converted keeps its name with ~: the same file, its mode and date as they were.
         for name, (data, mode, after) in files.items():
             if after is None:
-                check_file(name, data, mode, "--backup, skipped")
+                check_file(name, data, mode, "--backup, left as it is")
                 if os.path.lexists(name + "~"):
-                    fail(f"--backup: {name}, skipped, got a backup")
+                    fail(f"--backup: {name}, left as it is, got a backup")
                 continue
             check_file(name, after, mode, "--backup")
             check_file(name + "~", data, mode, "--backup, the backup")
