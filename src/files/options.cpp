@@ -40,6 +40,7 @@ constexpr char help_after_jobs[] =
     "with --from=437 files that look like Windows-1252 text (accented letters where code page 437 has frames),\n"
     "and with -i files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs\n"
     "and sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
+    "With -o the folders made keep their originals' dates, and the names of one file (hard links) stay links.\n"
     "In place a file already plain (its converted text is its bytes) is left untouched. With -v, or on a terminal,\n"
     "a line on standard error sums up the run.\n"
     "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
