@@ -98,6 +98,20 @@ bool same_as_read(const converted_output& output, const unsigned char* bytes, si
     return count == 0 || __builtin_memcmp(bytes, output.part + (at - output.part_start), count) == 0;
 }
 
+// The tag of the run's temporary files, which names the part of the tree that it takes.
+struct part_label {
+    char text[platform::temporary_tag_capacity];
+    explicit part_label(const settings& chosen) { part_tag(chosen.part, text); }
+};
+
+// Creates a temporary file of work beside its target, named into temporary for the part of the tree that the run
+// takes.
+bool create_temporary_for(file_job& work, const settings& chosen, platform::path_char* temporary, handle& file)
+{
+    return platform::create_temporary(work.target_folder->opened, part_label(chosen).text, temporary, file,
+                                      work.failure);
+}
+
 // Writes bytes[0, count) into the temporary file, or tells why not.
 bool write_out(converted_output& output, const unsigned char* bytes, size count)
 {
@@ -116,7 +130,7 @@ bool write_out(converted_output& output, const unsigned char* bytes, size count)
 bool start_temporary(converted_output& output)
 {
     file_job& work = output.work;
-    if (!platform::create_temporary(work.target_folder->opened, work.temporary, output.file, work.failure)) {
+    if (!create_temporary_for(work, output.chosen, work.temporary, output.file)) {
         output.result = outcome::failed_temporary;
         return false;
     }
@@ -215,8 +229,7 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     error ignored;
     converted_output output{work, chosen, input};
     // With -o the copy must exist, changed or not.
-    if (!chosen.in_place && !chosen.dry_run &&
-        !platform::create_temporary(work.target_folder->opened, work.temporary, output.file, work.failure))
+    if (!chosen.in_place && !chosen.dry_run && !create_temporary_for(work, chosen, work.temporary, output.file))
         return outcome::failed_temporary;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
@@ -269,7 +282,7 @@ outcome copy_unchanged(file_job& work, const settings& chosen, handle input, uns
 {
     error ignored;
     handle file = platform::no_handle;
-    if (!platform::create_temporary(work.target_folder->opened, temporary, file, work.failure))
+    if (!create_temporary_for(work, chosen, temporary, file))
         return outcome::failed_temporary;
     outcome result = outcome::converted;
     // No further than the size the file had when opened, as a conversion reads.
@@ -362,7 +375,7 @@ void record_written(platform::folder within, const platform::path_char* name, co
 // Puts a hard link of the output kept for the other names of work's source in the place of work's temporary file,
 // which is removed, where that output is still this run's and the source is as it was when it was written; false,
 // with work as it was, where it cannot, and work's own copy then stands.
-bool link_kept_output(file_job& work, const linked_output& kept)
+bool link_kept_output(file_job& work, const settings& chosen, const linked_output& kept)
 {
     error ignored;
     file_status now;
@@ -372,7 +385,7 @@ bool link_kept_output(file_job& work, const linked_output& kept)
         !written.holds(now))
         return false;
     platform::path_char link[platform::temporary_name_capacity];
-    if (platform::link_temporary(kept.folder->opened, kept.name, within, link, ignored) !=
+    if (platform::link_temporary(kept.folder->opened, kept.name, within, part_label(chosen).text, link, ignored) !=
         platform::link_result::linked)
         return false;
     // The link changed the output's change stamp; and the name may have stood for another file by then.
@@ -426,7 +439,8 @@ outcome keep_backup(file_job& work, const settings& chosen)
     if (!backup.set(work.target_name.units) || !backup.append_raw(chosen.backup_suffix))
         return outcome::failed_too_long;
     platform::path_char made[platform::temporary_name_capacity];
-    switch (platform::link_temporary(within, work.target_name.units, within, made, work.failure)) {
+    switch (
+        platform::link_temporary(within, work.target_name.units, within, part_label(chosen).text, made, work.failure)) {
     case platform::link_result::linked:
         // The name may have stood for another file by then.
         if (!platform::inspect(within, made, false, now, work.failure) || !(now.identity == work.before.identity)) {
@@ -489,7 +503,7 @@ outcome put_in_place(file_job& work, const settings& chosen)
     }
     // Into the output folder, the names of a file with hard links become links of its first output.
     linked_output* kept = chosen.in_place || work.before.links < 2 ? nullptr : linked_output_of(work.before);
-    const bool linked = result == done && kept != nullptr && link_kept_output(work, *kept);
+    const bool linked = result == done && kept != nullptr && link_kept_output(work, chosen, *kept);
     if (result == done && !(linked ? platform::put_as_is : platform::replace)(within, work.temporary,
                                                                               work.target_name.units, work.failure))
         result = outcome::failed_replace;

@@ -33,6 +33,8 @@ constexpr char help_after_jobs[] =
     "      --copy-skipped with -o, copy the files skipped for what they hold unchanged, so that DIR is whole\n"
     "      --backup[=SUFFIX]\n"
     "                     with -i, keep each original converted as its name with SUFFIX (default: ~)\n"
+    "      --part=K/N     convert only the files of part K of N, by a hash of their paths below the folders\n"
+    "                     given, so that N runs share the work (MANY MACHINES in gscour-files(1))\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
@@ -117,18 +119,19 @@ bool is_name_part(const path_char* text)
 struct long_option {
     const char* name;
     // The short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change, 'F' for
-    // --from, 'L' for --line-ends, 'a' for --ansi, 'C' for --copy-skipped, 'B' for --backup.
+    // --from, 'L' for --line-ends, 'a' for --ansi, 'P' for --part, 'C' for --copy-skipped, 'B' for --backup.
     char letter;
     bool takes_value;
     bool value_optional = false;  // it may take one after a '=' (--backup=SUFFIX), never in the next argument
 };
 
 constexpr long_option long_options[] = {
-    {"output", 'o', true},   {"in-place", 'i', false},     {"recursive", 'r', false},
-    {"jobs", 'j', true},     {"force", 'f', false},        {"verbose", 'v', false},
-    {"help", 'h', false},    {"version", 'V', false},      {"allow-owner-change", 'A', false},
-    {"from", 'F', true},     {"line-ends", 'L', true},     {"ansi", 'a', true},
-    {"dry-run", 'n', false}, {"copy-skipped", 'C', false}, {"backup", 'B', false, true},
+    {"output", 'o', true},        {"in-place", 'i', false}, {"recursive", 'r', false},
+    {"jobs", 'j', true},          {"force", 'f', false},    {"verbose", 'v', false},
+    {"help", 'h', false},         {"version", 'V', false},  {"allow-owner-change", 'A', false},
+    {"from", 'F', true},          {"line-ends", 'L', true}, {"ansi", 'a', true},
+    {"dry-run", 'n', false},      {"part", 'P', true},      {"copy-skipped", 'C', false},
+    {"backup", 'B', false, true},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -138,6 +141,18 @@ bool abbreviates(const path_char* name, size length, const char* option)
         if (option[i] == '\0' || static_cast<path_char>(option[i]) != name[i])
             return false;
     return true;
+}
+
+// Ends the line that tells why the arguments are wrong, with the argument where there is one, and writes it.
+void end_problem(message_line& told, const path_char* argument)
+{
+    if (argument != nullptr) {
+        told.add(" '");
+        told.add_name(argument);
+        told.add("'");
+    }
+    told.add("\n");
+    write_line(told);
 }
 
 // Tells why the arguments are wrong, in one line before the short usage: problem, the number limit where
@@ -152,13 +167,18 @@ void usage_problem(const char* problem, const path_char* argument, const unsigne
         told.add_number(*limit);
         told.add(":");
     }
-    if (argument != nullptr) {
-        told.add(" '");
-        told.add_name(argument);
-        told.add("'");
-    }
-    told.add("\n");
-    write_line(told);
+    end_problem(told, argument);
+}
+
+// Tells that the value of --part names no part, with the most parts there may be.
+void part_problem(const path_char* value)
+{
+    message_line told;
+    told.add(program_name);
+    told.add(": the part must be K/N, whole numbers with 1 <= K <= N <= ");
+    told.add_number(most_parts);
+    told.add(":");
+    end_problem(told, value);
 }
 
 // Tells, in GNU's words, which long options the argument, name[0, length) after its "--", may stand for.
@@ -228,6 +248,11 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
         if (chosen.conversion.strip_ansi)
             return true;
         usage_problem("--ansi takes strip, not", value);
+        return false;
+    case 'P':
+        if (read_part(value, chosen.part))
+            return true;
+        part_problem(value);
         return false;
     case 'h': result = parse_result::help; return true;
     case 'V':

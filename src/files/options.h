@@ -4,6 +4,7 @@
 
 #include "../text_conversion.h"
 #include "operand_list.h"
+#include "part_of.h"
 #include "platform.h"
 
 // What the options ask for.
@@ -20,6 +21,7 @@ struct settings {
     const platform::path_char* backup_suffix = nullptr;  // with -i, each original is kept under its name with it
     size jobs = 0;                                       // 0: one for each processor
     conversion_choice conversion;  // the code page, the line ends, and whether control sequences are stripped
+    tree_part part;                // the part of the files that this run converts, of the runs that share them
 };
 
 enum class parse_result { run, help, version, usage_error, no_memory };

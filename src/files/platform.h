@@ -110,17 +110,20 @@ bool read_from(handle from, file_size offset, error& failure);
 // on Windows with its folder's security, as any new file there, until replace gives it the target's, where there
 // is one), with a name of its own that no other file has, which it stores in name (temporary_name_capacity
 // units). The name starts with temporary_prefix, so that a user who finds one left by a killed run knows whose it
-// is, and a walk skips it. A stop by a signal removes it until replace or remove_file is called for it.
+// is, and a walk skips it, then tag (letters, digits and '-', shorter than temporary_tag_capacity), which tells the
+// runs that share a tree whose it is. A stop by a signal removes it until replace or remove_file is called for it.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
+inline constexpr size temporary_tag_capacity = 24;
 inline constexpr size temporary_name_capacity = 48;
-bool create_temporary(folder into, path_char* name, handle& created, error& failure);
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure);
 
 // Makes a hard link of the file name of the folder from, never of what a link there names, in the folder into,
-// with a name of its own as create_temporary gives, which it stores in temporary; a stop by a signal removes it
-// until put_as_is or remove_file is called for it. not_possible where the file system takes no such link there (no
-// hard links, other folders' volumes, too many links, another user's file), which a copy can stand for.
+// with a name of its own after tag as create_temporary gives, which it stores in temporary; a stop by a signal
+// removes it until put_as_is or remove_file is called for it. not_possible where the file system takes no such link
+// there (no hard links, other folders' volumes, too many links, another user's file), which a copy can stand for.
 enum class link_result { linked, not_possible, failed };
-link_result link_temporary(folder from, const path_char* name, folder into, path_char* temporary, error& failure);
+link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
+                           error& failure);
 
 // Writes all count bytes, completing short writes; a write that makes no progress fails with the platform's
 // "no space" error.

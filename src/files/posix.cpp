@@ -327,15 +327,19 @@ int make_remembered(int into, const char* name, maker make)
     return made;
 }
 
-// Makes a temporary file of a name of its own in the folder into by make(name), which returns -1 with errno set
-// for a failure (EEXIST where the name is taken); stores the name, and returns what make returned.
+// Makes a temporary file of a name of its own, after tag, in the folder into by make(name), which returns -1 with
+// errno set for a failure (EEXIST where the name is taken); stores the name, and returns what make returned.
 template <typename maker>
-int make_temporary(int into, char* name, maker make)
+int make_temporary(int into, const char* tag, char* name, maker make)
 {
     constexpr size unique = 6;  // letters of the name that tell one temporary file from another
-    constexpr size prefix = sizeof platform::temporary_prefix - 1;
-    static_assert(prefix + unique < platform::temporary_name_capacity, "the name fits");
-    memcpy(name, platform::temporary_prefix, prefix);
+    static_assert(sizeof platform::temporary_prefix - 1 + platform::temporary_tag_capacity - 1 + unique <
+                      platform::temporary_name_capacity,
+                  "the name fits");
+    const size tag_length = strlen(tag);
+    memcpy(name, platform::temporary_prefix, sizeof platform::temporary_prefix - 1);
+    memcpy(name + sizeof platform::temporary_prefix - 1, tag, tag_length);
+    const size prefix = sizeof platform::temporary_prefix - 1 + tag_length;
     constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static unsigned long long counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -355,11 +359,11 @@ int make_temporary(int into, char* name, maker make)
     return -1;
 }
 
-bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
 {
     const int at = static_cast<int>(into);
     // O_EXCL never follows a link, nor opens a file that is there.
-    const int descriptor = make_temporary(at, name, [at](const char* candidate) {
+    const int descriptor = make_temporary(at, tag, name, [at](const char* candidate) {
         return openat(at, candidate, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     });
     if (descriptor < 0)
@@ -368,12 +372,13 @@ bool create_temporary(folder into, path_char* name, handle& created, error& fail
     return true;
 }
 
-link_result link_temporary(folder from, const path_char* name, folder into, path_char* temporary, error& failure)
+link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
+                           error& failure)
 {
     const int source = static_cast<int>(from);
     const int at = static_cast<int>(into);
     // Without AT_SYMLINK_FOLLOW a link put in the file's place is itself linked, never what it names.
-    if (make_temporary(at, temporary, [source, name, at](const char* candidate) {
+    if (make_temporary(at, tag, temporary, [source, name, at](const char* candidate) {
             return linkat(source, name, at, candidate, 0);
         }) == 0)
         return link_result::linked;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -315,14 +316,14 @@ bool read_from(handle from, file_size offset, error& failure)
     return SetFilePointerEx(as_handle(from), position, nullptr, FILE_BEGIN) || failed(failure);
 }
 
-// Makes a temporary file of a name of its own in the folder into by make(path), given its full path, which fails
-// with ERROR_FILE_EXISTS or ERROR_ALREADY_EXISTS where the name is taken; stores the name.
+// Makes a temporary file of a name of its own, after tag, in the folder into by make(path), given its full path,
+// which fails with ERROR_FILE_EXISTS or ERROR_ALREADY_EXISTS where the name is taken; stores the name.
 template <typename maker>
-bool make_temporary(folder into, path_char* name, maker make, error& failure)
+bool make_temporary(folder into, const char* tag, path_char* name, maker make, error& failure)
 {
     static volatile LONG counter = 0;
     for (;;) {
-        const std::wstring own = widen(temporary_prefix, sizeof temporary_prefix - 1) +
+        const std::wstring own = widen(temporary_prefix, sizeof temporary_prefix - 1) + widen(tag, std::strlen(tag)) +
                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
                                  std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
         const std::wstring path = entry_path(into, own.c_str());
@@ -337,10 +338,10 @@ bool make_temporary(folder into, path_char* name, maker make, error& failure)
     }
 }
 
-bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
 {
     return make_temporary(
-        into, name,
+        into, tag, name,
         [&created](const wchar_t* path) {
             // Its security descriptor is its folder's, as for any new file there; replace gives it the original's.
             const HANDLE opened = CreateFileW(path, GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
@@ -351,13 +352,14 @@ bool create_temporary(folder into, path_char* name, handle& created, error& fail
         failure);
 }
 
-link_result link_temporary(folder from, const path_char* name, folder into, path_char* temporary, error& failure)
+link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
+                           error& failure)
 {
     const std::wstring existing = extended_path(entry_path(from, name).c_str());
     if (existing.empty())
         return failed(failure, ERROR_BAD_DEVICE), link_result::failed;
     if (make_temporary(
-            into, temporary,
+            into, tag, temporary,
             [&existing](const wchar_t* path) { return CreateHardLinkW(path, existing.c_str(), nullptr) != 0; },
             failure))
         return link_result::linked;

@@ -31,6 +31,8 @@
              values refused
   order      -r -v over a tree of the names of tests/fixtures/name_order.txt names them in the fixture's order,
              written out by hand, which the page keeps too
+  parts      a tree converted as 4 parts (--part=K/4) one after the other, with -r -o and with -r -i, each run
+             converting and telling only the entries of its part, by paths whose parts are written out by hand
 
 A case that cannot run here (no mount namespace, no setpriv or not root, a file system without user attributes or
 ACLs) ends with status 77, which ctest shows as skipped.
@@ -80,6 +82,27 @@ SKIPPED_FILES = [
 # The files skipped for what they hold, which --copy-skipped copies: all but the temporary file.
 COPIED = [name for name, _, _ in SKIPPED_FILES if not name.startswith(b"Sub/.gscour-files-")]
 HARD_LINKED = (b"Sub/one.txt", b"Sub/Deeper/two.txt", b"\x8e\n", b"A\n")
+# A tree's files in the order of the walk: the path below the tree, as -v shows it, the bytes, their conversion, and
+# the part of 4 that the path falls in, by hand from its FNV-1a hash (its names joined by '/'). A path's part is not
+# its name's alone, nor that of the path with the folder given: "Sub/LETTRE.TXT" falls in part 3, "LETTRE.TXT" and
+# "tree/LETTRE.TXT" in 2 and 3.
+PARTS = [
+    (b"LETTRE.TXT", b"LETTRE.TXT", b"Caf\x82\r\n", b"Cafe\r\n", 2),
+    (b"Sub/Deeper/notes.txt", b"Sub/Deeper/notes.txt", b"\x84\x94\x81\x1a", b"aou ", 4),
+    (b"Sub/LETTRE.TXT", b"Sub/LETTRE.TXT", b"\x91\n", b"ae\n", 3),
+    (b"caf\x82 \xff.txt", b"caf\\x82 \\xFF.txt", b"\x8d\n", b"i\n", 3),
+    ("caf\u00e9/na\u00efve.txt".encode(), "caf\u00e9/na\u00efve.txt".encode(), b"\x87a\n", b"ca\n", 3),
+    (b"doc00003.txt", b"doc00003.txt", b"\x9a\xa4\n", b"Un\n", 1),
+]
+# And the entries that are told, each by the run of its part alone: an empty file (part 1), a link (part 3), and
+# two temporary files: one that a run of part 2 of 4 made, whose path falls in part 1 but which is part 2's alone,
+# and one of part 1 of 3, which is its path's (part 4) as any other entry is.
+PART_TEMPORARIES = [b"Sub/.gscour-files-part2of4-x8Tq2Z", b".gscour-files-part1of3-x8Tq2Z"]
+LEFT = ": skipped: a temporary file of gscour-files, left by a run that was stopped"
+PART_NOTES = {1: [b"gscour-files: tree/empty.txt: skipped: empty"],
+              2: [b"gscour-files: tree/Sub/.gscour-files-part2of4-x8Tq2Z" + LEFT.encode()],
+              3: [b"gscour-files: tree/Sub/link: skipped: symbolic link"],
+              4: [b"gscour-files: tree/.gscour-files-part1of3-x8Tq2Z" + LEFT.encode()]}
 LINK = (b"link to letter", b"LETTRE.TXT")
 # The folders of the tree, each dated apart from the files and from the others.
 FOLDER_DATES = {b"": 1_100_000_000, b"Sub": 1_200_000_000, b"Sub/Deeper": 1_300_000_000}
@@ -402,6 +425,59 @@ def case_backup():
             fail(f"--backup left {left!r}")
 
 
+def case_parts():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        for name, _, data, _, _ in PARTS:
+            os.makedirs(os.path.dirname(os.path.join(b"tree", name)), exist_ok=True)
+            with open(os.path.join(b"tree", name), "wb") as f:
+                f.write(data)
+        for name in [b"empty.txt", *PART_TEMPORARIES]:
+            open(os.path.join(b"tree", name), "wb").close()
+        os.symlink("LETTRE.TXT", "tree/Sub/link")
+
+        def check_part(arguments, part, converted):
+            """Runs part of 4 and holds its -v list and notes to its part's entries, and the files under converted
+            (the output tree, or the tree in place) to those of the parts up to it converted, the others not."""
+            result = run(["-v", f"--part={part}/4", *arguments])
+            named = [b"tree/" + shown for _, shown, _, _, of in PARTS if of == part]
+            if result.returncode != 0 or result.stdout.splitlines() != named:
+                fail(f"{arguments}, part {part}: status {result.returncode}, named {result.stdout.splitlines()!r}")
+            # -v's summary closes the notes, and counts only the part's files.
+            told = result.stderr.splitlines()
+            if not told or not told[-1].startswith(f"gscour-files: {len(named)} converted, ".encode()):
+                fail(f"{arguments}, part {part}: no summary of {len(named)} converted: {told[-1:]!r}")
+            result.stderr = b"".join(line + b"\n" for line in told[:-1])
+            check_lines(result, PART_NOTES.get(part, []), f"{arguments}, part {part}")
+            for name, _, data, new, of in PARTS:
+                path = os.path.join(converted, name)
+                got = open(path, "rb").read() if os.path.exists(path) else None
+                if of <= part:
+                    wanted = new
+                else:
+                    wanted = data if converted == b"tree" else None  # in place not yet converted, or no copy yet
+                if got != wanted:
+                    fail(f"{arguments}, part {part}: {name!r} holds {got!r}")
+
+        # Every run walks every folder, so that the first already makes each folder of the copy.
+        for part in range(1, 5):
+            check_part(["-r", "-o", "out", "tree"], part, b"out/tree")
+            if part == 1 and not os.path.isdir("out/tree/Sub/Deeper"):
+                fail("-r -o, part 1: the folders of the other parts were not made")
+        for part in range(1, 5):
+            check_part(["-r", "-i", "tree"], part, b"tree")
+        # A file given falls in the part of its name, the name of its copy: Sub/LETTRE.TXT in that of LETTRE.TXT.
+        # Both are plain by now, converted in place above.
+        for part, named in [(1, [b"tree/doc00003.txt: already plain"]), (2, [b"tree/Sub/LETTRE.TXT: already plain"]),
+                            (3, []), (4, [])]:
+            result = run(["-v", f"--part={part}/4", "-o", "named", "tree/Sub/LETTRE.TXT", "tree/doc00003.txt"])
+            summary = f"gscour-files: 0 converted, {len(named)} already plain, ".encode()
+            if result.returncode != 0 or not result.stderr.startswith(summary) or result.stderr.count(b"\n") != 1 or \
+                    result.stdout.splitlines() != named:
+                fail(f"files given, part {part}: status {result.returncode}, named {result.stdout!r}, "
+                     f"{result.stderr!r}")
+
+
 def on_terminal(arguments):
     """What the program writes to standard error when that is a terminal."""
     controller, terminal = pty.openpty()
@@ -467,7 +543,9 @@ def case_refusals():
                  # More jobs than the program starts threads is refused, naming the limit, however large.
                  (["-i", "-j", "65", "docs/a.txt"], b"the number of jobs can be at most 64: '65'"),
                  (["-i", "--jobs=100", "docs/a.txt"], b"the number of jobs can be at most 64: '100'"),
-                 (["-i", "-j", "9" * 30, "docs/a.txt"], b"the number of jobs can be at most 64: '" + b"9" * 30 + b"'")]
+                 (["-i", "-j", "9" * 30, "docs/a.txt"], b"the number of jobs can be at most 64: '" + b"9" * 30 + b"'"),
+                 (["-i", "--part=5/4", "docs/a.txt"],
+                  b"the part must be K/N, whole numbers with 1 <= K <= N <= 1000000: '5/4'")]
         for arguments, problem in usage:
             result = run(arguments)
             if result.returncode != 1 or not result.stderr.startswith(b"gscour-files: " + problem + b"\n"):
@@ -1236,7 +1314,8 @@ CASES = {"tree": case_tree, "copies": case_copies, "backup": case_backup, "attri
          "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls, "conversions": case_conversions,
-         "order": case_order, "plain": case_plain, "summary": case_summary, "dry-run": case_dry_run}
+         "order": case_order, "plain": case_plain, "summary": case_summary, "dry-run": case_dry_run,
+         "parts": case_parts}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()

@@ -8,6 +8,7 @@
 #include "../../src/files/folder_walk.h"
 #include "../../src/files/linked_outputs.h"
 #include "../../src/files/message_line.h"
+#include "../../src/files/part_of.h"
 #include "../../src/files/platform.h"
 #include "../../src/files/written_outputs.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         {"name_room", name_room, "", ""},
         {"platform::most_threads", platform::most_threads, "at most ", " threads"},
         {"most_linked_outputs", most_linked_outputs, "", ""},
+        {"most_parts", most_parts, "", ""},
     };
     const struct {
         const char* document;

@@ -26,6 +26,9 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import expected  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files"))
+import many_runs_test  # noqa: E402
+
 WIDTH = 80
 DATE = 1_000_000_000  # the modification time every fixture starts with
 STDOUT = "<standard output>"
@@ -111,6 +114,9 @@ FILES_RECIPES = [
       STDOUT: b"archive/B.TXT: would be converted\narchive/a/c.txt: already plain\n"}, 0,
      ["archive/B.TXT", "archive/a/c.txt"]),
 ]
+
+# The recipes for many machines: files_slurm and files_parallel run them.
+MANY_MACHINES = [many_runs_test.SLURM_RECIPE, many_runs_test.PARALLEL_RECIPE, many_runs_test.SSH_RECIPE]
 
 # Recipes whose last stage writes to standard output in the manual; the test sends it to a file.
 SHOWN_TO_STDOUT = {"boxes with ASCII": " >menu.asc", "German spellings": " >brief.asc",
@@ -373,6 +379,12 @@ def main():
         if not appears_in_manual(recipe.splitlines(), files_manual):
             failures.append(f"{name}: gscour-files(1) does not show the recipe as tested:\n{recipe}")
         failures += [f"{name}: {problem}" for problem in run_recipe(gscour_dir, recipe, before, after, status, dated)]
+    # The recipes for many machines, which tests/files/many_runs_test.py runs (all but the one over ssh).
+    for recipe in MANY_MACHINES:
+        if not appears_in_manual(recipe.splitlines(), files_manual):
+            failures.append(f"gscour-files(1) does not show the recipe for many machines as tested:\n{recipe}")
+        if recipe not in readme_text:
+            failures.append(f"README.md does not show the recipe for many machines as tested:\n{recipe}")
     for failure in failures:
         print("FAIL", failure)
     print(f"manual test: {len(RECIPES) + len(FILES_RECIPES)} recipes, {len(failures)} failures")

@@ -326,6 +326,20 @@ def main():
             if files_in(plain) != {"CAFE.TXT": b"e\r\n", "PLAIN.TXT": b"plain\r\n"} or \
                     os.stat(os.path.join(plain, "PLAIN.TXT")).st_ino != untouched:
                 failures.append(f"plain files: the folder holds {files_in(plain)!r}, PLAIN.TXT replaced or not")
+            # A part of a tree: its paths below the folder given, in UTF-8 from Windows's UTF-16, fall in the parts
+            # that they fall in on POSIX (tests/files/files_test.py): café/naïve.txt in part 3 of 4, the others not.
+            parted = os.path.join(folder, "parted")
+            for name, data in [("tree/caf\u00e9/na\u00efve.txt", b"\x87a\r\n"), ("tree/LETTRE.TXT", b"\x82\r\n"),
+                               ("tree/Sub/Deeper/notes.txt", b"\x84\r\n")]:
+                os.makedirs(os.path.dirname(os.path.join(parted, name)), exist_ok=True)
+                with open(os.path.join(parted, name), "wb") as f:
+                    f.write(data)
+            done = run_batch(wine, parted, f"{run} -v -r --part=3/4 -o out tree", "C.UTF-8")
+            copied = files_in(os.path.join(parted, "out"))
+            if done.returncode != 0 or done.stdout != b"tree\\caf\x82\\na\x8bve.txt\r\n" or copied != {
+                    "tree/caf\u00e9/na\u00efve.txt": b"ca\r\n"}:
+                failures.append(f"part 3 of 4: status {done.returncode}, listed {done.stdout!r}, told {done.stderr!r}, "
+                                f"copied {copied!r}")
             # Each fails in one line that names it, with status 2. A file that another has open for writing (here
             # cmd.exe, for the output) is not opened, so that no one writes it while it is converted, and stays.
             docs = os.path.join(folder, "case 0", "docs")
