@@ -146,7 +146,7 @@ LEFT_TO_THE_MANUAL = {"CP850 input", "Windows ANSI input", "boxes with ASCII", "
 README_SYNOPSES = ["gscour <infile >outfile", "command | gscour | command",
                    "gscour-files [-r] [-j N] [-f] [-v] [-n] [--copy-skipped] -o DIR PATH...",
                    "gscour-files [-r] [-j N] [-f] [-v] [-n] [--backup[=SUFFIX]] -i PATH..."]
-# The README's sections whose commands other tests run: the release test and scripts/test, the install test.
+# The README's sections of building and installing, whose commands the release and install tests run their own way.
 README_BUILD_SECTIONS = ("Build and run", "Install")
 
 
