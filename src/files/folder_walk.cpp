@@ -94,6 +94,21 @@ bool is_temporary_name(const path_char* name)
     return true;
 }
 
+// Whether name is that of a backup that --backup makes, of suffix: longer than the suffix, and ending in it.
+bool is_backup_name(const path_char* name, const path_char* suffix)
+{
+    if (suffix == nullptr)
+        return false;
+    const size length = path_length(name);
+    const size ending = path_length(suffix);
+    if (length <= ending)
+        return false;
+    for (size i = 0; i < ending; ++i)
+        if (name[length - ending + i] != suffix[i])
+            return false;
+    return true;
+}
+
 // Whether the entry name of a folder walked, not a folder, is the run of part's to convert or tell: a temporary file
 // tagged by a run of a part of as many is that run's, any other entry the part's that its path falls in.
 bool in_this_part(const tree_part& part, const path_char* name, bool temporary, const path_hash& path)
@@ -137,6 +152,8 @@ void walk_inner_folder(run_context& run, held_folder* walked, const path_char* n
         inner_mirror = hold_folder(made);
     }
     walk_folder(run, inner, shown, below, inner_mirror);
+    if (inner_mirror != nullptr)
+        date_folder_later(shown.units, inner_mirror, status);
     let_go(inner);
     let_go(inner_mirror);
 }
@@ -186,6 +203,10 @@ void walk_folder(run_context& run, held_folder* walked, path& shown, const path_
         } else if (temporary) {
             if (!counting)
                 tell_in_order(shown.units, outcome::skipped_temporary);
+        } else if (kind == entry_kind::file && is_backup_name(name, chosen.backup_suffix)) {
+            // A second run keeps the backups of the first as they are.
+            if (!counting)
+                tell_in_order(shown.units, outcome::skipped_backup);
         } else if (kind == entry_kind::file) {
             if (counting) {
                 file_status status;

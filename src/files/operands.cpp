@@ -351,6 +351,9 @@ void walk_operand(run_context& run, held_folder* parent, const path_char* name, 
         }
     }
     walk_folder(run, walked, operand.shown, path_hash{}, mirrored);
+    // The output folder itself, which holds the contents of ".", is the user's: only the folders made are dated.
+    if (mirrored != nullptr && mirrored != run.output)
+        date_folder_later(given, mirrored, status);
     let_go(walked);
     let_go(mirrored);
 }

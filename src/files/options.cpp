@@ -30,6 +30,9 @@ constexpr char help_after_jobs[] =
     "      --ansi=strip   remove ANSI control sequences (ESC [ ... letter); a cursor-forward becomes spaces\n"
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
+    "      --copy-skipped with -o, copy the files skipped for what they hold unchanged, so that DIR is whole\n"
+    "      --backup[=SUFFIX]\n"
+    "                     with -i, keep each original converted as its name with SUFFIX (default: ~)\n"
     "      --part=K/N     convert only the files of part K of N, by a hash of their paths below the folders\n"
     "                     given, so that N runs share the work (MANY MACHINES in gscour-files(1))\n"
     "      --help         show this help and exit\n"
@@ -39,6 +42,7 @@ constexpr char help_after_jobs[] =
     "with --from=437 files that look like Windows-1252 text (accented letters where code page 437 has frames),\n"
     "and with -i files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs\n"
     "and sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
+    "With -o the folders made keep their originals' dates, and the names of one file (hard links) stay links.\n"
     "In place a file already plain (its converted text is its bytes) is left untouched. With -v, or on a terminal,\n"
     "a line on standard error sums up the run.\n"
     "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
@@ -98,20 +102,36 @@ bool read_line_ends(const path_char* text, line_ends& ends)
     return false;
 }
 
+// The suffix of a backup where --backup names none, as GNU cp, mv and install use.
+constexpr path_char default_backup_suffix[] = {'~', 0};
+
+// Whether text can end a name: it is not empty and holds no separator.
+bool is_name_part(const path_char* text)
+{
+    if (*text == 0)
+        return false;
+    for (; *text != 0; ++text)
+        if (*text == '/' || *text == platform::separator)
+            return false;
+    return true;
+}
+
 struct long_option {
     const char* name;
     // The short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change, 'F' for
-    // --from, 'L' for --line-ends, 'a' for --ansi, 'P' for --part.
+    // --from, 'L' for --line-ends, 'a' for --ansi, 'P' for --part, 'C' for --copy-skipped, 'B' for --backup.
     char letter;
     bool takes_value;
+    bool value_optional = false;  // it may take one after a '=' (--backup=SUFFIX), never in the next argument
 };
 
 constexpr long_option long_options[] = {
-    {"output", 'o', true},   {"in-place", 'i', false}, {"recursive", 'r', false},
-    {"jobs", 'j', true},     {"force", 'f', false},    {"verbose", 'v', false},
-    {"help", 'h', false},    {"version", 'V', false},  {"allow-owner-change", 'A', false},
-    {"from", 'F', true},     {"line-ends", 'L', true}, {"ansi", 'a', true},
-    {"dry-run", 'n', false}, {"part", 'P', true},
+    {"output", 'o', true},        {"in-place", 'i', false}, {"recursive", 'r', false},
+    {"jobs", 'j', true},          {"force", 'f', false},    {"verbose", 'v', false},
+    {"help", 'h', false},         {"version", 'V', false},  {"allow-owner-change", 'A', false},
+    {"from", 'F', true},          {"line-ends", 'L', true}, {"ansi", 'a', true},
+    {"dry-run", 'n', false},      {"part", 'P', true},      {"copy-skipped", 'C', false},
+    {"backup", 'B', false, true},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -192,6 +212,13 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
     case 'f': chosen.force = true; return true;
     case 'v': chosen.verbose = true; return true;
     case 'A': chosen.allow_owner_change = true; return true;
+    case 'C': chosen.copy_skipped = true; return true;
+    case 'B':
+        chosen.backup_suffix = value != nullptr ? value : default_backup_suffix;
+        if (is_name_part(chosen.backup_suffix))
+            return true;
+        usage_problem("the suffix of --backup must be a part of a name, not", chosen.backup_suffix);
+        return false;
     case 'n': chosen.dry_run = true; return true;
     case 'j':
         switch (read_jobs(value, chosen.jobs)) {
@@ -283,7 +310,7 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
             }
             const path_char* value = nullptr;
             if (name[name_length] == '=') {
-                if (!found->takes_value) {
+                if (!found->takes_value && !found->value_optional) {
                     usage_problem("this option takes no value:", argument);
                     return parse_result::usage_error;
                 }
@@ -326,6 +353,14 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
         return result;
     if (chosen.output_given == chosen.in_place) {
         usage_problem("give exactly one of -o DIR and -i", nullptr);
+        return parse_result::usage_error;
+    }
+    if (chosen.copy_skipped && chosen.in_place) {
+        usage_problem("--copy-skipped copies into the folder of -o, not with -i", nullptr);
+        return parse_result::usage_error;
+    }
+    if (chosen.backup_suffix != nullptr && chosen.output_given) {
+        usage_problem("--backup keeps the originals of -i, not with -o", nullptr);
         return parse_result::usage_error;
     }
     if (chosen.output_given && chosen.output_folder[0] == 0) {

@@ -15,9 +15,11 @@ struct settings {
     bool in_place = false;
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
+    bool copy_skipped = false;        // with -o, a file skipped for what it holds is copied unchanged
     bool dry_run = false;             // judged and told as a run would, nothing written
     const platform::path_char* output_folder = nullptr;
-    size jobs = 0;                 // 0: one for each processor
+    const platform::path_char* backup_suffix = nullptr;  // with -i, each original is kept under its name with it
+    size jobs = 0;                                       // 0: one for each processor
     conversion_choice conversion;  // the code page, the line ends, and whether control sequences are stripped
     tree_part part;                // the part of the files that this run converts, of the runs that share them
 };

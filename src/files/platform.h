@@ -117,6 +117,14 @@ inline constexpr size temporary_tag_capacity = 24;
 inline constexpr size temporary_name_capacity = 48;
 bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure);
 
+// Makes a hard link of the file name of the folder from, never of what a link there names, in the folder into,
+// with a name of its own after tag as create_temporary gives, which it stores in temporary; a stop by a signal
+// removes it until put_as_is or remove_file is called for it. not_possible where the file system takes no such link
+// there (no hard links, other folders' volumes, too many links, another user's file), which a copy can stand for.
+enum class link_result { linked, not_possible, failed };
+link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
+                           error& failure);
+
 // Writes all count bytes, completing short writes; a write that makes no progress fails with the platform's
 // "no space" error.
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure);
@@ -147,6 +155,11 @@ bool close_file(handle which, error& failure);
 // (or MoveFileExW where target does not exist) on Windows.
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure);
 
+// Puts the closed file temporary of the folder within (a temporary file, or a link of link_temporary) in the place
+// of its entry target in one step, as replace does, but as it is: where target is there, its attributes and security
+// are not given to that file, as ReplaceFileW would give them on Windows.
+bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure);
+
 // Removes the file name of the folder within: a temporary file after a failure.
 bool remove_file(folder within, const path_char* name, error& failure);
 
@@ -155,6 +168,10 @@ bool remove_file(folder within, const path_char* name, error& failure);
 // original gives them, so that a private folder's copy stays private (on POSIX). A folder already there is not
 // a failure, but anything else there (a file, a link even to a folder) fails with "File exists".
 bool make_folder(folder parent, const path_char* name, const file_status* original, folder& made, error& failure);
+
+// Gives the folder which, whose contents are all in place, the modification time of the folder whose status is
+// original, which it copies. Its access time, which the walk moved in the original, is left as it is.
+bool set_folder_times(folder which, const file_status& original, error& failure);
 
 // Reads the names in the open folder listed, "." and ".." left out, calling take(context, name, kind) once for
 // each with the kind of what the name stands for, never following a link and never opening the entry (a FIFO

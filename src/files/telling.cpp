@@ -34,6 +34,8 @@ void teller::tell(const platform::path_char* shown, outcome result, const platfo
     told.add(": ");
     told.add_name(shown);
     told.add(": ");
+    if (dry_run && is_copy(result))
+        told.add("would be ");
     told.add(outcome_words(result));
     if (has_system_reason(result)) {
         char reason[512];
@@ -72,14 +74,19 @@ void teller::sum_up() const
     line.add(dry_run ? " would be converted, " : " converted, ");
     line.add_number(counted[static_cast<size>(outcome::already_plain)]);
     line.add(" already plain, ");
-    unsigned long long skipped = 0;
+    // The files copied unchanged (--copy-skipped) are counted apart from those skipped.
+    unsigned long long copied = 0, skipped = 0;
     for (size at = static_cast<size>(outcome::already_plain) + 1; at < sizeof counted / sizeof *counted; ++at)
-        skipped += counted[at];
+        (is_copy(static_cast<outcome>(at)) ? copied : skipped) += counted[at];
+    if (copied > 0) {
+        line.add_number(copied);
+        line.add(dry_run ? " would be copied unchanged, " : " copied unchanged, ");
+    }
     line.add_number(skipped);
     line.add(" skipped");
     const char* between = " (";
     for (size at = static_cast<size>(outcome::already_plain) + 1; at < sizeof counted / sizeof *counted; ++at) {
-        if (counted[at] == 0)
+        if (counted[at] == 0 || is_copy(static_cast<outcome>(at)))
             continue;
         line.add(between);
         line.add_number(counted[at]);

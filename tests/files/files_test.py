@@ -3,6 +3,9 @@
 
   tree       a tree of every kind of entry, converted with -r -o and with -r -i, and a link named on the
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
+  backup     -r -i --backup and --backup=SUFFIX: each original kept as a hard link, or a copy where there are none
+  copies     the tree copied with -r -o: its folders' dates and hard links, and with --copy-skipped the files
+             skipped for what they hold
   attributes a file with a user extended attribute, converted with -i, keeps it
   acl        a file with an ACL, converted with -i, keeps it
   refusals   the runs that must write nothing, and two inputs onto one output name
@@ -76,6 +79,8 @@ SKIPPED_FILES = [
     (b"Sub/picture.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452"),
      "looks like binary data, not text (-f converts it)"),
 ]
+# The files skipped for what they hold, which --copy-skipped copies: all but the temporary file.
+COPIED = [name for name, _, _ in SKIPPED_FILES if not name.startswith(b"Sub/.gscour-files-")]
 HARD_LINKED = (b"Sub/one.txt", b"Sub/Deeper/two.txt", b"\x8e\n", b"A\n")
 # A tree's files in the order of the walk: the path below the tree, as -v shows it, the bytes, their conversion, and
 # the part of 4 that the path falls in, by hand from its FNV-1a hash (its names joined by '/'). A path's part is not
@@ -99,6 +104,8 @@ PART_NOTES = {1: [b"gscour-files: tree/empty.txt: skipped: empty"],
               3: [b"gscour-files: tree/Sub/link: skipped: symbolic link"],
               4: [b"gscour-files: tree/.gscour-files-part1of3-x8Tq2Z" + LEFT.encode()]}
 LINK = (b"link to letter", b"LETTRE.TXT")
+# The folders of the tree, each dated apart from the files and from the others.
+FOLDER_DATES = {b"": 1_100_000_000, b"Sub": 1_200_000_000, b"Sub/Deeper": 1_300_000_000}
 # An ACL in Linux's form (version 2, then tag, permissions and id of each entry): its owner may read and write,
 # user 65534, the group, the mask and others may read, as mode 644 says.
 ACL = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", tag, permissions, who) for tag, permissions, who in
@@ -129,6 +136,8 @@ def make_tree(root):
     os.utime(os.path.join(root, first), (DATE, DATE))
     os.link(os.path.join(root, first), os.path.join(root, second))
     os.symlink(LINK[1], os.path.join(root, LINK[0]))
+    for name, date in FOLDER_DATES.items():
+        os.utime(os.path.join(root, name), (date, date))
 
 
 def check_file(path, wanted, mode, what):
@@ -151,8 +160,8 @@ def attribute(path, name):
         return None
 
 
-def note(shown, words):
-    return b"gscour-files: " + shown + b": skipped: " + words.encode()
+def note(shown, words, what="skipped"):
+    return b"gscour-files: " + shown + b": " + what.encode() + b": " + words.encode()
 
 
 def check_lines(result, wanted, what):
@@ -162,9 +171,11 @@ def check_lines(result, wanted, what):
              "\nnot\n  " + "\n  ".join(map(repr, wanted)))
 
 
-def tree_notes(in_place):
-    """The notes of a walk of "tree", in the order of the walk: names sorted byte by byte within each folder."""
-    notes = {name: note(b"tree/" + name, words) for name, _, words in SKIPPED_FILES}
+def tree_notes(in_place, copied=False):
+    """The notes of a walk of "tree", in the order of the walk: names sorted byte by byte within each folder; copied
+    says that the files skipped for what they hold were copied (--copy-skipped)."""
+    notes = {name: note(b"tree/" + name, words, "copied unchanged" if copied and name in COPIED else "skipped")
+             for name, _, words in SKIPPED_FILES}
     notes[LINK[0]] = note(b"tree/" + LINK[0], "symbolic link")
     if in_place:
         for name in HARD_LINKED[:2]:
@@ -175,12 +186,12 @@ def tree_notes(in_place):
     return [notes[name] for name in order if name in notes]
 
 
-def check_tree_run(result, top, in_place, hard_linked_text, title):
+def check_tree_run(result, top, in_place, hard_linked_text, title, copied=False):
     """Holds a run over the tree to its status and notes, and every text under top to its converted bytes and mode;
     the two names of the hard-linked file must hold hard_linked_text."""
     if result.returncode != 0:
         fail(f"{title}: status {result.returncode}, {result.stderr!r}")
-    check_lines(result, tree_notes(in_place), title)
+    check_lines(result, tree_notes(in_place, copied), title)
     for name, _, mode, wanted in TEXTS:
         check_file(os.path.join(top, name), wanted, mode, title)
     for name in HARD_LINKED[:2]:
@@ -290,6 +301,128 @@ def case_tree():
         if result.returncode != 0 or modes != [0o755, 0o700, 0o750] or not os.path.exists(
                 "out4/private/mine/diary.txt"):
             fail(f"-r -o of a private folder: status {result.returncode}, modes {[oct(m) for m in modes]}")
+
+
+def check_folder_dates(top, what):
+    """Each folder of the tree's copy under top is dated as its original."""
+    for name, date in FOLDER_DATES.items():
+        got = os.stat(os.path.join(top, name)).st_mtime
+        if got != date:
+            fail(f"{what}: the folder {name!r} is dated {got}, not {date}")
+
+
+def case_copies():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        make_tree(b"tree")
+        # The folders made get their originals' dates once all in them is written, in a second run too. With
+        # --copy-skipped the files skipped for what they hold are copied as they are, with their modes and dates;
+        # the link and the temporary file stay out.
+        for copy_skipped in (False, True):
+            for run_number in range(2):
+                title = f"-r {'--copy-skipped ' if copy_skipped else ''}-o, run {run_number + 1}"
+                result = run(["-r", *(["--copy-skipped"] if copy_skipped else []), "-o", "out", "tree"])
+                check_tree_run(result, b"out/tree", False, HARD_LINKED[3], title, copy_skipped)
+                check_folder_dates(b"out/tree", title)
+                for name, data, _ in SKIPPED_FILES:
+                    if name in COPIED and copy_skipped:
+                        check_file(os.path.join(b"out/tree", name), data, 0o644, title)
+                    elif os.path.lexists(os.path.join(b"out/tree", name)):
+                        fail(f"{title}: {name!r} was written")
+                if os.path.lexists(os.path.join(b"out/tree", LINK[0])):
+                    fail(f"{title}: the link was written")
+                # The two names of one file stay two names of one copy.
+                if len({os.stat(os.path.join(b"out/tree", name)).st_ino for name in HARD_LINKED[:2]}) != 1:
+                    fail(f"{title}: the hard links became two files")
+            shutil.rmtree(b"out")
+        # A dry run tells what it would copy and writes nothing; the summary counts the copies apart.
+        result = run(["-n", "-r", "--copy-skipped", "-o", "out", "tree"])
+        would = [line for line in result.stderr.splitlines() if b": would be copied unchanged: " in line]
+        if result.returncode != 0 or len(would) != len(COPIED) or os.path.exists(b"out"):
+            fail(f"-n --copy-skipped: status {result.returncode}, {result.stderr!r}")
+        result = run(["-v", "-r", "--copy-skipped", "-o", "out", "tree"])
+        summary = (b"gscour-files: 10 converted, 0 already plain, 4 copied unchanged, 2 skipped (1 symbolic link, "
+                   b"1 a temporary file of gscour-files), 0 failed; ")
+        if result.returncode != 0 or not result.stderr.splitlines()[-1].startswith(summary):
+            fail(f"-v --copy-skipped: status {result.returncode}, summed up {result.stderr.splitlines()[-1]!r}")
+        shutil.rmtree(b"out")
+        # Windows text, which is skipped for what it holds too, named alone.
+        letter = "Chère Hélène\r\n".encode("cp1252")
+        with open(b"letter.txt", "wb") as f:
+            f.write(letter)
+        result = run(["--copy-skipped", "-o", "out", "letter.txt"])
+        check_lines(result, [note(b"letter.txt", "looks like Windows-1252 or ISO 8859-1 text, not DOS text "
+                                                 "(--from=1252 converts it)", "copied unchanged")], "Windows text")
+        with open(b"out/letter.txt", "rb") as f:
+            if result.returncode != 0 or f.read() != letter:
+                fail(f"Windows text copied: status {result.returncode}")
+
+
+def case_backup():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        # name: bytes, mode, what they become (None: left as they are, skipped or already plain); a.txt has an old
+        # backup, which is replaced whole.
+        files = {"docs/a.txt": (b"Caf\x82\r\n", 0o640, b"Cafe\r\n"), "docs/sub/b.txt": (b"\x8a\n", 0o604, b"e\n"),
+                 "docs/u.txt": ("é\n".encode(), 0o644, None), "docs/plain.txt": (b"plain\r\n", 0o644, None)}
+        for name, (data, mode, _) in files.items():
+            os.makedirs(os.path.dirname(name), exist_ok=True)
+            with open(name, "wb") as f:
+                f.write(data)
+            os.chmod(name, mode)
+            os.utime(name, (DATE, DATE))
+        with open("docs/a.txt~", "wb") as f:
+            f.write(b"old backup\n")
+        inodes = {name: os.stat(name).st_ino for name in files}
+        result = run(["-r", "-i", "--backup", "docs"])
+        check_lines(result, [b"gscour-files: docs/a.txt~: skipped: its name ends in the suffix of --backup, as a "
+                             b"backup's does",
+                             note(b"docs/u.txt", "looks like UTF-8 text, not DOS text (-f converts it)")], "--backup")
+        # Each original converted keeps its name with ~: the same file, its mode and date as they were.
+        for name, (data, mode, after) in files.items():
+            if after is None:
+                check_file(name, data, mode, "--backup, left as it is")
+                if os.path.lexists(name + "~"):
+                    fail(f"--backup: {name}, left as it is, got a backup")
+                continue
+            check_file(name, after, mode, "--backup")
+            check_file(name + "~", data, mode, "--backup, the backup")
+            if os.stat(name + "~").st_ino != inodes[name]:
+                fail(f"--backup: {name}~ is not the original file, a hard link of it")
+        # Where the file system takes no hard link (vfat), a copy stands for the original; a suffix of one's own.
+        with open("docs/c.txt", "wb") as f:
+            f.write(b"\x94\n")
+        os.chmod("docs/c.txt", 0o600)
+        os.utime("docs/c.txt", (DATE, DATE))
+        original = os.stat("docs/c.txt").st_ino
+        result = run(["-i", "--backup=.orig", "docs/c.txt"], env=dict(os.environ,
+                                                                        LD_PRELOAD=os.environ["GSCOUR_NO_HARD_LINKS"]))
+        if result.returncode != 0 or result.stderr:
+            fail(f"--backup=.orig without hard links: status {result.returncode}, {result.stderr!r}")
+        check_file("docs/c.txt", b"o\n", 0o600, "--backup=.orig without hard links")
+        check_file("docs/c.txt.orig", b"\x94\n", 0o600, "--backup=.orig without hard links, the copy")
+        if os.stat("docs/c.txt.orig").st_ino == original:
+            fail("--backup=.orig without hard links: the backup is the original file, not a copy")
+        # The suffix follows a '=' only, as GNU programs read an optional value: the next argument is an operand.
+        with open("docs/e.txt", "wb") as f:
+            f.write(b"\x82\n")
+        os.utime("docs/e.txt", (DATE, DATE))
+        result = run(["-i", "--backup", ".bak", "docs/e.txt"])
+        check_lines(result, [b"gscour-files: .bak: cannot open: No such file or directory"], "--backup .bak")
+        check_file("docs/e.txt~", b"\x82\n", stat.S_IMODE(os.stat("docs/e.txt").st_mode), "--backup .bak")
+        # A backup that cannot be made leaves the file as it was, in one line.
+        with open("docs/d.txt", "wb") as f:
+            f.write(b"\x81\n")
+        os.makedirs("docs/d.txt~")
+        result = run(["-i", "--backup", "docs/d.txt"])
+        check_lines(result, [b"gscour-files: docs/d.txt: cannot keep its backup, so left as it is: Is a directory"],
+                    "--backup onto a folder")
+        with open("docs/d.txt", "rb") as f:
+            if result.returncode != 2 or f.read() != b"\x81\n":
+                fail(f"--backup onto a folder: status {result.returncode}, the file was changed")
+        left = [n for _, _, names in os.walk("docs") for n in names if n.startswith(".gscour-files-")]
+        if left:
+            fail(f"--backup left {left!r}")
 
 
 def case_parts():
@@ -403,6 +536,10 @@ def case_refusals():
                  (["-i", "-j", "\x01" * 20000, "docs/a.txt"], b"the number of jobs must be a whole number from 1: '" +
                   b"\\x01" * 1365 + b"..." + b"\\x01" * 2730 + b"'"),
                  (["-x", "-i", "docs/a.txt"], b"unknown option '-x'"),
+                 (["-i", "--copy-skipped", "docs/a.txt"], b"--copy-skipped copies into the folder of -o, not with -i"),
+                 (["-o", "x", "--backup", "docs/a.txt"], b"--backup keeps the originals of -i, not with -o"),
+                 (["-i", "--backup=", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not ''"),
+                 (["-i", "--backup=old/", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not 'old/'"),
                  # More jobs than the program starts threads is refused, naming the limit, however large.
                  (["-i", "-j", "65", "docs/a.txt"], b"the number of jobs can be at most 64: '65'"),
                  (["-i", "--jobs=100", "docs/a.txt"], b"the number of jobs can be at most 64: '100'"),
@@ -1173,7 +1310,8 @@ def case_order():
                  "\nnot\n  " + "\n  ".join(map(repr, wanted)))
 
 
-CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
+CASES = {"tree": case_tree, "copies": case_copies, "backup": case_backup, "attributes": case_attributes,
+         "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls, "conversions": case_conversions,
          "order": case_order, "plain": case_plain, "summary": case_summary, "dry-run": case_dry_run,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../src/files/folder_walk.h"
+#include "../../src/files/linked_outputs.h"
 #include "../../src/files/message_line.h"
 #include "../../src/files/part_of.h"
 #include "../../src/files/platform.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         {"most_name_units_held", most_name_units_held, "", ""},
         {"name_room", name_room, "", ""},
         {"platform::most_threads", platform::most_threads, "at most ", " threads"},
+        {"most_linked_outputs", most_linked_outputs, "", ""},
         {"most_parts", most_parts, "", ""},
     };
     const struct {

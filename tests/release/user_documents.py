@@ -90,6 +90,24 @@ WINDOWS_EXAMPLES = [
     ("gscour-files, a dry run", "cmd", ['gscour-files -n -r -i "My letters"'],
      {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
      {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()}),
+    # The empty file is copied as it is.
+    ("gscour-files, a whole copy", "cmd", ['gscour-files -r --copy-skipped -o clean "My letters"'],
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
+     {**{"clean/My letters/" + name.split("/")[1]: data for name, data in {**CLEAN, **SPACED_CLEAN}.items()},
+      "clean/My letters/EMPTY.TXT": b""}),
+    ("gscour-files in place with backups", "cmd", ['gscour-files -r -i --backup "My letters"'],
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
+     {**{"My letters/" + name.split("/")[1]: data for name, data in {**CLEAN, **SPACED_CLEAN}.items()},
+      **{"My letters/" + name + "~": data for name, data in {**FOLDER, **SPACED}.items() if data},
+      "My letters/EMPTY.TXT~": None}),
+    ("gscour-files in place with a backup of an ending", "cmd", ['gscour-files -i --backup=.old "My old letter.txt"'],
+     SPACED, {**{name.split("/")[1]: data for name, data in SPACED_CLEAN.items()},
+              "My old letter.txt.old": SPACED["My old letter.txt"]}),
+    ("gscour-files from Windows-1252", "cmd", ["gscour-files --from=1252 -o clean *.txt"], WESTERN, WESTERN_CLEAN),
+    ("gscour-files to DOS line ends", "cmd", ['gscour-files --line-ends=crlf -i "Unix notes.txt"'], UNIX_NOTES,
+     UNIX_NOTES_CRLF),
+    ("gscour-files stripping ANSI codes", "cmd", ["gscour-files --ansi=strip -o plain LOGO.ANS FILE_ID.DIZ"], BBS,
+     BBS_PLAIN),
 ]
 WINDOWS_BATCH = ("cleanall.bat", """\
 @echo off
