@@ -56,7 +56,9 @@ const converting = new Map();  // message id -> its li.result
 const picked_at = new Map();  // message id -> when its file was picked, for the time the user waited
 const zip_entry_of = [];  // message id -> {name, output, modified} of a file that goes into the zip, in list order
 const zip_names = new ZipNames();
-let code_pages = null;  // the code pages that the module reads, 437 first: {name, characters, replacements} of each
+// The code pages that the module reads, 437 first: {name, characters, replacements} of each, the replacements
+// told once a file is read in it.
+let code_pages = null;
 const code_page_choice = document.getElementById("code-page");
 // What each code page is, beside its name, for the choice.
 const code_page_descriptions = { "437": "DOS, IBM PC", "850": "DOS, Western Europe", "858": "DOS, Western Europe, €",
@@ -270,6 +272,10 @@ const show_interval_ms = () => Math.max(100, next_id / 20);
 let to_show = [];
 
 worker.onmessage = ({ data }) => {
+    if (data.type === "replacements") {
+        code_pages[data.page].replacements = data.table;
+        return;
+    }
     if (data.type === "code_pages") {
         code_pages = data.pages;
         code_page_choice.replaceChildren(...code_pages.map(({ name }) => {

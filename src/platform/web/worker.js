@@ -147,6 +147,7 @@ async function convert(id, file, page) {
     }
     // The file's date is asked for here, where it keeps the page waiting for nothing: it is a round trip to the
     // browser.
+    tell_replacements(page);
     const kind = watch.kind === "windows_text" && page !== 0 ? "dos_text" : watch.kind;
     postMessage({ id, type: "done", status: result.status, stderr: result.stderr,
                   output: result.status === 0 ? output.whole : null, before: watch.before, kind, page,
@@ -172,17 +173,25 @@ function replacements(page) {
     return table;
 }
 
-// The page sends the module's bytes first, and is told the code pages and each one's replacements; then the files
-// of each pick in one message, with their code page; the files are converted one at a time, in the order they
-// came.
+// The page is told each code page's replacements before the first file read in it is done, and only then: each
+// table takes a run of the module of its own.
+const told_replacements = new Set();
+
+function tell_replacements(page) {
+    if (told_replacements.has(page))
+        return;
+    told_replacements.add(page);
+    postMessage({ type: "replacements", page, table: replacements(page) });
+}
+
+// The page sends the module's bytes first, and is told the code pages; then the files of each pick in one message,
+// with their code page; the files are converted one at a time, in the order they came.
 let queue = Promise.resolve();
 onmessage = (event) => {
     if (event.data.module_bytes) {
         gscour_module = new WebAssembly.Module(event.data.module_bytes);
         judge = text_judge(gscour_module);
-        const pages = code_pages(gscour_module);
-        postMessage({ type: "code_pages", pages: pages.map(({ name, characters }, page) =>
-            ({ name, characters, replacements: replacements(page) })) });
+        postMessage({ type: "code_pages", pages: code_pages(gscour_module) });
     } else {
         for (const { id, file } of event.data.files)
             queue = queue.then(() => convert(id, file, event.data.page));
