@@ -519,6 +519,12 @@ test("above the list: how many files were converted, skipped by why, and failed"
     await with_page(inputs, {}, async (page) => {
         make_fifo(path.join(page.folder, "MIXED", "c fifo"));
         await pick_folder(page, "MIXED");
+        // Taken away once the page lists it: Chromium reads a picked folder's names after the pick returns.
+        await page.evaluate(`new Promise((resolve) => {
+            const listed = () => document.querySelector('li.result[data-path="MIXED/g gone.txt"]');
+            const check = () => (listed() ? resolve() : setTimeout(check, 10));
+            check();
+        })`);
         fs.rmSync(path.join(page.folder, "MIXED", "g gone.txt"));
         await wait_for_results(page.evaluate, inputs.length + 1);
         const results = await page.evaluate(listed);
