@@ -432,8 +432,9 @@ bool close_file(handle which, error& failure)
 }
 
 // ReplaceFileW keeps the target's attributes and security descriptor; a read-only target it cannot replace, so
-// that is made writable for the moment, and read-only again if the replacement fails. The result is read-only
-// where the converted text was made so (by copy_metadata), whatever the target's attributes were.
+// that is made writable for the moment, and read-only again if the replacement fails. The converted text is made
+// writable too: Wine opens it for writing, which a read-only file refuses to anyone but root. The result is
+// read-only where the converted text was made so (by copy_metadata), whatever the target's attributes were.
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure)
 {
     const std::wstring from = extended_path(entry_path(within, temporary).c_str());
@@ -444,6 +445,7 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
         return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) || failed(failure);
     const DWORD converted = GetFileAttributesW(from.c_str());
     const bool read_only = set_read_only(to.c_str(), false);
+    set_read_only(from.c_str(), false);
     if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
         set_read_only(to.c_str(), converted != INVALID_FILE_ATTRIBUTES && (converted & FILE_ATTRIBUTE_READONLY) != 0);
         return true;
