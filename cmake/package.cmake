@@ -36,8 +36,13 @@ set(CPACK_GSCOUR_DEBIAN_FILES ${PROJECT_BINARY_DIR}/debian)
 set(debian_doc ${CPACK_GSCOUR_DEBIAN_FILES}/share/doc/gscour)
 gscour_debian_copyright(${PROJECT_SOURCE_DIR}/LICENSE ${debian_doc}/copyright)
 gscour_debian_changelog(${PROJECT_SOURCE_DIR}/NEWS ${debian_doc}/changelog)
+# The page is the filter itself, run in a browser, not a document about the package.
+if(GSCOUR_WEB_PAGE)
+  set(GSCOUR_PAGE_LINTIAN_OVERRIDE
+      "gscour: package-contains-documentation-outside-usr-share-doc [usr/share/gscour/gscour.html]")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/lintian-overrides ${CPACK_GSCOUR_DEBIAN_FILES}/share/lintian/overrides/gscour
-               COPYONLY)
+               @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NEWS)
 set(CPACK_GSCOUR_STRIP ${CMAKE_STRIP})
 set(CPACK_GSCOUR_CONFIGURED_DATADIR ${CMAKE_INSTALL_FULL_DATADIR})

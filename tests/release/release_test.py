@@ -170,7 +170,7 @@ def check_sums(dist, names, failures):
 
 
 def check_deb(deb, version, sample, expected, scratch, failures):
-    done = run(["lintian", "--info", "--display-experimental", "--pedantic", deb])
+    done = run(["lintian", "--display-info", "--display-experimental", "--pedantic", deb])
     failures.check(done.returncode == 0 and not done.stdout.strip(),
                    f"lintian --pedantic reports:\n{done.stdout.decode()}")
 
