@@ -2,9 +2,9 @@
 // bytes is looked up in the byte rules' table as two 128-byte halves; a group with lengthening bytes is spread so
 // that every byte has an 8-byte slot, and each slot's replacement is packed out of it: the same steps for every
 // such group, wherever its lengthening bytes stand and however many there are. Where such groups are common,
-// every group is spread that way.
+// every group is spread that way. It serves every code page, through that code page's table.
+#include "code_page_rules.h"
 #include "convert_kernels.h"
-#include "convert_table.h"
 
 namespace {
 
@@ -59,49 +59,54 @@ __attribute__((always_inline)) inline bytes64 look_up(bytes64 v, const byte_tabl
 }
 
 // The first byte of each byte's replacement, with the top bit set where the replacement is longer.
-constexpr byte_table make_first_bytes()
+constexpr byte_table make_first_bytes(const replacement_table& rules)
 {
     byte_table table{};
     for (unsigned value = 0; value < 256; ++value)
         table.entry[value] =
-            static_cast<unsigned char>(replacements.bytes[value][0] | (is_lengthened(value) ? 0x80 : 0));
+            static_cast<unsigned char>(rules.bytes[value][0] | (is_lengthened(value, rules) ? 0x80 : 0));
     return table;
 }
 
 // The rest of each longer replacement repeats one byte, so that a slot is its first byte and then that byte.
-constexpr byte_table make_later_bytes()
+constexpr byte_table make_later_bytes(const replacement_table& rules)
 {
     byte_table table{};
     for (unsigned value = 0; value < 256; ++value)
-        table.entry[value] = replacements.bytes[value][1];
+        table.entry[value] = rules.bytes[value][1];
     return table;
 }
 
 // Of each byte's slot, the bits of the bytes that its replacement fills.
-constexpr byte_table make_slot_masks()
+constexpr byte_table make_slot_masks(const replacement_table& rules)
 {
     byte_table table{};
     for (unsigned value = 0; value < 256; ++value)
-        table.entry[value] = static_cast<unsigned char>((1u << replacements.length[value]) - 1);
+        table.entry[value] = static_cast<unsigned char>((1u << rules.length[value]) - 1);
     return table;
 }
 
-constexpr bool replacements_fit_slots()
+constexpr bool replacements_fit_slots(const replacement_table& rules)
 {
     for (unsigned value = 0; value < 256; ++value) {
-        if (replacements.bytes[value][0] >= 0x80)
+        if (rules.bytes[value][0] >= 0x80)
             return false;
-        for (unsigned i = 2; i < replacements.length[value]; ++i)
-            if (replacements.bytes[value][i] != replacements.bytes[value][1])
+        for (unsigned i = 2; i < rules.length[value]; ++i)
+            if (rules.bytes[value][i] != rules.bytes[value][1])
                 return false;
     }
     return true;
 }
-static_assert(replacements_fit_slots(), "each replacement must be 7-bit, its first byte then one byte repeated");
 
-constexpr byte_table first_bytes = make_first_bytes();
-constexpr byte_table later_bytes = make_later_bytes();
-constexpr byte_table slot_masks = make_slot_masks();
+// The tables of one code page's rules.
+template <const replacement_table& rules>
+struct slot_tables {
+    static_assert(replacements_fit_slots(rules),
+                  "each replacement must be 7-bit, its first byte then one byte repeated");
+    static constexpr byte_table first_bytes = make_first_bytes(rules);
+    static constexpr byte_table later_bytes = make_later_bytes(rules);
+    static constexpr byte_table slot_masks = make_slot_masks(rules);
+};
 
 // The index that spreads the bytes of one eighth of a group into slots: byte t of slot i takes first byte i of the
 // vector of first bytes where t is 0, otherwise byte i of the vector of later bytes (64 on).
@@ -116,11 +121,12 @@ constexpr byte_table spread_index = make_spread_index();
 
 // Writes the replacements of the group at in to out, each byte's slot packed down to its replacement, eighth by
 // eighth; advances out past them.
+template <class tables>
 __attribute__((always_inline)) inline void spread_group(bytes64 v, bytes64 first, unsigned char*& out)
 {
-    const bytes64 later = look_up(v, later_bytes);
+    const bytes64 later = look_up(v, tables::later_bytes);
     mask64 slots[8];
-    const bytes64 masks = look_up(v, slot_masks);
+    const bytes64 masks = look_up(v, tables::slot_masks);
     __builtin_memcpy(slots, &masks, sizeof slots);
     bytes64 index = load64(spread_index.entry);
     for (unsigned eighth = 0; eighth < 8; ++eighth) {
@@ -131,8 +137,6 @@ __attribute__((always_inline)) inline void spread_group(bytes64 v, bytes64 first
     }
 }
 
-}  // namespace
-
 // Groups are taken a KiB at a time. Where the last KiB held at least spread_share groups with lengthening bytes,
 // every group of the next is spread, without the branch on whether it has any, which the processor mispredicts
 // where such groups are common (bench/run, the kernels alone: faster on tab-indented text, dense screens and
@@ -140,8 +144,15 @@ __attribute__((always_inline)) inline void spread_group(bytes64 v, bytes64 first
 inline constexpr size batch_groups = 1024 / group_size;
 inline constexpr unsigned spread_share = 6;
 
-size convert_groups_avx512(const unsigned char* in, size count, unsigned char*& out_end)
+template <const replacement_table& rules>
+struct avx512_kernel {
+    static size convert(const unsigned char* in, size count, unsigned char*& out_end);
+};
+
+template <const replacement_table& rules>
+size avx512_kernel<rules>::convert(const unsigned char* in, size count, unsigned char*& out_end)
 {
+    using tables = slot_tables<rules>;
     unsigned char* out = out_end;  // a local the stores cannot alias
     const size groups = count / group_size;
     bool spread_all = false;
@@ -151,21 +162,21 @@ size convert_groups_avx512(const unsigned char* in, size count, unsigned char*& 
         if (spread_all) {
             for (; g < batch_end; ++g, in += group_size) {
                 const bytes64 v = load64(in);
-                const bytes64 entry = look_up(v, first_bytes);
+                const bytes64 entry = look_up(v, tables::first_bytes);
                 lengthening += top_bits(entry) != 0;
-                spread_group(v, entry & 0x7F, out);
+                spread_group<tables>(v, entry & 0x7F, out);
             }
         } else {
             for (; g < batch_end; ++g, in += group_size) {
                 const bytes64 v = load64(in);
-                const bytes64 entry = look_up(v, first_bytes);
+                const bytes64 entry = look_up(v, tables::first_bytes);
                 const bytes64 first = entry & 0x7F;
                 if (top_bits(entry) == 0) {
                     __builtin_memcpy(out, &first, sizeof first);
                     out += group_size;
                 } else {
                     ++lengthening;
-                    spread_group(v, first, out);
+                    spread_group<tables>(v, first, out);
                 }
             }
         }
@@ -173,4 +184,16 @@ size convert_groups_avx512(const unsigned char* in, size count, unsigned char*& 
     }
     out_end = out;
     return groups * group_size;
+}
+
+}  // namespace
+
+size convert_groups_avx512(const unsigned char* in, size count, unsigned char*& out)
+{
+    return avx512_kernel<replacements>::convert(in, count, out);
+}
+
+size convert_groups_avx512_from(code_page page, const unsigned char* in, size count, unsigned char*& out)
+{
+    return convert_by_code_page<avx512_kernel>(page, in, count, out);
 }

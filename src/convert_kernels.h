@@ -106,4 +106,33 @@ inline constexpr convert_kernel convert_kernels[] = {
 // convert_block done by kernel, which this processor must run.
 size convert_block_with(const convert_kernel& kernel, const unsigned char* in, size count, unsigned char* out);
 
+#if !defined(GSCOUR_DOS)
+// The kernels that take every code page, each compiled for each code page's table: those above whose scheme does
+// not depend on where code page 437 has its letters.
+using code_page_kernel_function = size (*)(code_page page, const unsigned char* in, size count, unsigned char*& out);
+
+size convert_words_from(code_page page, const unsigned char* in, size count, unsigned char*& out);
+#if defined(GSCOUR_AVX512_KERNEL)
+size convert_groups_avx512_from(code_page page, const unsigned char* in, size count, unsigned char*& out);
+#endif
+
+struct code_page_kernel {
+    const char* name;
+    bool (*available)();
+    code_page_kernel_function convert;
+};
+
+// Fastest first; convert_block_from uses the first that this processor runs for code pages other than 437.
+inline constexpr code_page_kernel code_page_kernels[] = {
+#if defined(GSCOUR_AVX512_KERNEL)
+    {"avx512", processor_runs_avx512, convert_groups_avx512_from},
+#endif
+    {"word", runs_anywhere, convert_words_from},
+};
+
+// convert_block_from done by kernel, which this processor must run.
+size convert_block_from_with(const code_page_kernel& kernel, code_page page, const unsigned char* in, size count,
+                             unsigned char* out);
+#endif
+
 #endif

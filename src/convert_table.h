@@ -41,26 +41,31 @@ constexpr replacement_table make_replacement_table()
 
 constexpr replacement_table replacements = make_replacement_table();
 
-// Writes the replacement of every byte of in[0, count) to out without branching on the byte; returns the new end.
-inline unsigned char* replace_each(const unsigned char* in, size count, unsigned char* out)
+// Writes the replacement in table of every byte of in[0, count) to out without branching on the byte; returns the
+// new end.
+inline unsigned char* replace_each(const unsigned char* in, size count, unsigned char* out,
+                                   const replacement_table& table = replacements)
 {
     GSCOUR_UNROLL(8)
     for (size i = 0; i < count; ++i) {
         const unsigned char byte = in[i];
-        __builtin_memcpy(out, replacements.bytes[byte], longest_replacement);
-        out += replacements.length[byte];
+        __builtin_memcpy(out, table.bytes[byte], longest_replacement);
+        out += table.length[byte];
     }
     return out;
 }
 
-// Whether the rules keep byte value as it is; the kernels' own tests for it are held to this.
-constexpr bool is_unchanged(unsigned value)
+// Whether the rules of table keep byte value as it is; the kernels' own tests for it are held to this.
+constexpr bool is_unchanged(unsigned value, const replacement_table& table = replacements)
 {
-    return replacements.length[value] == 1 && replacements.bytes[value][0] == value;
+    return table.length[value] == 1 && table.bytes[value][0] == value;
 }
 
-// Whether the rules replace byte value by more than one byte.
-constexpr bool is_lengthened(unsigned value) { return replacements.length[value] > 1; }
+// Whether the rules of table replace byte value by more than one byte.
+constexpr bool is_lengthened(unsigned value, const replacement_table& table = replacements)
+{
+    return table.length[value] > 1;
+}
 
 }  // namespace
 

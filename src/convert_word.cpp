@@ -1,21 +1,10 @@
-// The portable kernel: 8 bytes a step in machine words; a step whose bytes all pass unchanged is copied whole.
+// The portable kernel: 8 bytes a step in machine words; a step whose bytes all pass unchanged is copied whole. It
+// serves every code page, through that code page's table.
+#include "code_page_rules.h"
 #include "convert_kernels.h"
-#include "convert_table.h"
+#include "word_bytes.h"
 
 namespace {
-
-// The widest integer that the machine's registers hold. WebAssembly has 64-bit integers, though its pointers and
-// longs are 32-bit; on 32-bit processors a 64-bit word would take two registers and run slower.
-#if defined(__wasm__)
-using word = unsigned long long;
-#else
-using word = unsigned long;
-#endif
-constexpr word low_bits = ~word(0) / 0xFF;  // 0x01 in every byte
-constexpr word high_bits = low_bits * 0x80;
-
-// The high bit of each byte of x that is zero.
-constexpr word zero_bytes(word x) { return ~(((x & ~high_bits) + ~high_bits) | x) & high_bits; }
 
 // The high bit of each byte of x that lies in 0x20-0x7F.
 constexpr word printable_bytes(word x) { return ((x & ~high_bits) + low_bits * 0x60) & ~x & high_bits; }
@@ -45,9 +34,13 @@ struct step {
 };
 static_assert(sizeof(step) % sizeof(word) == 0, "a step is a whole number of words");
 
-}  // namespace
+template <const replacement_table& table>
+struct word_kernel {
+    static size convert(const unsigned char* in, size count, unsigned char*& out_end);
+};
 
-size convert_words(const unsigned char* in, size count, unsigned char*& out_end)
+template <const replacement_table& table>
+size word_kernel<table>::convert(const unsigned char* in, size count, unsigned char*& out_end)
 {
     unsigned char* out = out_end;  // a local the stores cannot alias
     size done = 0;
@@ -68,10 +61,22 @@ size convert_words(const unsigned char* in, size count, unsigned char*& out_end)
                 __builtin_memcpy(out, &x[k], sizeof(word));
                 out += sizeof(word);
             } else {
-                out = replace_each(in + done + k * sizeof(word), sizeof(word), out);
+                out = replace_each(in + done + k * sizeof(word), sizeof(word), out, table);
             }
         }
     }
     out_end = out;
     return done;
+}
+
+}  // namespace
+
+size convert_words(const unsigned char* in, size count, unsigned char*& out)
+{
+    return word_kernel<replacements>::convert(in, count, out);
+}
+
+size convert_words_from(code_page page, const unsigned char* in, size count, unsigned char*& out)
+{
+    return convert_by_code_page<word_kernel>(page, in, count, out);
 }

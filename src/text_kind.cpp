@@ -1,4 +1,5 @@
-// The text judgement: a byte order mark of UTF-16, a NUL byte, then UTF-8 sequences and what they decode to.
+// The text judgement: a byte order mark of UTF-16, a NUL byte, then UTF-8 sequences and what they decode to, then
+// the bytes that stand inside words.
 #include "text_kind.h"
 #include "utf8_sequence.h"
 
@@ -40,6 +41,30 @@ bool is_text_code_point(unsigned code_point)
     return false;
 }
 
+bool is_ascii_letter(unsigned char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
+
+// Whether the bytes between ASCII letters say Windows-1252 or ISO 8859-1, as judge_text tells.
+bool looks_like_windows_text(const unsigned char* bytes, size count)
+{
+    size windows_letters = 0;
+    size dos_letters = 0;
+    for (size at = 1; at + 1 < count; ++at) {
+        const unsigned char byte = bytes[at];
+        if (byte < 0x80 || !is_ascii_letter(bytes[at - 1]) || !is_ascii_letter(bytes[at + 1]))
+            continue;
+        if (byte >= 0xC0 && byte != 0xE1)
+            ++windows_letters;
+        else
+            ++dos_letters;
+    }
+    return windows_letters >= windows_letters_needed && windows_letters > windows_letters_share * dos_letters;
+}
+
+text_kind eight_bit_text(const unsigned char* bytes, size count)
+{
+    return looks_like_windows_text(bytes, count) ? text_kind::windows_text : text_kind::dos_text;
+}
+
 }  // namespace
 
 text_kind judge_text(const unsigned char* bytes, size count)
@@ -60,7 +85,7 @@ text_kind judge_text(const unsigned char* bytes, size count)
     for (size at = 0; at < count;) {
         const utf8_sequence sequence = read_utf8_sequence(bytes + at, count - at);
         if (sequence.result == utf8_read::invalid)
-            return text_kind::dos_text;
+            return eight_bit_text(bytes, count);
         if (sequence.result == utf8_read::cut_short)
             break;  // by the end of the sample, which may end inside a character
         if (sequence.length > 1 && is_text_code_point(sequence.code_point))
@@ -69,5 +94,5 @@ text_kind judge_text(const unsigned char* bytes, size count)
             ++other_sequences;
         at += sequence.length;
     }
-    return text_sequences > other_sequences ? text_kind::utf8_text : text_kind::dos_text;
+    return text_sequences > other_sequences ? text_kind::utf8_text : eight_bit_text(bytes, count);
 }

@@ -43,6 +43,7 @@ const char* kind_name(text_kind kind)
     case text_kind::dos_text: return "dos_text";
     case text_kind::utf8_text: return "utf8_text";
     case text_kind::utf16_text: return "utf16_text";
+    case text_kind::windows_text: return "windows_text";
     case text_kind::binary_data: return "binary_data";
     }
     return "?";

@@ -1,9 +1,10 @@
-// The conversion of one file: read, judged, converted into a temporary file beside its target, which then takes
-// the target's place.
+// The life of one file: read, judged, converted into a temporary file beside its target, which then takes the
+// target's place, and told.
 #include "file_conversion.h"
 
 #include "../text_kind.h"
 #include "message_line.h"
+#include "written_outputs.h"
 
 using platform::entry_kind;
 using platform::error;
@@ -13,6 +14,9 @@ using platform::handle;
 static_assert(input_block_size >= text_sample_bytes, "the first block holds the whole sample judged");
 
 namespace {
+
+// The outputs of the run, kept apart.
+written_outputs written;
 
 // Whether the file is still as it was: its kind, identity, size and change stamps.
 bool same_version(const file_status& a, const file_status& b)
@@ -38,8 +42,20 @@ bool read_at_least(handle from, unsigned char* block, size want, size& got, erro
 
 // Writes the converted text of the open file into a temporary file beside the target; returns the outcome with
 // the temporary file closed and ready to take the target's place (converted) or already removed.
-outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in, unsigned char* out,
-                        size got)
+// The temporary file that the conversion writes, and why it could not.
+struct converted_output {
+    handle file;
+    error& failure;
+};
+
+bool write_piece(void* context, const unsigned char* bytes, size count)
+{
+    auto* output = static_cast<converted_output*>(context);
+    return platform::write_file(output->file, bytes, count, output->failure);
+}
+
+outcome write_converted(file_job& work, const settings& chosen, handle input, unsigned char* in,
+                        conversion_rooms& rooms, size got)
 {
     error ignored;
     handle output = platform::no_handle;
@@ -50,9 +66,11 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
     platform::file_size left = work.before.bytes > got ? work.before.bytes - got : 0;
+    text_conversion conversion;
+    conversion.choice = chosen.conversion;
+    converted_output sink{output, work.failure};
     while (got > 0) {
-        const size length = convert_block(in, got, out);
-        if (!platform::write_file(output, out, length, work.failure)) {
+        if (!convert_part(conversion, in, got, rooms, write_piece, &sink)) {
             result = outcome::failed_write;
             break;
         }
@@ -65,6 +83,8 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
         }
         left -= got;
     }
+    if (result == outcome::converted && !finish_conversion(conversion, rooms, write_piece, &sink))
+        result = outcome::failed_write;
     if (result == outcome::converted) {
         const platform::metadata_kept kept = !chosen.in_place            ? platform::metadata_kept::copy
                                              : chosen.allow_owner_change ? platform::metadata_kept::owner_may_change
@@ -89,7 +109,7 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
 
 }  // namespace
 
-outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out)
+outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms)
 {
     handle input = platform::no_handle;
     if (!platform::open_input(work.source_folder->opened, work.source_name.units, work.follow_link, input, work.before,
@@ -116,14 +136,21 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
             result = outcome::skipped_utf16;
         else if (kind == text_kind::binary_data)
             result = outcome::skipped_binary;
+        else if (kind == text_kind::windows_text && chosen.conversion.from == code_page::cp437)
+            result = outcome::skipped_windows;
     }
     if (result == outcome::converted)
-        result = write_converted(work, chosen, input, in, out, got);
+        result = write_converted(work, chosen, input, in, rooms, got);
     platform::close_file(input, ignored);
     return result;
 }
 
-outcome put_in_place(file_job& work, const settings& chosen, written_outputs& written)
+namespace {
+
+// Puts the temporary file of work, converted, in its target's place: in place, only while the original is as it
+// was when read; into the output folder, never over the input nor over a file of this run's, which then counts
+// this one among them; the temporary file is removed unless it took the target's place.
+outcome put_in_place(file_job& work, const settings& chosen)
 {
     error ignored;
     file_status now;
@@ -161,4 +188,22 @@ outcome put_in_place(file_job& work, const settings& chosen, written_outputs& wr
     if (platform::inspect(within, work.target_name.units, false, now, ignored) && now.identity == work.written)
         written.record(now);
     return result;
+}
+
+}  // namespace
+
+void finish_file(file_job& work, run_context& run)
+{
+    if (work.convert && work.result == outcome::converted)
+        work.result = put_in_place(work, run.chosen);
+    if (work.convert && work.before.kind == entry_kind::file) {
+        ++run.told.progress.files_done;
+        run.told.progress.bytes_done += work.before.bytes;
+    }
+    run.told.tell(work.shown.units, work.result, work.failure);
+    let_go(work.source_folder);
+    let_go(work.target_folder);
+    work.source_folder = work.target_folder = nullptr;
+    if (run.told.progress.wanted)
+        run.told.progress.show();
 }

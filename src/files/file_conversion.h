@@ -1,18 +1,18 @@
-// The conversion of one file by gscour-files, from its name to its converted text in the place of its target.
+// The life of one file in gscour-files: from its name to its converted text in the place of its target, and the
+// line that tells what became of it.
 #ifndef GSCOUR_FILES_FILE_CONVERSION_H
 #define GSCOUR_FILES_FILE_CONVERSION_H
 
-#include "../convert_block.h"
+#include "../text_conversion.h"
 #include "held_folders.h"
 #include "options.h"
 #include "outcome.h"
 #include "path.h"
 #include "platform.h"
-#include "written_outputs.h"
+#include "run_context.h"
 
-// The blocks that a thread converts in: the block read, and the converted block, which must take a block of tabs.
-inline constexpr size input_block_size = 128 * 1024;
-inline constexpr size output_block_size = longest_replacement * input_block_size;
+// The block that a thread reads into, one part of a text's conversion; it converts in conversion_rooms.
+inline constexpr size input_block_size = text_part_size;
 
 // One file to convert, or only a line to tell, and what became of it.
 struct file_job {
@@ -31,14 +31,13 @@ struct file_job {
 };
 
 // Converts the file of work as far as a temporary file ready to take its target's place, or decides to skip it,
-// as chosen says (in place or not, forced or not), reading into in and converting into out (blocks of the sizes
-// above); returns converted only with the temporary file written, closed and named in work.temporary. Its
-// folders stay held by work.
-outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, unsigned char* out);
+// as chosen says (in place or not, forced or not, and how it is converted), reading into in (a block of the size
+// above) and converting in rooms; returns converted only with the temporary file written, closed and named in
+// work.temporary. Its folders stay held by work.
+outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms);
 
-// Puts the temporary file of work, converted, in its target's place: in place, only while the original is as it
-// was when read; into the output folder, never over the input nor over a file that written holds, which then
-// holds this one; the temporary file is removed unless it took the target's place.
-outcome put_in_place(file_job& work, const settings& chosen, written_outputs& written);
+// Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's
+// place, counts it for the progress line, tells what became of it and lets its folders go.
+void finish_file(file_job& work, run_context& run);
 
 #endif

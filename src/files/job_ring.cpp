@@ -1,9 +1,9 @@
 // The ring of jobs: slot_count jobs in a circle, each free, waiting for a thread, being converted or done; the walk
-// fills them in order and finishes (puts in place and tells) the oldest, the threads take the waiting ones.
+// fills them in order and has the oldest finished, the threads take the waiting ones. It only schedules: what a
+// job does is file_conversion.cpp's.
 #include "job_ring.h"
 
 #include "file_conversion.h"
-#include "written_outputs.h"
 
 using platform::entry_kind;
 using platform::error;
@@ -22,10 +22,9 @@ constexpr size slot_count = jobs_in_ring;
 
 run_context* run = nullptr;
 job slots[slot_count];
-written_outputs written;
 
-unsigned char input_blocks[most_threads][input_block_size];
-unsigned char output_blocks[most_threads][output_block_size];
+unsigned char input_blocks[platform::most_threads][input_block_size];
+conversion_rooms conversion_rooms_of[platform::most_threads];
 
 size threads = 0;         // 0: the walk converts each file itself
 size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
@@ -38,23 +37,6 @@ bool walk_over = false;
 // only when one of them has reason to wake, as the signal wakes all.
 bool walk_waits = false;
 size idle_threads = 0;
-
-// Finishes a job that is done: puts its converted file in place, counts it for the progress line and tells it.
-void retire(job& work)
-{
-    if (work.convert && work.result == outcome::converted)
-        work.result = put_in_place(work, run->chosen, written);
-    if (work.convert && work.before.kind == entry_kind::file) {
-        ++run->told.progress.files_done;
-        run->told.progress.bytes_done += work.before.bytes;
-    }
-    run->told.tell(work.shown.units, work.result, work.failure);
-    let_go(work.source_folder);
-    let_go(work.target_folder);
-    work.source_folder = work.target_folder = nullptr;
-    if (run->told.progress.wanted)
-        run->told.progress.show();
-}
 
 // Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
 void retire_done(size keep_out)
@@ -77,7 +59,7 @@ void retire_done(size keep_out)
         } else if (oldest.state != slot_state::done) {
             return;  // the file held for the threads
         }
-        retire(oldest);
+        finish_file(oldest, *run);
         if (threads > 0)
             platform::lock();
         oldest.state = slot_state::free;
@@ -108,7 +90,7 @@ void work_loop(size index)
         job& work = slots[taken++ % slot_count];
         work.state = slot_state::working;
         platform::unlock();
-        work.result = convert_file(work, run->chosen, input_blocks[index], output_blocks[index]);
+        work.result = convert_file(work, run->chosen, input_blocks[index], conversion_rooms_of[index]);
         platform::lock();
         work.state = slot_state::done;
         if (walk_waits && &work == &slots[retired % slot_count])
@@ -120,7 +102,7 @@ void work_loop(size index)
 // Converts the file held for the threads on this thread: there was no second, or no room, or no thread.
 void convert_held()
 {
-    held->result = convert_file(*held, run->chosen, input_blocks[0], output_blocks[0]);
+    held->result = convert_file(*held, run->chosen, input_blocks[0], conversion_rooms_of[0]);
     held->state = slot_state::done;
     held = nullptr;
 }
@@ -160,7 +142,7 @@ void hand_out(job& work)
     }
     if (threads == 0) {
         if (work.convert)
-            work.result = convert_file(work, run->chosen, input_blocks[0], output_blocks[0]);
+            work.result = convert_file(work, run->chosen, input_blocks[0], conversion_rooms_of[0]);
         work.state = slot_state::done;
         ++filled;
     } else {
@@ -179,7 +161,7 @@ void hand_out(job& work)
 void start_jobs(run_context& of, size wanted)
 {
     run = &of;
-    threads_wanted = wanted < most_threads ? wanted : most_threads;
+    threads_wanted = wanted < platform::most_threads ? wanted : platform::most_threads;
 }
 
 void tell_in_order(const path_char* shown, outcome result, const error& failure)

@@ -9,12 +9,11 @@
 #include "platform.h"
 #include "run_context.h"
 
-// The most threads that convert at once, and the most jobs out at once, the walk's lead on the oldest.
-inline constexpr size most_threads = 64;
+// The most jobs out at once, the walk's lead on the oldest.
 inline constexpr size jobs_in_ring = 128;
 
 // Readies the ring for run, whose options and telling it uses from then on, to convert with up to threads_wanted
-// threads (at most most_threads), started only when a second file is handed out.
+// threads (at most platform::most_threads), started only when a second file is handed out.
 void start_jobs(run_context& run, size threads_wanted);
 
 // Tells, in the order of the walk, that result happened to shown, failure being the system's error where it has one.

@@ -21,7 +21,7 @@ struct operand_names {
     path shown, resolved, part, name;
 };
 
-operand_names names;
+operand_names operand;
 
 // A folder walked, as given and by identity: a later operand below it is reached from it as the walk reaches its
 // entries, never through a link, and only while it is still the folder walked.
@@ -34,14 +34,6 @@ struct walked_root {
 walked_root* walked_roots = nullptr;
 size roots_walked = 0;
 size roots_room = 0;
-
-// What the check of the operands of a run with -o keeps from one operand to the next: the output folder, or the
-// nearest folder above it that exists, by identity.
-struct operand_check {
-    const settings& chosen;
-    platform::file_identity output;
-    bool refused;
-};
 
 // The last part of a path given on the command line, trailing separators aside; empty for ".", ".." and the
 // root, whose contents go into the output folder itself.
@@ -162,40 +154,39 @@ void refuse(const path_char* name, const char* words, const path_char* other, co
     write_line(line);
 }
 
-// Refuses the operand given when the output folder lies inside it and it is walked, or when its output would be
-// itself.
-void check_operand(void* context, const path_char* given)
+// Whether the operand given is refused, after telling why: when the output folder lies inside it and it is
+// walked, or when its output would be itself.
+bool refuses_output(const settings& chosen, const path_char* given)
 {
-    operand_check& check = *static_cast<operand_check*>(context);
-    const settings& chosen = check.chosen;
     const platform::folder here = platform::working_folder();
     error failure;
     file_status input;
-    if (check.refused || !platform::inspect(here, given, true, input, failure) || input.kind == entry_kind::missing)
-        return;  // told when its turn comes
+    if (!platform::inspect(here, given, true, input, failure) || input.kind == entry_kind::missing)
+        return false;  // told when its turn comes
     if (input.kind == entry_kind::folder && chosen.recursive) {
         path climb;
         file_status out;
         if (nearest_existing(chosen.output_folder, climb, out) &&
             (climbs_into(climb, input.identity) || holds_output(given, out.identity))) {
             refuse(chosen.output_folder, ": lies inside ", given, ", which is walked");
-            check.refused = true;
+            return true;
         }
-        return;
+        return false;
     }
     // Devices share identities that files do not have; they are told when their turn comes.
     if (input.kind != entry_kind::file)
-        return;
-    last_part(given, names.part);
+        return false;
+    last_part(given, operand.part);
     path target;
     target.set(chosen.output_folder);
-    if (names.part.length > 0 && !target.join(names.part.units))
-        return;
+    if (operand.part.length > 0 && !target.join(operand.part.units))
+        return false;
     file_status existing;
     if (platform::inspect(here, target.units, true, existing, failure) && existing.identity == input.identity) {
         refuse(given, ": would be its own output ", target.units, "");
-        check.refused = true;
+        return true;
     }
+    return false;
 }
 
 // Whether the path of length units lies below the folder walked as root (not the root itself), with no part
@@ -308,10 +299,10 @@ bool reach_operand(const run_context& run, const path_char* given, held_folder*&
         return false;
     const path_char* reached = given;
     if (status.kind == entry_kind::link) {
-        if (!platform::resolve_link(given, names.resolved.units, failure) ||
-            !platform::inspect(here, names.resolved.units, false, status, failure))
+        if (!platform::resolve_link(given, operand.resolved.units, failure) ||
+            !platform::inspect(here, operand.resolved.units, false, status, failure))
             return false;
-        reached = names.resolved.units;
+        reached = operand.resolved.units;
     }
     // A file, or a name of none yet, is reached through its own folder, where its temporary file goes.
     if (status.kind != entry_kind::file && status.kind != entry_kind::missing) {
@@ -346,12 +337,12 @@ void walk_operand(run_context& run, held_folder* parent, const path_char* name, 
     held_folder* walked = hold_folder(opened);
     held_folder* mirrored = nullptr;
     if (!run.counting && !chosen.in_place) {
-        last_part(given, names.part);
+        last_part(given, operand.part);
         platform::folder made;
-        if (names.part.length == 0) {
+        if (operand.part.length == 0) {
             mirrored = run.output;
             share_folder(mirrored);
-        } else if (platform::make_folder(run.output->opened, names.part.units, &status, made, failure)) {
+        } else if (platform::make_folder(run.output->opened, operand.part.units, &status, made, failure)) {
             mirrored = hold_folder(made);
         } else {
             let_go(walked);
@@ -359,19 +350,18 @@ void walk_operand(run_context& run, held_folder* parent, const path_char* name, 
             return;
         }
     }
-    walk_folder(run, walked, names.shown, mirrored);
+    walk_folder(run, walked, operand.shown, mirrored);
     let_go(walked);
     let_go(mirrored);
 }
 
 // Takes the operand given: a file handed out to be converted, a folder walked with -r, anything else told; with
 // run.counting only counted.
-void take_operand(void* context, const path_char* given)
+void take_operand(run_context& run, const path_char* given)
 {
-    run_context& run = *static_cast<run_context*>(context);
     const settings& chosen = run.chosen;
     const bool counting = run.counting;
-    if (!names.shown.set(given)) {
+    if (!operand.shown.set(given)) {
         if (!counting)
             tell_in_order(given, outcome::failed_too_long);
         return;
@@ -381,14 +371,14 @@ void take_operand(void* context, const path_char* given)
     bool below = false;
     outcome why = outcome::failed_open;
     error failure;
-    if (!reach_operand(run, given, parent, names.name, status, below, why, failure)) {
+    if (!reach_operand(run, given, parent, operand.name, status, below, why, failure)) {
         if (!counting)
             tell_in_order(given, why, failure);
         return;
     }
     if (status.kind == entry_kind::folder) {
         if (chosen.recursive)
-            walk_operand(run, parent, names.name.units, below, given);
+            walk_operand(run, parent, operand.name.units, below, given);
         else if (!counting)
             tell_in_order(given, outcome::failed_folder_without_r);
     } else if (counting) {
@@ -399,17 +389,17 @@ void take_operand(void* context, const path_char* given)
     } else if (status.kind != entry_kind::file && status.kind != entry_kind::missing) {
         tell_in_order(given, note_for_kind(status.kind));
     } else if (chosen.in_place) {
-        convert_later(names.shown, parent, names.name.units, parent, names.name.units, !below);
+        convert_later(operand.shown, parent, operand.name.units, parent, operand.name.units, !below);
     } else {
-        last_part(given, names.part);
-        convert_later(names.shown, parent, names.name.units, run.output, names.part.units, !below);
+        last_part(given, operand.part);
+        convert_later(operand.shown, parent, operand.name.units, run.output, operand.part.units, !below);
     }
     let_go(parent);
 }
 
 }  // namespace
 
-bool outputs_are_safe(const settings& chosen, int argument_count, const path_char* const* arguments)
+bool outputs_are_safe(const settings& chosen, const operand_list& operands)
 {
     error failure;
     file_status out;
@@ -421,11 +411,10 @@ bool outputs_are_safe(const settings& chosen, int argument_count, const path_cha
         refuse(chosen.output_folder, ": not a folder", nullptr, "");
         return false;
     }
-    operand_check check{chosen, out.identity, false};
-    settings seen;
-    size operands = 0;
-    parse_arguments(argument_count, arguments, seen, check_operand, &check, operands);
-    return !check.refused;
+    for (size at = 0; at < operands.count; ++at)
+        if (refuses_output(chosen, operands.given[at]))
+            return false;
+    return true;
 }
 
 held_folder* open_output_folder(const path_char* output_folder, platform::file_identity& identity)
@@ -461,10 +450,9 @@ held_folder* open_output_folder(const path_char* output_folder, platform::file_i
     return hold_folder(opened);
 }
 
-void take_operands(run_context& run, int argument_count, const path_char* const* arguments)
+void take_operands(run_context& run, const operand_list& operands)
 {
     roots_walked = 0;
-    settings seen;
-    size operands = 0;
-    parse_arguments(argument_count, arguments, seen, take_operand, &run, operands);
+    for (size at = 0; at < operands.count; ++at)
+        take_operand(run, operands.given[at]);
 }

@@ -17,14 +17,20 @@ constexpr char help_text[] =
     "  -i, --in-place     replace each file by its converted text, keeping its metadata\n"
     "  -r, --recursive    walk folders (with -o, mirrored as DIR/FOLDER/...)\n"
     "  -j, --jobs=N       convert N files at a time (default: one for each processor)\n"
-    "  -f, --force        convert files that look like UTF-8 or UTF-16 text or binary data too\n"
+    "  -f, --force        convert files that look like UTF-8, UTF-16 or Windows text or binary data too\n"
     "  -v, --verbose      name each file converted, on standard output\n"
+    "      --from=CODEPAGE\n"
+    "                     read the files as CODEPAGE: 437 (the default), 850, 858, 1252 (Windows) or 8859-1\n"
+    "      --line-ends=ENDS\n"
+    "                     keep (the default), lf (each CR LF made LF) or crlf (each lone LF made CR LF)\n"
+    "      --ansi=strip   remove ANSI control sequences (ESC [ ... letter); a cursor-forward becomes spaces\n"
     "      --allow-owner-change\n"
     "                     with -i, convert a file whose owner or group the converted file cannot keep\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
     "Empty files, files that look like UTF-8 or UTF-16 text or binary data (a NUL byte in their first 64 KiB),\n"
+    "with --from=437 files that look like Windows-1252 text (accented letters where code page 437 has frames),\n"
     "and with -i files with more than one hard link are skipped with a note; so are symbolic links, devices, FIFOs\n"
     "and sockets met while walking a folder. A file is replaced only whole, by a converted copy written beside it.\n"
     "Exit status: 0 when every file was converted or skipped, 1 for a usage error, 2 when any file failed.\n";
@@ -46,9 +52,42 @@ bool read_jobs(const path_char* text, size& jobs)
     return value > 0;
 }
 
+// Whether text is the whole of word.
+bool is_word(const path_char* text, const char* word)
+{
+    for (; *word != '\0'; ++text, ++word)
+        if (*text != static_cast<path_char>(*word))
+            return false;
+    return *text == 0;
+}
+
+// Reads the name of a code page, one of code_page_names.
+bool read_code_page(const path_char* text, code_page& page)
+{
+    for (unsigned at = 0; at < code_page_count; ++at)
+        if (is_word(text, code_page_names[at])) {
+            page = static_cast<code_page>(at);
+            return true;
+        }
+    return false;
+}
+
+bool read_line_ends(const path_char* text, line_ends& ends)
+{
+    constexpr const char* names[] = {"keep", "lf", "crlf"};
+    for (unsigned at = 0; at < sizeof names / sizeof names[0]; ++at)
+        if (is_word(text, names[at])) {
+            ends = static_cast<line_ends>(at);
+            return true;
+        }
+    return false;
+}
+
 struct long_option {
     const char* name;
-    char letter;  // the short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change
+    // The short option it stands for, or 'h' for --help, 'V' for --version, 'A' for --allow-owner-change, 'F' for
+    // --from, 'L' for --line-ends, 'a' for --ansi.
+    char letter;
     bool takes_value;
 };
 
@@ -56,6 +95,7 @@ constexpr long_option long_options[] = {
     {"output", 'o', true}, {"in-place", 'i', false}, {"recursive", 'r', false},
     {"jobs", 'j', true},   {"force", 'f', false},    {"verbose", 'v', false},
     {"help", 'h', false},  {"version", 'V', false},  {"allow-owner-change", 'A', false},
+    {"from", 'F', true},   {"line-ends", 'L', true}, {"ansi", 'a', true},
 };
 
 // Whether name[0, length) is the start of the long option's name, or all of it.
@@ -119,6 +159,22 @@ bool apply_option(char letter, const path_char* value, settings& chosen, parse_r
             return true;
         usage_problem("the number of jobs must be a whole number from 1:", value);
         return false;
+    case 'F':
+        if (read_code_page(value, chosen.conversion.from))
+            return true;
+        usage_problem("the code page must be 437, 850, 858, 1252 or 8859-1, not", value);
+        return false;
+    case 'L':
+        if (read_line_ends(value, chosen.conversion.ends))
+            return true;
+        usage_problem("the line ends must be keep, lf or crlf, not", value);
+        return false;
+    case 'a':
+        chosen.conversion.strip_ansi = is_word(value, "strip");
+        if (chosen.conversion.strip_ansi)
+            return true;
+        usage_problem("--ansi takes strip, not", value);
+        return false;
     case 'h': result = parse_result::help; return true;
     case 'V':
         if (result != parse_result::help)
@@ -133,21 +189,15 @@ bool write_text(const char* text) { return write_output_text(text, path_length(t
 
 }  // namespace
 
-// Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
-// options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
-// Calls take(context, operand) for each operand when take is given; without it only checks the options.
-parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen,
-                             void (*take)(void* context, const path_char* operand), void* context, size& operands)
+parse_result parse_arguments(int count, const path_char* const* arguments, settings& chosen, operand_list& operands)
 {
     parse_result result = parse_result::run;
-    operands = 0;
     bool options_end = false;
     for (int at = 1; at < count; ++at) {
         const path_char* argument = arguments[at];
         if (options_end || argument[0] != '-' || argument[1] == 0) {
-            ++operands;
-            if (take != nullptr)
-                take(context, argument);
+            if (!operands.add(argument))
+                return parse_result::no_memory;
             continue;
         }
         if (argument[1] == '-' && argument[2] == 0) {
@@ -230,7 +280,7 @@ parse_result parse_arguments(int count, const path_char* const* arguments, setti
         usage_problem("the folder of -o must have a name", nullptr);
         return parse_result::usage_error;
     }
-    if (operands == 0) {
+    if (operands.count == 0) {
         usage_problem("no file or folder given", nullptr);
         return parse_result::usage_error;
     }

@@ -2,6 +2,8 @@
 #ifndef GSCOUR_FILES_OPTIONS_H
 #define GSCOUR_FILES_OPTIONS_H
 
+#include "../text_conversion.h"
+#include "operand_list.h"
 #include "platform.h"
 
 // What the options ask for.
@@ -13,17 +15,17 @@ struct settings {
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
     const platform::path_char* output_folder = nullptr;
-    size jobs = 0;  // 0: one for each processor
+    size jobs = 0;                 // 0: one for each processor
+    conversion_choice conversion;  // the code page, the line ends, and whether control sequences are stripped
 };
 
-enum class parse_result { run, help, version, usage_error };
+enum class parse_result { run, help, version, usage_error, no_memory };
 
-// Reads the arguments as GNU programs do: options and operands in any order, "--" ending the options, short
-// options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR).
-// Calls take(context, operand) for each operand when take is given; without it only checks the options.
+// Reads the arguments once, as GNU programs do: options and operands in any order, "--" ending the options, short
+// options bundled (-rv, -j4, -oDIR) and long ones abbreviated while unambiguous (--out=DIR, --output DIR). The
+// options go into chosen, the operands in order into operands.
 parse_result parse_arguments(int count, const platform::path_char* const* arguments, settings& chosen,
-                             void (*take)(void* context, const platform::path_char* operand), void* context,
-                             size& operands);
+                             operand_list& operands);
 
 // Writes the short usage on standard error, after a usage error.
 void write_usage_hint();

@@ -7,6 +7,8 @@ const char* outcome_words(outcome what)
     case outcome::converted: return "converted";
     case outcome::skipped_empty: return "skipped: empty";
     case outcome::skipped_utf8: return "skipped: looks like UTF-8 text, not DOS text (-f converts it)";
+    case outcome::skipped_windows:
+        return "skipped: looks like Windows-1252 or ISO 8859-1 text, not DOS text (--from=1252 converts it)";
     case outcome::skipped_utf16: return "skipped: looks like UTF-16 text, not DOS text (-f converts it)";
     case outcome::skipped_binary: return "skipped: looks like binary data, not text (-f converts it)";
     case outcome::skipped_hard_links: return "skipped: has more than one hard link, which replacing it would split";

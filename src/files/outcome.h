@@ -11,6 +11,7 @@ enum class outcome {
     skipped_utf8,
     skipped_utf16,
     skipped_binary,
+    skipped_windows,
     skipped_hard_links,
     skipped_link,
     skipped_device,

@@ -7,6 +7,8 @@
 
 #include "../size.h"
 
+struct operand_list;
+
 namespace platform {
 
 // Paths are the platform's own: bytes on POSIX, wide characters (UTF-16) on Windows, always ending in a NUL.
@@ -160,6 +162,9 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure);
 // new one) held; null when there is no memory.
 void* more_memory(void* block, size count);
 
+// Gives back a block that more_memory gave (null for none).
+void release_memory(void* block);
+
 // The system's words for a failure (as strerror or FormatMessageW gives them), in UTF-8 without a line ending,
 // into text; returns its length, at most capacity.
 size describe_error(const error& failure, char* text, size capacity);
@@ -170,6 +175,9 @@ size usable_processors();
 // Starts up to count threads, each calling work(index) with its own index from 0, and returns how many it
 // started: fewer (0 for none) when the system refuses one, the threads started still running.
 size start_threads(size count, void (*work)(size index));
+
+// The most threads that start_threads starts, each with its own blocks.
+inline constexpr size most_threads = 64;
 
 // Waits until every thread that start_threads started has returned.
 void join_threads();
@@ -193,11 +201,16 @@ void write_error(const char* text, size count);
 // Writes count bytes of UTF-8 text to standard output; false when it cannot, the error in failure.
 bool write_output(const char* text, size count, error& failure);
 
+// Gives the operands as the program takes them: on Windows, whose shell leaves * and ? to the program, an
+// operand whose last part holds one stands for the names that match; elsewhere each stays as given. False when
+// no memory is left.
+bool expand_patterns(operand_list& operands);
+
 }  // namespace platform
 
 // The driver: runs gscour-files on its arguments (arguments[0] is the program's name) and returns the exit
-// status. The platform's main calls it (on Windows after expanding * and ? in the arguments, and with the
-// arguments of a drop) and ends the process with the status, after checking that standard output was written.
+// status. The platform's main calls it (on Windows with the arguments of a drop where items were dropped on it)
+// and ends the process with the status, after checking that standard output was written.
 int run_gscour_files(int argument_count, const platform::path_char* const* arguments);
 
 #endif

@@ -1,4 +1,5 @@
 // gscour-files's platform on POSIX systems: names are bytes, files are descriptors, threads are POSIX threads.
+#include "../platform/posix_io.h"
 #include "platform.h"
 
 #include <dirent.h>
@@ -91,8 +92,7 @@ bool copy_attributes(int, int, platform::error&) { return true; }
 
 pthread_mutex_t the_lock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t the_signal = PTHREAD_COND_INITIALIZER;
-constexpr size most_threads = 256;
-pthread_t started[most_threads];
+pthread_t started[platform::most_threads];
 size started_count = 0;
 void (*thread_work)(size) = nullptr;
 
@@ -178,23 +178,14 @@ void remove_temporaries_on_stop()
     }
 }
 
-// Writes all count bytes to descriptor, completing short writes; a write that makes no progress fails as the disk
-// being full.
+// Writes all count bytes to descriptor, as both programs write.
 bool write_all(int descriptor, const void* bytes, size count, platform::error& failure)
 {
-    const auto* next = static_cast<const unsigned char*>(bytes);
-    while (count > 0) {
-        const ssize_t written = write(descriptor, next, count);
-        if (written < 0)
-            return failed(failure);
-        if (written == 0) {
-            failure.code = ENOSPC;
-            return false;
-        }
-        next += written;
-        count -= static_cast<size>(written);
-    }
-    return true;
+    int code = 0;
+    if (posix_io::write_all(descriptor, bytes, count, code))
+        return true;
+    failure.code = static_cast<unsigned long>(code);
+    return false;
 }
 
 // Takes descriptor, just opened (-1 with errno set for a failure), into opened with its status; closes it when its
@@ -505,13 +496,14 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure)
 
 void* more_memory(void* block, size count) { return realloc(block, count); }
 
+void release_memory(void* block) { free(block); }
+
+// The shell has expanded any pattern already.
+bool expand_patterns(operand_list&) { return true; }
+
 size describe_error(const error& failure, char* text, size capacity)
 {
-    const char* words = strerror(static_cast<int>(failure.code));
-    size length = 0;
-    for (; words[length] != '\0' && length < capacity; ++length)
-        text[length] = words[length];
-    return length;
+    return posix_io::describe_error(static_cast<int>(failure.code), text, capacity);
 }
 
 size usable_processors()
@@ -528,7 +520,7 @@ size usable_processors()
 size start_threads(size count, void (*work)(size index))
 {
     thread_work = work;
-    while (started_count < count && started_count < most_threads &&
+    while (started_count < count && started_count < platform::most_threads &&
            pthread_create(&started[started_count], nullptr, run_thread, reinterpret_cast<void*>(started_count)) == 0)
         ++started_count;
     return started_count;
@@ -561,8 +553,7 @@ void write_error(const char* text, size count)
     // failures are the stop's, not the files', and are not told.
     if (__atomic_load_n(&stopping, __ATOMIC_SEQ_CST) != 0)
         return;
-    error ignored;  // standard error is the last resort; nothing is left to tell
-    write_all(STDERR_FILENO, text, count, ignored);
+    posix_io::write_standard_error(text, count);
 }
 
 bool write_output(const char* text, size count, error& failure)
@@ -609,12 +600,15 @@ int main(int argument_count, char** arguments)
     remove_temporaries_on_stop();
     int status = run_gscour_files(argument_count, arguments);
     // A file system may report a failed write only when the file is closed.
-    if (output_written && close(STDOUT_FILENO) != 0 && status == 0) {
+    int failure = 0;
+    if (output_written && !posix_io::close_standard_output(failure) && status == 0) {
         constexpr char words[] = "gscour-files: write error: ";
-        const char* reason = strerror(errno);
-        platform::write_error(words, sizeof words - 1);
-        platform::write_error(reason, strlen(reason));
-        platform::write_error("\n", 1);
+        char line[512];
+        memcpy(line, words, sizeof words - 1);
+        size length = sizeof words - 1;
+        length += posix_io::describe_error(failure, line + length, sizeof line - length - 1);
+        line[length++] = '\n';
+        platform::write_error(line, length);
         status = 2;
     }
     return status;

@@ -2,12 +2,15 @@
 // it may be longer than MAX_PATH; the arguments' * and ? expanded here, as cmd.exe leaves them; items dropped on
 // the program in Explorer converted into a folder beside them.
 #include "../platform/windows_console.h"
+#include "../platform/windows_io.h"
+#include "operand_list.h"
 #include "platform.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,25 +26,9 @@ bool failed(platform::error& failure, DWORD code = GetLastError())
 HANDLE as_handle(platform::handle which) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(which)); }
 platform::handle as_file(HANDLE opened) { return static_cast<platform::handle>(reinterpret_cast<INT_PTR>(opened)); }
 
-// UTF-8, which the driver's messages are written in (names shown safely, any lone surrogate escaped), to the
-// wide characters of Windows and back.
-std::string narrow(const wchar_t* text, size_t count)
-{
-    const int wide = static_cast<int>(count);
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, wide, &out[0], length, nullptr, nullptr);
-    return out;
-}
-
-std::wstring widen(const char* text, size_t count)
-{
-    const int bytes = static_cast<int>(count);
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text, bytes, nullptr, 0);
-    std::wstring out(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, bytes, &out[0], length);
-    return out;
-}
+// The driver's messages are UTF-8 (names shown safely, any lone surrogate escaped); Windows' names are wide.
+using windows_io::narrow;
+using windows_io::widen;
 
 // The path that Windows opens for path: absolute, with \\?\ (\\?\UNC\ for a share) before it. Empty for a device
 // name (CON, NUL, COM1.txt), which is never opened.
@@ -93,9 +80,6 @@ bool is_link(HANDLE opened)
         return false;
     return is_link(info.FileAttributes, info.ReparseTag);
 }
-
-// The part of count bytes that one ReadFile or WriteFile call takes.
-DWORD piece(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
 
 unsigned long long as_number(LARGE_INTEGER value) { return static_cast<unsigned long long>(value.QuadPart); }
 
@@ -179,36 +163,6 @@ bool is_console(HANDLE opened)
 {
     DWORD mode;
     return GetConsoleMode(opened, &mode) != 0;
-}
-
-// Writes UTF-8 text to handle at once: as characters on a console; otherwise in the console's code page (the
-// OEM code page where there is none), with CR LF line ends, as cmd.exe's type shows a file.
-bool write_text(HANDLE opened, const char* text, size_t count, DWORD& error)
-{
-    std::wstring wide;
-    for (const wchar_t c : widen(text, count)) {
-        if (c == L'\n')
-            wide += L'\r';
-        wide += c;
-    }
-    DWORD done = 0;
-    if (is_console(opened)) {
-        if (!WriteConsoleW(opened, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr))
-            return error = GetLastError(), false;
-        return true;
-    }
-    const UINT code_page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetOEMCP();
-    const int length =
-        WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), &bytes[0], length, nullptr, nullptr);
-    for (const char* at = bytes.data(); at < bytes.data() + bytes.size(); at += done) {
-        if (!WriteFile(opened, at, static_cast<DWORD>(bytes.data() + bytes.size() - at), &done, nullptr))
-            return error = GetLastError(), false;
-        if (done == 0)
-            return error = ERROR_DISK_FULL, false;
-    }
-    return true;
 }
 
 // An open folder: its one full path, with a separator after it, which every step of a file in it uses. The
@@ -348,7 +302,7 @@ bool open_input(folder parent, const path_char* name, bool follow_links, handle&
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure)
 {
     DWORD read = 0;
-    if (!ReadFile(as_handle(from), buffer, piece(capacity), &read, nullptr))
+    if (!ReadFile(as_handle(from), buffer, windows_io::call_length(capacity), &read, nullptr))
         return failed(failure);
     got = read;
     return true;
@@ -379,16 +333,8 @@ bool create_temporary(folder into, path_char* name, handle& created, error& fail
 
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure)
 {
-    while (count > 0) {
-        DWORD written = 0;
-        if (!WriteFile(as_handle(to), bytes, piece(count), &written, nullptr))
-            return failed(failure);
-        if (written == 0)
-            return failed(failure, ERROR_DISK_FULL);
-        bytes += written;
-        count -= written;
-    }
-    return true;
+    DWORD code = 0;
+    return windows_io::write_all(as_handle(to), bytes, count, code) || failed(failure, code);
 }
 
 // Windows keeps a file's permissions in its security descriptor, which ReplaceFileW carries over, and marks it
@@ -514,20 +460,11 @@ bool list_folder(folder listed, name_taker take, void* context, error& failure)
 
 void* more_memory(void* block, size count) { return realloc(block, count); }
 
-// Windows' own words, without the full stop and line end it adds.
+void release_memory(void* block) { free(block); }
+
 size describe_error(const error& failure, char* text, size capacity)
 {
-    wchar_t words[512];
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                  static_cast<DWORD>(failure.code), 0, words, sizeof words / sizeof *words, nullptr);
-    while (length > 0 && (words[length - 1] == L'\r' || words[length - 1] == L'\n' || words[length - 1] == L'.' ||
-                          words[length - 1] == L' '))
-        --length;
-    const std::string said = length > 0 ? narrow(words, length)
-                                        : "Windows error " + std::to_string(static_cast<unsigned long>(failure.code));
-    const size count = std::min(said.size(), capacity);
-    std::copy(said.data(), said.data() + count, text);
-    return count;
+    return windows_io::describe_error(static_cast<DWORD>(failure.code), text, capacity);
 }
 
 size usable_processors()
@@ -544,6 +481,8 @@ size usable_processors()
 size start_threads(size count, void (*work)(size index))
 {
     thread_work = work;
+    if (count > most_threads)
+        count = most_threads;
     for (size index = 0; index < count; ++index) {
         const HANDLE thread = CreateThread(
             nullptr, 0,
@@ -581,13 +520,13 @@ void write_error(const char* text, size count)
 {
     // Standard error is the last resort: if it fails, nothing is left to tell.
     DWORD ignored;
-    write_text(GetStdHandle(STD_ERROR_HANDLE), text, count, ignored);
+    windows_io::write_text(GetStdHandle(STD_ERROR_HANDLE), text, count, ignored);
 }
 
 bool write_output(const char* text, size count, error& failure)
 {
     DWORD code = 0;
-    return write_text(GetStdHandle(STD_OUTPUT_HANDLE), text, count, code) || failed(failure, code);
+    return windows_io::write_text(GetStdHandle(STD_OUTPUT_HANDLE), text, count, code) || failed(failure, code);
 }
 
 }  // namespace platform
@@ -658,36 +597,38 @@ void expand_argument(const std::wstring& argument, std::vector<std::wstring>& wo
     words.insert(words.end(), matches.begin(), matches.end());
 }
 
-// Whether option, a word of its own, is one whose value is the next word: -o, -j, a group of short options
-// ending in one (-ro), --output and --jobs or a start of either. In a group, the first o or j takes the rest of
-// the word as its value where there is a rest (-ophoto).
-bool takes_value(const std::wstring& option)
+}  // namespace
+
+namespace platform {
+
+bool expand_patterns(operand_list& operands)
 {
-    if (option.compare(0, 2, L"--") != 0)
-        return option.find_first_of(L"oj", 1) == option.size() - 1;
-    return option.size() > 2 && option.find(L'=') == std::wstring::npos &&
-           (std::wstring(L"--output").compare(0, option.size(), option) == 0 ||
-            std::wstring(L"--jobs").compare(0, option.size(), option) == 0);
+    // The names that patterns stand for, kept for the run: a deque keeps each where it is as more are added.
+    static std::deque<std::wstring> matched;
+    std::vector<const wchar_t*> expanded;
+    for (size at = 0; at < operands.count; ++at) {
+        const wchar_t* operand = operands.given[at];
+        if (!has_wildcard(operand)) {
+            expanded.push_back(operand);
+            continue;
+        }
+        std::vector<std::wstring> words;
+        expand_argument(operand, words);
+        for (std::wstring& word : words) {
+            matched.push_back(std::move(word));
+            expanded.push_back(matched.back().c_str());
+        }
+    }
+    operands.count = 0;
+    for (const wchar_t* operand : expanded)
+        if (!operands.add(operand))
+            return false;
+    return true;
 }
 
-// The arguments with * and ? expanded in each path; the value of -o, and options, are taken as they are.
-std::vector<std::wstring> expanded_arguments(int count, wchar_t** arguments)
-{
-    std::vector<std::wstring> words;
-    bool options = true, value_next = false;
-    for (int i = 0; i < count; ++i) {
-        const std::wstring word = arguments[i];
-        const bool option = options && word.size() > 1 && word[0] == L'-';
-        if (i == 0 || option || value_next || !has_wildcard(word.c_str()))
-            words.push_back(word);
-        else
-            expand_argument(word, words);
-        value_next = option && takes_value(word);
-        if (option && word == L"--")
-            options = false;
-    }
-    return words;
-}
+}  // namespace platform
+
+namespace {
 
 // Whether Explorer started the program for items dropped on it: every argument is an absolute path, and the
 // program is the only process on its console, which Explorer made for it, with a window to read, and which is its
@@ -753,7 +694,7 @@ int wmain(int count, wchar_t** arguments)
     std::wstring plain;
     const bool dropped = started_by_drop(count, arguments);
     const std::vector<std::wstring> words =
-        dropped ? drop_arguments(count, arguments, plain) : expanded_arguments(count, arguments);
+        dropped ? drop_arguments(count, arguments, plain) : std::vector<std::wstring>(arguments, arguments + count);
     platform::error ignored;
     if (dropped)
         CreateDirectoryW(extended_path(plain.c_str()).c_str(),

@@ -1,10 +1,10 @@
 // The platform on POSIX systems: plain file descriptors 0, 1 and 2.
 #include "common.h"
+#include "posix_io.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,42 +13,11 @@ namespace {
 // Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
 [[noreturn]] void fail(const char* what, int error)
 {
+    char reason[256];
+    reason[posix_io::describe_error(error, reason, sizeof reason - 1)] = '\0';
     char line[512];
-    platform::write_error(line, platform::failure_line(line, what, strerror(error)));
+    platform::write_error(line, platform::failure_line(line, what, reason));
     _exit(2);
-}
-
-// Tells whether a call on descriptor that failed with errno is worth another try: one that was interrupted, or
-// one on a non-blocking descriptor, after waiting for events. gscour catches no signal, but Linux ends a waiting
-// read or write of a socket that has a timeout with EINTR when the process is stopped and continued; poll it
-// restarts. The descriptor's flags belong to the caller who handed it over, so we wait, not clear them.
-bool try_again_when_ready(int descriptor, short events, const char* what)
-{
-    if (errno == EINTR)
-        return true;
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-        return false;
-    pollfd ready{descriptor, events, 0};
-    if (poll(&ready, 1, -1) < 0)
-        fail(what, errno);
-    return true;
-}
-
-// Writes all count bytes to standard output, completing short writes and retrying interrupted ones.
-void write_all(const unsigned char* bytes, size count)
-{
-    while (count > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, count);
-        if (written < 0) {
-            if (try_again_when_ready(STDOUT_FILENO, POLLOUT, "write error"))
-                continue;
-            fail("write error", errno);
-        }
-        if (written == 0)
-            fail("write error", ENOSPC);
-        bytes += written;
-        count -= static_cast<size>(written);
-    }
 }
 
 // A pipe on standard output that holds more lets gscour write ahead of its reader and switch to it less often.
@@ -138,12 +107,13 @@ input_kind query_input(file_size& remaining)
 
 size read_input(unsigned char* buffer, size capacity)
 {
+    int error = 0;
     for (;;) {
         const ssize_t got = read(STDIN_FILENO, buffer, capacity);
         if (got >= 0)
             return static_cast<size>(got);
-        if (!try_again_when_ready(STDIN_FILENO, POLLIN, "read error"))
-            fail("read error", errno);
+        if (!posix_io::try_again_when_ready(STDIN_FILENO, POLLIN, error))
+            fail("read error", error);
     }
 }
 
@@ -153,27 +123,19 @@ void write_output(const unsigned char* bytes, size count)
         enlarge_output_pipe();
         output_started = true;
     }
-    write_all(bytes, count);
+    int error = 0;
+    if (!posix_io::write_all(STDOUT_FILENO, bytes, count, error))
+        fail("write error", error);
 }
 
-void write_error(const char* text, size count)
-{
-    while (count > 0) {
-        const ssize_t written = write(STDERR_FILENO, text, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;  // standard error is the last resort; nothing is left to tell
-        text += written;
-        count -= static_cast<size>(written);
-    }
-}
+void write_error(const char* text, size count) { posix_io::write_standard_error(text, count); }
 
 void exit_process(int status)
 {
     // A file system may report a failed write only when the file is closed.
-    if (status == 0 && close(STDOUT_FILENO) != 0)
-        fail("write error", errno);
+    int error = 0;
+    if (status == 0 && !posix_io::close_standard_output(error))
+        fail("write error", error);
     _exit(status);
 }
 

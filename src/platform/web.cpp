@@ -102,7 +102,7 @@ extern "C" __attribute__((export_name("sample_buffer"))) unsigned char* sample_b
 
 extern "C" __attribute__((export_name("sample_capacity"))) size sample_capacity() { return text_sample_bytes; }
 
-// 0 for DOS text, 1 for UTF-8 text, 2 for UTF-16 text, 3 for binary data.
+// 0 for DOS text, 1 for UTF-8 text, 2 for UTF-16 text, 3 for binary data, 4 for Windows-1252 or ISO 8859-1 text.
 extern "C" __attribute__((export_name("judge_sample"))) int judge_sample(size count)
 {
     switch (judge_text(text_sample, count < text_sample_bytes ? count : text_sample_bytes)) {
@@ -110,6 +110,7 @@ extern "C" __attribute__((export_name("judge_sample"))) int judge_sample(size co
     case text_kind::utf8_text: return 1;
     case text_kind::utf16_text: return 2;
     case text_kind::binary_data: return 3;
+    case text_kind::windows_text: return 4;
     }
     return 0;
 }

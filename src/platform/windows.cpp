@@ -1,10 +1,11 @@
 // The platform on Windows: Win32 handles for standard input and output, so that every failure comes with
-// Windows' own reason; standard error goes through the C runtime, whose text mode writes each LF as CR LF.
+// Windows' own reason; standard error goes through the C runtime, whose text mode writes each LF as CR LF and
+// the usage screen's bytes of code page 437 as they are.
 #include "common.h"
 #include "windows_console.h"
+#include "windows_io.h"
 
 #include <io.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
@@ -16,50 +17,26 @@ namespace {
 // POSIX shell reports for a program that SIGPIPE (13) ended.
 constexpr int reader_gone_status = 128 + 13;
 
-// Windows' own words for a Win32 error, without the full stop and line end it adds.
-const char* system_reason(DWORD error)
-{
-    static char text[256];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                                  sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.'))
-        --length;
-    if (length == 0)
-        snprintf(text, sizeof text, "Windows error %lu", static_cast<unsigned long>(error));
-    else
-        text[length] = '\0';
-    return text;
-}
-
 // Writes "gscour: what: reason" and a line feed to standard error and ends the process with status 2.
 [[noreturn]] void fail(const char* what, DWORD error)
 {
+    char reason[256];
+    reason[windows_io::describe_error(error, reason, sizeof reason - 1)] = '\0';
     char line[512];
-    platform::write_error(line, platform::failure_line(line, what, system_reason(error)));
+    platform::write_error(line, platform::failure_line(line, what, reason));
     _exit(2);
 }
 
-// The part of count bytes that one ReadFile or WriteFile call takes.
-DWORD call_length(size count) { return count < 0x40000000 ? static_cast<DWORD>(count) : 0x40000000u; }
-
-// Writes all count bytes to standard output, completing short writes.
+// Writes all count bytes to standard output.
 void write_all(const unsigned char* bytes, size count)
 {
-    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-    while (count > 0) {
-        DWORD written = 0;
-        if (!WriteFile(handle, bytes, call_length(count), &written, nullptr)) {
-            const DWORD error = GetLastError();
-            // The reader has gone: Windows tells it by the first two, Wine for a POSIX pipe by the third.
-            if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
-                _exit(reader_gone_status);
-            fail("write error", error);
-        }
-        if (written == 0)
-            fail("write error", ERROR_DISK_FULL);
-        bytes += written;
-        count -= written;
-    }
+    DWORD error = 0;
+    if (windows_io::write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count, error))
+        return;
+    // The reader has gone: Windows tells it by the first two, Wine for a POSIX pipe by the third.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
+        _exit(reader_gone_status);
+    fail("write error", error);
 }
 
 // Whether handle is a directory, which cannot be read as a file is.
@@ -216,7 +193,7 @@ input_kind query_input(file_size& remaining)
 size read_input(unsigned char* buffer, size capacity)
 {
     DWORD got = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, call_length(capacity), &got, nullptr)) {
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, windows_io::call_length(capacity), &got, nullptr)) {
         // This is how a pipe tells that its writer has closed it: the end of the input.
         if (GetLastError() == ERROR_BROKEN_PIPE)
             return 0;

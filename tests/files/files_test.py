@@ -18,6 +18,9 @@
              another user)
   calls      the walk on a file system that keeps no entry kinds, and which runs write their files to the disk
              (through libraries loaded into the program)
+  conversions --from, --line-ends and --ansi on the cases of tests/fixtures/stage_cases.txt, on parts cut
+             across the program's blocks, and Windows-1252 text skipped with a note unless --from=1252; their
+             values refused
 
 A case that cannot run here (no mount namespace, no setpriv or not root, a file system without user attributes or
 ACLs) ends with status 77, which ctest shows as skipped.
@@ -788,7 +791,67 @@ def case_calls():
                 fail(f"{arguments}: status {result.returncode}, {flushed} files flushed, not {wanted}")
 
 
-CASES = {"tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
+def stage_cases():
+    """The cases of the stage fixture: (name, options, input, output)."""
+    cases = []
+    with open(os.environ["GSCOUR_STAGE_CASES"], encoding="utf-8") as lines:
+        for line in lines:
+            key, *words = line.split("#")[0].split() or [None]
+            if key == "case":
+                cases.append([" ".join(words), [], b"", b""])
+            elif key == "with":
+                cases[-1][1] = words
+            elif key in ("in", "out"):
+                cases[-1][2 if key == "in" else 3] = bytes.fromhex("".join(words))
+    return cases
+
+
+def converted_by(options, data):
+    """What gscour-files -o makes of a file of data with options: (status, standard error, bytes or None)."""
+    with tempfile.TemporaryDirectory() as scratch:
+        source = os.path.join(scratch, "in.txt")
+        with open(source, "wb") as f:
+            f.write(data)
+        result = run([*options, "-o", os.path.join(scratch, "out"), source])
+        target = os.path.join(scratch, "out", "in.txt")
+        output = open(target, "rb").read() if os.path.exists(target) else None
+        return result.returncode, result.stderr.replace(source.encode(), b"in.txt"), output
+
+
+def case_conversions():
+    for name, options, data, wanted in stage_cases():
+        status, told, output = converted_by(options, data)
+        if (status, told, output) != (0, b"", wanted):
+            fail(f"{name}: status {status}, {told!r}, {output!r} instead of {wanted.hex(' ')}")
+    # Around the end of the first block that the program reads, 128 KiB.
+    block = 128 * 1024
+    across = [(["--line-ends=lf"], b"x" * (block - 1) + b"\r\n" + b"y", b"x" * (block - 1) + b"\ny"),
+              (["--line-ends=crlf"], b"x" * (block - 1) + b"\r\n" + b"y\n", b"x" * (block - 1) + b"\r\ny\r\n"),
+              (["--ansi=strip"], b"x" * (block - 2) + b"\x1b[1;31m" + b"y\x1b[3C", b"x" * (block - 2) + b"y   "),
+              (["--from=1252"], b"x" * (block - 1) + b"\x8c\x9c", b"x" * (block - 1) + b"OEoe")]
+    for options, data, wanted in across:
+        status, told, output = converted_by(options, data)
+        if (status, told, output) != (0, b"", wanted):
+            fail(f"{options} across a block: status {status}, {told!r}, {len(output or b'')} bytes")
+    letter = "Chère Hélène … café €5\r\n".encode("cp1252")
+    if converted_by([], letter) != (0, note(b"in.txt", "looks like Windows-1252 or ISO 8859-1 text, not DOS text "
+                                                      "(--from=1252 converts it)") + b"\n", None):
+        fail(f"Windows-1252 text: {converted_by([], letter)!r}")
+    for options in (["--from=1252"], ["--from=8859-1"], ["-f", "--from=1252"]):
+        if converted_by(options, letter) != (0, b"", b"Chere Helene   cafe  5\r\n"):
+            fail(f"Windows-1252 text with {options}: {converted_by(options, letter)!r}")
+    if converted_by(["--from=850"], letter)[2] is None:
+        fail("Windows-1252 text with --from=850: skipped, though only code page 437 is judged so")
+    refused = [("--from=cp1252", b"gscour-files: the code page must be 437, 850, 858, 1252 or 8859-1, not 'cp1252'"),
+               ("--line-ends=unix", b"gscour-files: the line ends must be keep, lf or crlf, not 'unix'"),
+               ("--ansi=keep", b"gscour-files: --ansi takes strip, not 'keep'")]
+    for option, line in refused:
+        status, told, output = converted_by([option], b"a\r\n")
+        if status != 1 or told.splitlines()[0] != line or output is not None:
+            fail(f"{option}: status {status}, {told!r}")
+
+
+CASES = {"conversions": case_conversions, "tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls}
 

@@ -1,4 +1,4 @@
-// The limits of one run of gscour-files, as its manual page (LIMITS) and the README (its gscour-files part) state
+// The limits of one run of gscour-files, as its manual page (LIMITS) and doc/HACKING.md (Inside gscour-files) state
 // them, held to the constants of the code: a constant changed without its documents fails here.
 #include <cstdio>
 #include <fstream>
@@ -42,7 +42,7 @@ std::string part_of(const char* path, const std::string& from, const std::string
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: limits_test gscour-files.1.in README.md\n");
+        std::fprintf(stderr, "usage: limits_test gscour-files.1.in HACKING.md\n");
         return 2;
     }
     const struct {
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         std::string text;
     } parts[] = {
         {"the manual's LIMITS", part_of(argv[1], ".SH LIMITS", ".SH")},
-        {"the README's gscour-files part", part_of(argv[2], "## Files and folders: gscour-files", "## ")},
+        {"doc/HACKING.md's part on gscour-files", part_of(argv[2], "## Inside gscour-files", "## ")},
     };
     int failures = 0;
     for (const auto& part : parts) {

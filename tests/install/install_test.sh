@@ -18,8 +18,8 @@ done
 licensed=OFF
 [ -f "$prefix/share/doc/gscour/LICENSE" ] && licensed=ON
 [ "$licensed" = "$with_license" ] || fail "GSCOUR_INSTALL_LICENSE is $with_license, yet LICENSE installed is $licensed"
-# The README is the developers'; the manual page is the users' document.
-[ ! -e "$prefix/share/doc/gscour/README.md" ] || fail "the developers' README is installed"
+# The README is read in the source tree; the manual pages are the installed users' documents.
+[ ! -e "$prefix/share/doc/gscour/README.md" ] || fail "the README is installed"
 if [ "$with_dos" = ON ]; then
     [ -f "$prefix/share/gscour/GSCOUR.COM" ] || fail "share/gscour/GSCOUR.COM is not installed"
 fi

@@ -10,9 +10,12 @@ The byte tables of the manual page and of the README must give every byte the re
 replacements gives it; a byte that the manual's tables leave out must become one space, as its prose says of
 A8 to FF.
 
-The page of gscour-files is rendered and checked the same way, and its examples tried. The version that the
-README writes out must be the build's. FILES names what the build installs beside the program: GSCOUR.COM
-where WITH_DOS is ON, gscour.html where WITH_WEB is ON.
+The page of gscour-files is rendered and checked the same way, and its examples tried. The documents beside
+the README (doc/PACKAGING.md, doc/HACKING.md, bench/README.md) are held to what they state: the version each
+writes out is the build's, the table of the tests' packages names packages of the tools' list, and no code
+block passes 80 columns. The README, the users' document, names no source file and no internal of the code.
+FILES names what the build installs beside the program: GSCOUR.COM where WITH_DOS is ON, gscour.html where
+WITH_WEB is ON.
 
 Usage: manual_test.py gscour.1 GSCOUR_DIR README.md gscour-files.1 WITH_DOS WITH_WEB
 """
@@ -271,41 +274,68 @@ def readme_byte_rows(readme):
     return rows
 
 
-def check_readme_blocks(readme, failures):
+# The documents, by their paths from the source tree's top, with the patterns where each writes the version out:
+# the package's file name in the README; the sentence on where it is set and the tag in doc/PACKAGING.md.
+DOCUMENTS = {"README.md": [r"gscour_([0-9.]+)_"],
+             "doc/PACKAGING.md": [r"The version, ([0-9.]+), is set once", r"git tag -a v([0-9.]+)"],
+             "doc/HACKING.md": [], "bench/README.md": []}
+# What the README, the users' document, leaves to doc/HACKING.md: the code's files and its inner workings.
+README_INTERNALS = ("src/", "atomic", "non-blocking", "sched_getaffinity", "held_folders")
+
+
+def check_blocks(name, text, failures):
     block = False
-    for number, line in enumerate(open(readme, encoding="utf-8"), 1):
+    for number, line in enumerate(text.splitlines(), 1):
         if line.startswith("```"):
             block = not block
-        elif block and len(line.rstrip("\n")) > WIDTH:
-            failures.append(f"README.md line {number}, in a code block, is {len(line.rstrip())} columns")
+        elif block and len(line) > WIDTH:
+            failures.append(f"{name} line {number}, in a code block, is {len(line)} columns")
 
 
-# Where the README writes the version out: the package's file name, the sentence on where it is set, the tag.
-README_VERSIONS = [r"gscour_([0-9.]+)_", r"The version, ([0-9.]+), is set once", r"git tag -a v([0-9.]+)"]
-
-
-def check_readme_versions(readme_text, failures):
-    """Each place where the README writes the version out gives the build's, which CMakeLists.txt sets."""
+def check_versions(name, text, patterns, failures):
+    """Each place where a document writes the version out gives the build's, which CMakeLists.txt sets."""
     version = expected.setting("GSCOUR_VERSION")
-    for pattern in README_VERSIONS:
-        found = re.findall(pattern, readme_text)
+    for pattern in patterns:
+        found = re.findall(pattern, text)
         if not found:
-            failures.append(f"README.md no longer matches {pattern!r}: update README_VERSIONS")
-        failures += [f"README.md gives version {v} ({pattern!r}), CMakeLists.txt {version}" for v in found
+            failures.append(f"{name} no longer matches {pattern!r}: update DOCUMENTS")
+        failures += [f"{name} gives version {v} ({pattern!r}), CMakeLists.txt {version}" for v in found
                      if v.rstrip(".") != version]
 
 
-def check_package_table(readme, failures):
-    """Every package that the README's table of the tests' Debian packages names is the package of a tool in
-    scripts/debian-packages.tsv, the one list of them."""
-    table = os.path.join(os.path.dirname(os.path.abspath(readme)), "scripts", "debian-packages.tsv")
+def check_package_table(top, failures):
+    """Every package that doc/PACKAGING.md's table of the tests' Debian packages names is the package of a tool
+    in scripts/debian-packages.tsv, the one list of them."""
+    table = os.path.join(top, "scripts", "debian-packages.tsv")
     known = {line.rstrip("\n").split("\t")[1] for line in open(table, encoding="utf-8") if not line.startswith("#")}
-    rows = re.findall(r"^\| (.*) \| (.*) \|$", open(readme, encoding="utf-8").read().split(
-        "| tests | Debian packages they need |")[1].split("\n\n")[0], re.M)
+    text = open(os.path.join(top, "doc", "PACKAGING.md"), encoding="utf-8").read()
+    if "| tests | Debian packages they need |" not in text:
+        failures.append("doc/PACKAGING.md has no table of the tests' Debian packages")
+        return
+    rows = re.findall(r"^\| (.*) \| (.*) \|$", text.split("| tests | Debian packages they need |")[1].split("\n\n")[0],
+                      re.M)
     tests = {name for row in rows for name in re.findall(r"`([^`]+)`", row[0])}
     named = {name for row in rows for name in re.findall(r"`([^`]+)`", row[1])} - tests
     for package in sorted(named - known):
-        failures.append(f"README.md's table of the tests' packages names {package}, no tool's package in {table}")
+        failures.append(f"doc/PACKAGING.md's table of the tests' packages names {package}, "
+                        f"no tool's package in {table}")
+
+
+def check_documents(top, failures):
+    """The README and the documents beside it, each held to what it states."""
+    for name, patterns in DOCUMENTS.items():
+        path = os.path.join(top, name)
+        if not os.path.exists(path):
+            failures.append(f"{name} is missing")
+            continue
+        text = open(path, encoding="utf-8").read()
+        check_blocks(name, text, failures)
+        check_versions(name, text, patterns, failures)
+    readme = open(os.path.join(top, "README.md"), encoding="utf-8").read()
+    for internal in README_INTERNALS:
+        if internal in readme:
+            failures.append(f"README.md speaks of {internal!r}, which doc/HACKING.md tells")
+    check_package_table(top, failures)
 
 
 def main():
@@ -317,10 +347,8 @@ def main():
     check_for_users(manual, built, failures)
     check_byte_table(manual_byte_rows(page), "the manual", False, failures)
     check_byte_table(readme_byte_rows(readme), "README.md", True, failures)
-    check_readme_blocks(readme, failures)
-    check_package_table(readme, failures)
+    check_documents(os.path.dirname(os.path.abspath(readme)), failures)
     readme_text = open(readme, encoding="utf-8").read()
-    check_readme_versions(readme_text, failures)
     for name, recipe, before, after, status, dated in RECIPES:
         if name not in NOT_IN_MANUAL:
             lines = shown_lines(recipe, name)

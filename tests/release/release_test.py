@@ -8,8 +8,8 @@ into a copy of the oldest Debian root and run there; its programs are hardened (
 immediate binding, a stack protector and, in gscour-files, checked C library calls) without a .comment section;
 each static program is statically linked, stripped, hardened as far as its architecture allows (PIE where
 STATIC_BUILDS says, RELRO, immediate binding), and filters the sample under qemu-user (the x86-64 one also on the
-oldest Debian), and the oldest Linux that each architecture's programs run on, read from their ELF notes, is the
-README's; the stack protector and the checked calls of the static programs are seen in the objects of the
+oldest Debian), and the oldest Linux that each architecture's programs run on, read from their ELF notes, is the one
+doc/PACKAGING.md gives; the stack protector and the checked calls of the static programs are seen in the objects of the
 release's static build for the first architecture, which a stripped static program no longer shows;
 dist/gscour.html is the page of
 the Windows archive; GSCOUR.ZIP is unpacked
@@ -110,13 +110,14 @@ def check_static_code(source, release, scratch, failures):
     shutil.rmtree(build)
 
 
-def check_floors(floors, readme, failures):
-    """The README gives each static program's oldest Linux as the programs' notes name it: "3.2.0 (`x86-64`)"."""
+def check_floors(floors, document, failures):
+    """doc/PACKAGING.md gives each static program's oldest Linux as the programs' notes name it: "3.2.0
+    (`x86-64`)"."""
     said = {arch: floor for floor, archs in re.findall(r"\b(\d+\.\d+\.\d+) \(((?:`[^`]+`(?:, )?)+)\)",
-                                                         open(readme, encoding="utf-8").read())
+                                                         open(document, encoding="utf-8").read())
             for arch in re.findall(r"`([^`]+)`", archs)}
     failures.check({arch: said.get(arch) for arch in floors} == floors,
-                   f"the programs run on Linux from {floors}, README.md says {said}")
+                   f"the programs run on Linux from {floors}, doc/PACKAGING.md says {said}")
 
 
 def make_release(source, commit, clone, failures):
@@ -441,7 +442,7 @@ def main():
                                          release, sample, expected, os.path.join(scratch, "static"), failures)
                       for arch, _, pie in release.STATIC_BUILDS}
             print(f"release test: the static programs run on Linux from {floors}")
-            check_floors(floors, os.path.join(source, "README.md"), failures)
+            check_floors(floors, os.path.join(source, "doc", "PACKAGING.md"), failures)
             check_static_code(source, release, scratch, failures)
             tarball = check_tarball(os.path.join(first, f"gscour-{version}.tar.gz"), version, expected,
                                     os.path.join(scratch, "tarball"), failures)

@@ -107,7 +107,7 @@ function read_text_kinds(path) {
         if (name === undefined)
             return;
         const hex_groups = groups.every((group) => /^([0-9A-F]{2})+$/i.test(group));
-        if (!["dos_text", "utf8_text", "utf16_text", "binary_data"].includes(kind) || !hex_groups)
+        if (!["dos_text", "utf8_text", "utf16_text", "windows_text", "binary_data"].includes(kind) || !hex_groups)
             throw new Error(`${path}:${i + 1}: a case is a name, a kind and bytes in hex`);
         cases.push({ name, kind, bytes: Buffer.from(groups.join(""), "hex") });
     });

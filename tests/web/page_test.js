@@ -226,7 +226,8 @@ test("an empty file gets a plain sentence above the usage screen, decoded, and n
     });
 });
 
-test("by the fixture's text kinds: DOS text goes into the zip, UTF-8, UTF-16 and binary data are skipped with why",
+test("by the fixture's text kinds: DOS text goes into the zip, UTF-8, UTF-16, Windows text and binary data are " +
+     "skipped with why",
      async () => {
     const cases = text_kinds.filter(({ bytes }) => bytes.length > 0);
     const inputs = cases.map(({ name, bytes }) => [`${name}.txt`, bytes]);
@@ -236,9 +237,9 @@ test("by the fixture's text kinds: DOS text goes into the zip, UTF-8, UTF-16 and
         const results = await page.evaluate(listed);
         for (const [{ name, kind }, result] of cases.map((c, i) => [c, results[i]])) {
             const reason = { dos_text: null, utf8_text: /looks like UTF-8 text/, utf16_text: /looks like UTF-16 text/,
-                             binary_data: /looks like binary/ };
+                             windows_text: /looks like Windows-1252 or ISO 8859-1 text/, binary_data: /looks like binary/ };
             const notice = { dos_text: null, utf8_text: /modern \(UTF-8\) text/, utf16_text: /modern \(UTF-16\) text/,
-                             binary_data: null };
+                             windows_text: /Windows-1252 or ISO 8859-1 text rather than DOS text/, binary_data: null };
             assert.strictEqual(result.skipped, kind !== "dos_text", `${name}: skipped`);
             assert.strictEqual(result.reason === null, reason[kind] === null, `${name}: a reason`);
             if (reason[kind])

@@ -153,6 +153,7 @@ const skip_reasons = {
     utf8_text: "Skipped: looks like UTF-8 text, not DOS text; left out of the zip.",
     utf16_text: "Skipped: looks like UTF-16 text, not DOS text; left out of the zip.",
     binary_data: "Skipped: looks like binary data (it holds NUL bytes), not text; left out of the zip.",
+    windows_text: "Skipped: looks like Windows-1252 or ISO 8859-1 text, not DOS text; left out of the zip.",
 };
 
 // The warning on a file that looks like modern text, whose converted copy is offered all the same.
@@ -162,6 +163,8 @@ const modern_notices = {
     utf16_text: " looks like modern (UTF-16) text rather than DOS text: converting it turns each of its characters " +
                 "into two letters or spaces. It may not need converting at all; the converted copy is offered all " +
                 "the same.",
+    windows_text: " looks like Windows-1252 or ISO 8859-1 text rather than DOS text: its accented letters would " +
+                  "become spaces. The converted copy is offered all the same.",
 };
 
 function show_download(item, data, seconds) {

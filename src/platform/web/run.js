@@ -107,8 +107,8 @@ async function run_gscour_waiting(compiled, input, next_piece, write_output) {
 }
 
 // The module's judgement of what a file holds, by its first bytes: {capacity, judge(bytes)}, where judge gives
-// "dos_text", "utf8_text", "utf16_text" or "binary_data" for the first capacity bytes of a file (all of them when
-// fewer).
+// "dos_text", "utf8_text", "utf16_text", "binary_data" or "windows_text" for the first capacity bytes of a file (all
+// of them when fewer).
 function text_judge(compiled) {
     const { run, imports } = process_imports({ size: 0 }, () => new Uint8Array(0), () => {});
     const { exports } = instantiate(compiled, run, imports);
@@ -118,7 +118,7 @@ function text_judge(compiled) {
         judge(bytes) {
             const count = Math.min(bytes.length, capacity);
             new Uint8Array(exports.memory.buffer, exports.sample_buffer() >>> 0, count).set(bytes.subarray(0, count));
-            return ["dos_text", "utf8_text", "utf16_text", "binary_data"][exports.judge_sample(count)];
+            return ["dos_text", "utf8_text", "utf16_text", "binary_data", "windows_text"][exports.judge_sample(count)];
         },
     };
 }
