@@ -39,7 +39,7 @@ gscour_debian_changelog(${PROJECT_SOURCE_DIR}/NEWS ${debian_doc}/changelog)
 # The page is the filter itself, run in a browser, not a document about the package.
 if(GSCOUR_WEB_PAGE)
   set(GSCOUR_PAGE_LINTIAN_OVERRIDE
-      "gscour: package-contains-documentation-outside-usr-share-doc [usr/share/gscour/gscour.html]")
+      "gscour: package-contains-documentation-outside-usr-share-doc")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/lintian-overrides ${CPACK_GSCOUR_DEBIAN_FILES}/share/lintian/overrides/gscour
                @ONLY)
