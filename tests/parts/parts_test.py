@@ -5,12 +5,13 @@ line naming what it built and what it left out, and why; ON stops the configure 
 package; any other value stops it too.
 
 A tool is hidden by a PATH of links to every program of this one's but the hidden ones, and CMake's own search of
-the system's folders turned off.
+the system's folders turned off. The compiler is g++, whatever the build's: clang++ is among the tools hidden.
 
-Usage: parts_test.py SOURCE_DIR CXX_COMPILER
+Usage: parts_test.py SOURCE_DIR
 """
 import os
 import platform
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -50,7 +51,11 @@ def path_without(folder, hidden):
 
 
 def main():
-    source, compiler = sys.argv[1:3]
+    source = sys.argv[1]
+    compiler = shutil.which("g++")
+    if compiler is None:
+        print("parts test: skipped: g++ is needed (Debian package g++)")
+        return 77
     failures = []
     with tempfile.TemporaryDirectory(prefix="gscour-parts-") as scratch:
         for number, (title, hidden, options, succeeds, said) in enumerate(CASES):
@@ -62,7 +67,7 @@ def main():
             done = subprocess.run(
                 ["cmake", "-S", source, "-B", os.path.join(scratch, f"build{number}"), "-DBUILD_TESTING=OFF",
                  "-DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF",
-                 f"-DCMAKE_CXX_COMPILER={os.path.join(bin_folder, os.path.basename(compiler))}", *options],
+                 f"-DCMAKE_CXX_COMPILER={os.path.join(bin_folder, 'g++')}", *options],
                 env={**os.environ, "PATH": bin_folder, "LC_ALL": "C"}, capture_output=True, text=True)
             told = done.stdout + done.stderr
             # CMake wraps an error's words onto indented lines.
