@@ -35,10 +35,12 @@ set(page "${PROJECT_BINARY_DIR}/gscour.html")
 add_custom_command(OUTPUT "${page}"
   COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${web}/page.html" "-DMODULE=$<TARGET_FILE:gscour_module>"
           "-DRUN_SCRIPT=${web}/run.js" "-DWORKER_SCRIPT=${web}/worker.js" "-DPAGE_SCRIPT=${web}/page.js"
-          "-DSTYLE=${web}/page.css" "-DZIP_NAMES_SCRIPT=${web}/zip_names.js" "-DZIP_WORKER_SCRIPT=${web}/zip_worker.js"
+          "-DSTYLE=${web}/page.css" "-DZIP_NAMES_SCRIPT=${web}/zip_names.js" "-DWALK_ORDER_SCRIPT=${web}/walk_order.js"
+          "-DZIP_WORKER_SCRIPT=${web}/zip_worker.js"
           "-DVERSION=${PROJECT_VERSION}" "-DOUTPUT=${page}" -P "${PROJECT_SOURCE_DIR}/cmake/web_page.cmake"
   DEPENDS gscour_module "${web}/page.html" "${web}/page.css" "${web}/run.js" "${web}/worker.js" "${web}/page.js"
-          "${web}/zip_names.js" "${web}/zip_worker.js" "${PROJECT_SOURCE_DIR}/cmake/web_page.cmake"
+          "${web}/zip_names.js" "${web}/walk_order.js" "${web}/zip_worker.js"
+          "${PROJECT_SOURCE_DIR}/cmake/web_page.cmake"
   COMMENT "Making gscour.html" VERBATIM)
 add_custom_target(gscour_page ALL DEPENDS "${page}")
 gscour_built("${PROJECT_BINARY_DIR}/gscour.wasm" "${page}")

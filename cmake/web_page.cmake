@@ -1,16 +1,18 @@
 # Makes the one-file page: the template with the module (as hex), the style, the workers' scripts and the page's
-# script (after the zip's names, which it shows) put in place, and a Content Security Policy that lets run only that
-# style and that script, named by their SHA-256 digests. Run with cmake -P and TEMPLATE, MODULE, STYLE, RUN_SCRIPT,
-# WORKER_SCRIPT, ZIP_NAMES_SCRIPT, ZIP_WORKER_SCRIPT, PAGE_SCRIPT, VERSION, OUTPUT.
+# script (after the zip's names, which it shows, and the order of a walk, which it lists folders in) put in place,
+# and a Content Security Policy that lets run only that style and that script, named by their SHA-256 digests. Run
+# with cmake -P and TEMPLATE, MODULE, STYLE, RUN_SCRIPT, WORKER_SCRIPT, ZIP_NAMES_SCRIPT, WALK_ORDER_SCRIPT,
+# ZIP_WORKER_SCRIPT, PAGE_SCRIPT, VERSION, OUTPUT.
 file(READ "${MODULE}" GSCOUR_MODULE_HEX HEX)
 file(READ "${STYLE}" GSCOUR_STYLE)
 file(READ "${RUN_SCRIPT}" run_script)
 file(READ "${WORKER_SCRIPT}" worker_script)
 file(READ "${ZIP_NAMES_SCRIPT}" zip_names_script)
+file(READ "${WALK_ORDER_SCRIPT}" walk_order_script)
 file(READ "${ZIP_WORKER_SCRIPT}" GSCOUR_ZIP_WORKER_SCRIPT)
 file(READ "${PAGE_SCRIPT}" page_script)
 set(GSCOUR_WORKER_SCRIPT "${run_script}\n${worker_script}")
-set(GSCOUR_PAGE_SCRIPT "${zip_names_script}\n${page_script}")
+set(GSCOUR_PAGE_SCRIPT "${zip_names_script}\n${walk_order_script}\n${page_script}")
 set(GSCOUR_VERSION ${VERSION})
 # Inlined scripts end at the first "</script" in them, the style at the first "</style".
 foreach(inlined GSCOUR_WORKER_SCRIPT GSCOUR_ZIP_WORKER_SCRIPT GSCOUR_PAGE_SCRIPT GSCOUR_STYLE)

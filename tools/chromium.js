@@ -164,11 +164,11 @@ async function pick_files(browser, session, files) {
     await browser.send("DOM.setFileInputFiles", { nodeId, files }, session);
 }
 
-// Resolves once every li.result holds its outcome, a download link or a message.
+// Resolves once every li.result holds its outcome: a download link, a message, or the note of an empty file.
 async function wait_for_results(evaluate, count, seconds = 120) {
     const deadline = Date.now() + seconds * 1000;
     const done = `[...document.querySelectorAll("li.result")].filter(
-        (li) => li.querySelector("a[download], pre.message")).length`;
+        (li) => li.querySelector("a[download], pre.message, .empty")).length`;
     for (;;) {
         const finished = await evaluate(done);
         if (finished >= count)

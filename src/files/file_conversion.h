@@ -16,9 +16,10 @@ inline constexpr size input_block_size = text_part_size;
 
 // One file to convert, or only a line to tell, and what became of it.
 struct file_job {
-    bool convert = false;                  // a file to convert, not only a line to tell
-    bool follow_link = false;              // the file was named on the command line: a link there is followed
-    path shown;                            // the name as the walk or the command line gives it
+    bool convert = false;      // a file to convert, not only a line to tell
+    bool follow_link = false;  // the file was named on the command line: a link there is followed
+    bool date_folder = false;  // not a file: the folder target_folder of the copy, all in it done, takes before's date
+    path shown;                // the name as the walk or the command line gives it
     held_folder* source_folder = nullptr;  // the folder of the file read, and its name there
     path source_name;
     held_folder* target_folder = nullptr;  // the folder of the converted file, and the name it takes there
@@ -28,16 +29,18 @@ struct file_job {
     platform::file_identity written;                                   // the temporary file
     outcome result = outcome::converted;
     platform::error failure;
+    platform::file_size bytes_read = 0, bytes_written = 0;  // of the file converted, for the summary
 };
 
 // Converts the file of work as far as a temporary file ready to take its target's place, or decides to skip it,
-// as chosen says (in place or not, forced or not, and how it is converted), reading into in (a block of the size
-// above) and converting in rooms; returns converted only with the temporary file written, closed and named in
-// work.temporary. Its folders stay held by work.
+// as chosen says (in place or not, forced or not, how it is converted, skipped files copied or not), reading into in
+// (a block of the size above) and converting in rooms; returns converted (with -o also already_plain, and with
+// --copy-skipped a copied outcome) only with the temporary file written, closed and named in work.temporary. Its
+// folders stay held by work.
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms);
 
 // Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's
-// place, counts it for the progress line, tells what became of it and lets its folders go.
+// place (or dates its folder), counts it for the progress line, tells what became of it and lets its folders go.
 void finish_file(file_job& work, run_context& run);
 
 #endif

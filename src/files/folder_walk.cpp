@@ -94,9 +94,35 @@ bool is_temporary_name(const path_char* name)
     return true;
 }
 
-// Walks the folder name of walked, shown as shown, mirrored into a folder of that name in mirrored where there is
-// one; while counting, tells nothing.
-void walk_inner_folder(run_context& run, held_folder* walked, const path_char* name, path& shown, held_folder* mirrored)
+// Whether name is that of a backup that --backup makes, of suffix: longer than the suffix, and ending in it.
+bool is_backup_name(const path_char* name, const path_char* suffix)
+{
+    if (suffix == nullptr)
+        return false;
+    const size length = path_length(name);
+    const size ending = path_length(suffix);
+    if (length <= ending)
+        return false;
+    for (size i = 0; i < ending; ++i)
+        if (name[length - ending + i] != suffix[i])
+            return false;
+    return true;
+}
+
+// Whether the entry name of a folder walked, not a folder, is the run of part's to convert or tell: a temporary file
+// tagged by a run of a part of as many is that run's, any other entry the part's that its path falls in.
+bool in_this_part(const tree_part& part, const path_char* name, bool temporary, const path_hash& path)
+{
+    tree_part maker;
+    if (temporary && tagged_part(name + sizeof platform::temporary_prefix - 1, maker) && maker.count == part.count)
+        return maker.number == part.number;
+    return falls_in(path, part);
+}
+
+// Walks the folder name of walked, shown as shown and hashed as below, mirrored into a folder of that name in
+// mirrored where there is one; while counting, tells nothing.
+void walk_inner_folder(run_context& run, held_folder* walked, const path_char* name, path& shown,
+                       const path_hash& below, held_folder* mirrored)
 {
     const auto tell = [&run, &shown](outcome result, const error& failure) {
         if (!run.counting)
@@ -125,14 +151,16 @@ void walk_inner_folder(run_context& run, held_folder* walked, const path_char* n
         }
         inner_mirror = hold_folder(made);
     }
-    walk_folder(run, inner, shown, inner_mirror);
+    walk_folder(run, inner, shown, below, inner_mirror);
+    if (inner_mirror != nullptr)
+        date_folder_later(shown.units, inner_mirror, status);
     let_go(inner);
     let_go(inner_mirror);
 }
 
 }  // namespace
 
-void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder* mirrored)
+void walk_folder(run_context& run, held_folder* walked, path& shown, const path_hash& below, held_folder* mirrored)
 {
     const settings& chosen = run.chosen;
     const bool counting = run.counting;
@@ -159,6 +187,10 @@ void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder
     for (size at = first; at < last; ++at) {
         const entry_kind kind = names.kind_at(names.starts[at]);
         const path_char* name = names.name_at(names.starts[at]);
+        const path_hash entry = with_name(below, name);
+        const bool temporary = kind == entry_kind::file && is_temporary_name(name);
+        if (kind != entry_kind::folder && !in_this_part(chosen.part, name, temporary, entry))
+            continue;
         const size shown_kept = shown.length;
         if (!shown.join(name)) {
             if (!counting) {
@@ -167,10 +199,14 @@ void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder
                 tell_in_order(scratch.units, outcome::failed_too_long);
             }
         } else if (kind == entry_kind::folder) {
-            walk_inner_folder(run, walked, name, shown, counting ? nullptr : mirrored);
-        } else if (kind == entry_kind::file && is_temporary_name(name)) {
+            walk_inner_folder(run, walked, name, shown, entry, counting ? nullptr : mirrored);
+        } else if (temporary) {
             if (!counting)
                 tell_in_order(shown.units, outcome::skipped_temporary);
+        } else if (kind == entry_kind::file && is_backup_name(name, chosen.backup_suffix)) {
+            // A second run keeps the backups of the first as they are.
+            if (!counting)
+                tell_in_order(shown.units, outcome::skipped_backup);
         } else if (kind == entry_kind::file) {
             if (counting) {
                 file_status status;

@@ -3,6 +3,7 @@
 #define GSCOUR_FILES_FOLDER_WALK_H
 
 #include "held_folders.h"
+#include "part_of.h"
 #include "path.h"
 #include "platform.h"
 #include "run_context.h"
@@ -15,7 +16,9 @@ inline constexpr size most_name_units_held = size(16) << 20;  // each name count
 // Walks the open folder walked, shown as the user named it, and every folder in it, with -o mirrored into the open
 // folder mirrored (null in place and while counting): hands out each file to be converted, tells each other
 // entry, makes each folder of the mirror; with run.counting it only counts the files and their bytes. Each
-// folder below is reached from the one above it, never through a link. shown is as it was on return.
-void walk_folder(run_context& run, held_folder* walked, path& shown, held_folder* mirrored);
+// folder below is reached from the one above it, never through a link. below is the hash of walked's path below
+// the folder given: every folder is walked, but only the entries of the run's part are handed out or told. shown
+// is as it was on return.
+void walk_folder(run_context& run, held_folder* walked, path& shown, const path_hash& below, held_folder* mirrored);
 
 #endif

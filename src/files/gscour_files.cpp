@@ -24,12 +24,16 @@ int run_gscour_files(int argument_count, const platform::path_char* const* argum
     case parse_result::no_memory: write_words("gscour-files: not enough memory for the operands\n"); return 2;
     case parse_result::run: break;
     }
-    run.told.verbose = chosen.verbose;
+    run.told.listing = chosen.verbose || chosen.dry_run;
+    run.told.dry_run = chosen.dry_run;
     start_jobs(run, chosen.jobs > 0 ? chosen.jobs : platform::usable_processors());
     if (chosen.output_given && !outputs_are_safe(chosen, operands))
         return 2;
 
-    if (chosen.output_given && (run.output = open_output_folder(chosen.output_folder, run.output_identity)) == nullptr)
+    if (chosen.dry_run)
+        find_output_folder(chosen, run.output_identity);
+    else if (chosen.output_given &&
+             (run.output = open_output_folder(chosen.output_folder, run.output_identity)) == nullptr)
         return 2;
     run.told.progress.wanted = platform::error_is_terminal();
     if (run.told.progress.wanted) {
@@ -41,5 +45,8 @@ int run_gscour_files(int argument_count, const platform::path_char* const* argum
     finish_jobs();
     let_go(run.output);
     run.told.progress.clear();
+    // A run is silent on success unless someone watches it or asked for the list.
+    if (run.told.progress.wanted || chosen.verbose)
+        run.told.sum_up();
     return run.told.any_failed ? 2 : 0;
 }

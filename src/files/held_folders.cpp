@@ -2,13 +2,14 @@
 #include "held_folders.h"
 
 #include "job_ring.h"
+#include "linked_outputs.h"
 
 namespace {
 
 // Two for each level of the deepest walk (the folder walked and, with -o, its copy), whose levels each take two
-// units of the path shown at least; two for each job out at once, whose folders the walk may have left; and the
-// output folder and an operand's folders.
-constexpr size most_held = platform::path_capacity + 2 * jobs_in_ring + 8;
+// units of the path shown at least; two for each job out at once, whose folders the walk may have left; one for
+// each output kept for the other names of its source; and the output folder and an operand's folders.
+constexpr size most_held = platform::path_capacity + 2 * jobs_in_ring + most_linked_outputs + 8;
 
 held_folder held[most_held];
 held_folder* free_places[most_held];
@@ -25,7 +26,11 @@ held_folder* hold_folder(platform::folder opened)
     return place;
 }
 
-void share_folder(held_folder* which) { ++which->users; }
+void share_folder(held_folder* which)
+{
+    if (which != nullptr)
+        ++which->users;
+}
 
 void let_go(held_folder* which)
 {

@@ -14,7 +14,7 @@ struct held_folder {
 // Holds the folder opened for its first user. The table has room for every folder that a run can hold at once.
 held_folder* hold_folder(platform::folder opened);
 
-// One user more of a folder held.
+// One user more of a folder held (nothing for null).
 void share_folder(held_folder* which);
 
 // One user fewer of a folder held (nothing for null), which is closed when none is left.

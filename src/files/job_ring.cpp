@@ -116,6 +116,7 @@ job& next_job()
     job& work = slots[filled % slot_count];
     work.convert = false;
     work.follow_link = false;
+    work.date_folder = false;
     work.result = outcome::converted;
     work.failure = error{};
     work.before = file_status{};
@@ -188,6 +189,17 @@ void convert_later(const path& shown, held_folder* source_folder, const path_cha
     work.target_name.set(target_name);
     work.convert = true;
     work.follow_link = named;
+    hand_out(work);
+}
+
+void date_folder_later(const path_char* shown, held_folder* folder, const file_status& original)
+{
+    job& work = next_job();
+    work.shown.set_shown(shown);
+    share_folder(folder);
+    work.target_folder = folder;
+    work.before = original;
+    work.date_folder = true;
     hand_out(work);
 }
 

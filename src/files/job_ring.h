@@ -26,6 +26,10 @@ void tell_in_order(const platform::path_char* shown, outcome result);
 void convert_later(const path& shown, held_folder* source_folder, const platform::path_char* source_name,
                    held_folder* target_folder, const platform::path_char* target_name, bool named);
 
+// Gives the folder of a copy, once every job handed out before is finished, the date of its original, whose
+// status is given; tells a failure as shown. The job shares the folder until then.
+void date_folder_later(const platform::path_char* shown, held_folder* folder, const platform::file_status& original);
+
 // Waits until every job is finished and told, and every thread has ended.
 void finish_jobs();
 

@@ -3,6 +3,7 @@
 #ifndef GSCOUR_FILES_MESSAGE_LINE_H
 #define GSCOUR_FILES_MESSAGE_LINE_H
 
+#include "decimal.h"
 #include "platform.h"
 
 // Every message starts with it.
@@ -44,14 +45,10 @@ struct message_line {
     }
     void add_number(unsigned long long number)
     {
-        char digits[24];
-        size count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number > 0);
-        while (count > 0)
-            add_byte(static_cast<unsigned char>(digits[--count]));
+        char digits[most_decimal_digits];
+        const size count = write_decimal(number, digits);
+        for (size at = 0; at < count; ++at)
+            add_byte(static_cast<unsigned char>(digits[at]));
     }
     // Adds a file name so that no name can break a line or move the cursor, nor crowd out the words after it: one
     // too long for its room keeps its start and end about shortening_mark (see message_line.cpp).

@@ -336,7 +336,7 @@ void walk_operand(run_context& run, held_folder* parent, const path_char* name, 
     remember_root(given, status.identity);
     held_folder* walked = hold_folder(opened);
     held_folder* mirrored = nullptr;
-    if (!run.counting && !chosen.in_place) {
+    if (!run.counting && !chosen.in_place && !chosen.dry_run) {
         last_part(given, operand.part);
         platform::folder made;
         if (operand.part.length == 0) {
@@ -350,7 +350,10 @@ void walk_operand(run_context& run, held_folder* parent, const path_char* name, 
             return;
         }
     }
-    walk_folder(run, walked, operand.shown, mirrored);
+    walk_folder(run, walked, operand.shown, path_hash{}, mirrored);
+    // The output folder itself, which holds the contents of ".", is the user's: only the folders made are dated.
+    if (mirrored != nullptr && mirrored != run.output)
+        date_folder_later(given, mirrored, status);
     let_go(walked);
     let_go(mirrored);
 }
@@ -376,6 +379,12 @@ void take_operand(run_context& run, const path_char* given)
             tell_in_order(given, why, failure);
         return;
     }
+    // Every run walks a folder given; anything else given is its name's part's, the name that its copy takes.
+    last_part(given, operand.part);
+    if (status.kind != entry_kind::folder && !falls_in(with_name(path_hash{}, operand.part.units), chosen.part)) {
+        let_go(parent);
+        return;
+    }
     if (status.kind == entry_kind::folder) {
         if (chosen.recursive)
             walk_operand(run, parent, operand.name.units, below, given);
@@ -391,7 +400,6 @@ void take_operand(run_context& run, const path_char* given)
     } else if (chosen.in_place) {
         convert_later(operand.shown, parent, operand.name.units, parent, operand.name.units, !below);
     } else {
-        last_part(given, operand.part);
         convert_later(operand.shown, parent, operand.name.units, run.output, operand.part.units, !below);
     }
     let_go(parent);
@@ -448,6 +456,16 @@ held_folder* open_output_folder(const path_char* output_folder, platform::file_i
     }
     identity = status.identity;
     return hold_folder(opened);
+}
+
+void find_output_folder(const settings& chosen, platform::file_identity& identity)
+{
+    error ignored;
+    file_status status;
+    if (chosen.output_given &&
+        platform::inspect(platform::working_folder(), chosen.output_folder, true, status, ignored) &&
+        status.kind == entry_kind::folder)
+        identity = status.identity;
 }
 
 void take_operands(run_context& run, const operand_list& operands)

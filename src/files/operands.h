@@ -15,6 +15,10 @@ bool outputs_are_safe(const settings& chosen, const operand_list& operands);
 // returns null after telling why not.
 held_folder* open_output_folder(const platform::path_char* output_folder, platform::file_identity& identity);
 
+// With -o, stores the identity of the output folder where it exists already, as a dry run neither makes nor
+// opens it.
+void find_output_folder(const settings& chosen, platform::file_identity& identity);
+
 // Takes each operand in turn: a file handed out to be converted, a folder walked with -r, anything else told; with
 // run.counting only counts the files and their bytes.
 void take_operands(run_context& run, const operand_list& operands);

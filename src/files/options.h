@@ -4,6 +4,7 @@
 
 #include "../text_conversion.h"
 #include "operand_list.h"
+#include "part_of.h"
 #include "platform.h"
 
 // What the options ask for.
@@ -14,9 +15,13 @@ struct settings {
     bool in_place = false;
     bool output_given = false;
     bool allow_owner_change = false;  // in place, a file may be converted though its owner or group changes
+    bool copy_skipped = false;        // with -o, a file skipped for what it holds is copied unchanged
+    bool dry_run = false;             // judged and told as a run would, nothing written
     const platform::path_char* output_folder = nullptr;
-    size jobs = 0;                 // 0: one for each processor
+    const platform::path_char* backup_suffix = nullptr;  // with -i, each original is kept under its name with it
+    size jobs = 0;                                       // 0: one for each processor
     conversion_choice conversion;  // the code page, the line ends, and whether control sequences are stripped
+    tree_part part;                // the part of the files that this run converts, of the runs that share them
 };
 
 enum class parse_result { run, help, version, usage_error, no_memory };

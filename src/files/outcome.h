@@ -7,6 +7,7 @@
 // The failures come last, from failed_open on.
 enum class outcome {
     converted,
+    already_plain,  // its converted text is its bytes: left as it is in place, copied as it is with -o
     skipped_empty,
     skipped_utf8,
     skipped_utf16,
@@ -18,7 +19,13 @@ enum class outcome {
     skipped_fifo,
     skipped_socket,
     skipped_temporary,
+    skipped_backup,
     skipped_converted_already,
+    copied_empty,  // with --copy-skipped, a file skipped for what it holds, copied unchanged
+    copied_utf8,
+    copied_windows,
+    copied_utf16,
+    copied_binary,
     failed_open,
     failed_read,
     failed_not_file,
@@ -27,6 +34,7 @@ enum class outcome {
     failed_metadata,
     failed_owner,
     failed_flush,
+    failed_backup,
     failed_replace,
     failed_changed,
     failed_written_this_run,
@@ -34,6 +42,7 @@ enum class outcome {
     failed_folder_without_r,
     failed_list,
     failed_make_folder,
+    failed_folder_date,
     failed_output_folder,
     failed_walked_moved,
     failed_too_long,
@@ -43,6 +52,12 @@ enum class outcome {
 
 // Whether what happened is a failure, which makes the exit status 2.
 inline bool is_failure(outcome what) { return what >= outcome::failed_open; }
+
+// The outcome of a file skipped for what it holds once it is copied unchanged; any other outcome as it is.
+outcome copied_as(outcome skipped);
+
+// Whether what happened is a file skipped for what it holds, copied unchanged.
+inline bool is_copy(outcome what) { return what >= outcome::copied_empty && what <= outcome::copied_binary; }
 
 // What follows "NAME: " in the line of the outcome what.
 const char* outcome_words(outcome what);

@@ -103,14 +103,27 @@ bool open_input(folder parent, const path_char* name, bool follow_links, handle&
 // Reads up to capacity bytes into buffer, storing how many in got (0 only at the end of the file).
 bool read_file(handle from, unsigned char* buffer, size capacity, size& got, error& failure);
 
+// Moves the reading of an open file to offset bytes from its start.
+bool read_from(handle from, file_size offset, error& failure);
+
 // Creates a new, empty file for writing in the folder into (on POSIX readable and writable by its owner alone;
 // on Windows with its folder's security, as any new file there, until replace gives it the target's, where there
 // is one), with a name of its own that no other file has, which it stores in name (temporary_name_capacity
 // units). The name starts with temporary_prefix, so that a user who finds one left by a killed run knows whose it
-// is, and a walk skips it. A stop by a signal removes it until replace or remove_file is called for it.
+// is, and a walk skips it, then tag (letters, digits and '-', shorter than temporary_tag_capacity), which tells the
+// runs that share a tree whose it is. A stop by a signal removes it until replace or remove_file is called for it.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
+inline constexpr size temporary_tag_capacity = 24;
 inline constexpr size temporary_name_capacity = 48;
-bool create_temporary(folder into, path_char* name, handle& created, error& failure);
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure);
+
+// Makes a hard link of the file name of the folder from, never of what a link there names, in the folder into,
+// with a name of its own after tag as create_temporary gives, which it stores in temporary; a stop by a signal
+// removes it until put_as_is or remove_file is called for it. not_possible where the file system takes no such link
+// there (no hard links, other folders' volumes, too many links, another user's file), which a copy can stand for.
+enum class link_result { linked, not_possible, failed };
+link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
+                           error& failure);
 
 // Writes all count bytes, completing short writes; a write that makes no progress fails with the platform's
 // "no space" error.
@@ -142,6 +155,11 @@ bool close_file(handle which, error& failure);
 // (or MoveFileExW where target does not exist) on Windows.
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure);
 
+// Puts the closed file temporary of the folder within (a temporary file, or a link of link_temporary) in the place
+// of its entry target in one step, as replace does, but as it is: where target is there, its attributes and security
+// are not given to that file, as ReplaceFileW would give them on Windows.
+bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure);
+
 // Removes the file name of the folder within: a temporary file after a failure.
 bool remove_file(folder within, const path_char* name, error& failure);
 
@@ -150,6 +168,10 @@ bool remove_file(folder within, const path_char* name, error& failure);
 // original gives them, so that a private folder's copy stays private (on POSIX). A folder already there is not
 // a failure, but anything else there (a file, a link even to a folder) fails with "File exists".
 bool make_folder(folder parent, const path_char* name, const file_status* original, folder& made, error& failure);
+
+// Gives the folder which, whose contents are all in place, the modification time of the folder whose status is
+// original, which it copies. Its access time, which the walk moved in the original, is left as it is.
+bool set_folder_times(folder which, const file_status& original, error& failure);
 
 // Reads the names in the open folder listed, "." and ".." left out, calling take(context, name, kind) once for
 // each with the kind of what the name stands for, never following a link and never opening the entry (a FIFO

@@ -298,9 +298,15 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
-// Makes the temporary file name in folder and remembers it, with no stop in between; returns its descriptor, or
-// -1 with errno set.
-int make_remembered_temporary(int into, const char* name)
+bool read_from(handle from, file_size offset, error& failure)
+{
+    return lseek(static_cast<int>(from), static_cast<off_t>(offset), SEEK_SET) >= 0 || failed(failure);
+}
+
+// Makes the temporary file name in the folder into by make() and remembers it, with no stop in between; returns
+// what make returns, -1 with errno set for a failure.
+template <typename maker>
+int make_remembered(int into, const char* name, maker make)
 {
     sigset_t stops, before;
     sigemptyset(&stops);
@@ -308,46 +314,79 @@ int make_remembered_temporary(int into, const char* name)
         sigaddset(&stops, number);
     pthread_sigmask(SIG_BLOCK, &stops, &before);
     __atomic_add_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
-    int descriptor = -1;
+    int made = -1;
     errno = EINTR;  // the run is stopping: no new file
     if (__atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0)
-        descriptor = openat(into, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        made = make();
     const int failure = errno;
-    if (descriptor >= 0)
+    if (made >= 0)
         remember_temporary(into, name);
     __atomic_sub_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = failure;
-    return descriptor;
+    return made;
 }
 
-bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+// Makes a temporary file of a name of its own, after tag, in the folder into by make(name), which returns -1 with
+// errno set for a failure (EEXIST where the name is taken); stores the name, and returns what make returned.
+template <typename maker>
+int make_temporary(int into, const char* tag, char* name, maker make)
 {
     constexpr size unique = 6;  // letters of the name that tell one temporary file from another
-    constexpr size prefix = sizeof temporary_prefix - 1;
-    static_assert(prefix + unique < temporary_name_capacity, "the name fits");
-    memcpy(name, temporary_prefix, prefix);
+    static_assert(sizeof platform::temporary_prefix - 1 + platform::temporary_tag_capacity - 1 + unique <
+                      platform::temporary_name_capacity,
+                  "the name fits");
+    const size tag_length = strlen(tag);
+    memcpy(name, platform::temporary_prefix, sizeof platform::temporary_prefix - 1);
+    memcpy(name + sizeof platform::temporary_prefix - 1, tag, tag_length);
+    const size prefix = sizeof platform::temporary_prefix - 1 + tag_length;
     constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static unsigned long long counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
-        // Any name will do that no file has: O_EXCL makes sure of that, and never follows a link.
+        // Any name will do that no file has: make makes sure of that.
         unsigned long long mixed = (nanoseconds(now) ^ (static_cast<unsigned long long>(getpid()) << 40)) +
                                    __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
         for (size at = 0; at < unique; ++at, mixed /= sizeof letters - 1)
             name[prefix + at] = letters[mixed % (sizeof letters - 1)];
         name[prefix + unique] = '\0';
-        const int descriptor = make_remembered_temporary(static_cast<int>(into), name);
-        if (descriptor >= 0) {
-            created = descriptor;
-            return true;
-        }
-        if (errno != EEXIST)
-            return failed(failure);
+        const int made = make_remembered(into, name, [&make, name] { return make(name); });
+        if (made >= 0 || errno != EEXIST)
+            return made;
     }
-    failure.code = EEXIST;
-    return false;
+    errno = EEXIST;
+    return -1;
+}
+
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
+{
+    const int at = static_cast<int>(into);
+    // O_EXCL never follows a link, nor opens a file that is there.
+    const int descriptor = make_temporary(at, tag, name, [at](const char* candidate) {
+        return openat(at, candidate, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    });
+    if (descriptor < 0)
+        return failed(failure);
+    created = descriptor;
+    return true;
+}
+
+link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
+                           error& failure)
+{
+    const int source = static_cast<int>(from);
+    const int at = static_cast<int>(into);
+    // Without AT_SYMLINK_FOLLOW a link put in the file's place is itself linked, never what it names.
+    if (make_temporary(at, tag, temporary, [source, name, at](const char* candidate) {
+            return linkat(source, name, at, candidate, 0);
+        }) == 0)
+        return link_result::linked;
+    failed(failure);
+    // vfat says EPERM; a file system may also refuse a link of another user's file, or one more link.
+    return errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EXDEV || errno == EMLINK
+               ? link_result::not_possible
+               : link_result::failed;
 }
 
 bool write_file(handle to, const unsigned char* bytes, size count, error& failure)
@@ -417,6 +456,11 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
     return true;
 }
 
+bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure)
+{
+    return replace(within, temporary, target, failure);
+}
+
 bool remove_file(folder within, const path_char* name, error& failure)
 {
     const int at = static_cast<int>(within);
@@ -441,6 +485,15 @@ bool make_folder(folder parent, const path_char* name, const file_status* origin
         return false;
     }
     return true;
+}
+
+bool set_folder_times(folder which, const file_status& original, error& failure)
+{
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(original.modified / 1000000000), static_cast<long>(original.modified % 1000000000)}};
+    // "." from the folder itself: a folder opened with O_PATH takes no futimens.
+    return utimensat(static_cast<int>(which), ".", times, 0) == 0 || failed(failure);
 }
 
 bool list_folder(folder listed, name_taker take, void* context, error& failure)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -308,26 +309,68 @@ bool read_file(handle from, unsigned char* buffer, size capacity, size& got, err
     return true;
 }
 
-bool create_temporary(folder into, path_char* name, handle& created, error& failure)
+bool read_from(handle from, file_size offset, error& failure)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(as_handle(from), position, nullptr, FILE_BEGIN) || failed(failure);
+}
+
+// Makes a temporary file of a name of its own, after tag, in the folder into by make(path), given its full path,
+// which fails with ERROR_FILE_EXISTS or ERROR_ALREADY_EXISTS where the name is taken; stores the name.
+template <typename maker>
+bool make_temporary(folder into, const char* tag, path_char* name, maker make, error& failure)
 {
     static volatile LONG counter = 0;
     for (;;) {
-        const std::wstring own = widen(temporary_prefix, sizeof temporary_prefix - 1) +
+        const std::wstring own = widen(temporary_prefix, sizeof temporary_prefix - 1) + widen(tag, std::strlen(tag)) +
                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
                                  std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
         const std::wstring path = entry_path(into, own.c_str());
         if (path.size() >= path_capacity || own.size() >= temporary_name_capacity)
             return failed(failure, ERROR_FILENAME_EXCED_RANGE);
-        // Its security descriptor is its folder's, as for any new file there; replace gives it the original's.
-        const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
-                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (opened != INVALID_HANDLE_VALUE) {
+        if (make(path.c_str())) {
             std::copy(own.c_str(), own.c_str() + own.size() + 1, name);
-            created = as_file(opened);
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
             return failed(failure);
+    }
+}
+
+bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
+{
+    return make_temporary(
+        into, tag, name,
+        [&created](const wchar_t* path) {
+            // Its security descriptor is its folder's, as for any new file there; replace gives it the original's.
+            const HANDLE opened = CreateFileW(path, GENERIC_READ | GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            created = as_file(opened);
+            return opened != INVALID_HANDLE_VALUE;
+        },
+        failure);
+}
+
+link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
+                           error& failure)
+{
+    const std::wstring existing = extended_path(entry_path(from, name).c_str());
+    if (existing.empty())
+        return failed(failure, ERROR_BAD_DEVICE), link_result::failed;
+    if (make_temporary(
+            into, tag, temporary,
+            [&existing](const wchar_t* path) { return CreateHardLinkW(path, existing.c_str(), nullptr) != 0; },
+            failure))
+        return link_result::linked;
+    // FAT and exFAT have no hard links; NTFS keeps up to 1024 of one file, on one volume.
+    switch (failure.code) {
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SAME_DEVICE:
+    case ERROR_TOO_MANY_LINKS:
+    case ERROR_ACCESS_DENIED: return link_result::not_possible;
+    default: return link_result::failed;
     }
 }
 
@@ -391,11 +434,41 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
         return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) || failed(failure);
     const DWORD converted = GetFileAttributesW(from.c_str());
     const bool read_only = set_read_only(to.c_str(), false);
+    // The old file may live on under another name (a backup, made as a hard link of it): a handle of its own, which
+    // follows it, gives it its read-only mark back.
+    const HANDLE old = read_only ? CreateFileW(to.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share_all,
+                                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)
+                                 : INVALID_HANDLE_VALUE;
     set_read_only(from.c_str(), false);
-    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
+    const bool replaced = ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr) != 0;
+    const DWORD error = GetLastError();
+    if (replaced)
         set_read_only(to.c_str(), converted != INVALID_FILE_ATTRIBUTES && (converted & FILE_ATTRIBUTE_READONLY) != 0);
-        return true;
+    FILE_BASIC_INFO marked;
+    if (old != INVALID_HANDLE_VALUE && GetFileInformationByHandleEx(old, FileBasicInfo, &marked, sizeof marked)) {
+        marked.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+        SetFileInformationByHandle(old, FileBasicInfo, &marked, sizeof marked);
     }
+    if (old != INVALID_HANDLE_VALUE)
+        CloseHandle(old);
+    if (replaced)
+        return true;
+    if (read_only && old == INVALID_HANDLE_VALUE)
+        set_read_only(to.c_str(), true);
+    return failed(failure, error);
+}
+
+// MoveFileExW leaves the file as it is; a read-only target it cannot replace, so that is made writable for the
+// moment, and read-only again if the move fails.
+bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure)
+{
+    const std::wstring from = extended_path(entry_path(within, temporary).c_str());
+    const std::wstring to = extended_path(entry_path(within, target).c_str());
+    if (from.empty() || to.empty())
+        return failed(failure, ERROR_BAD_DEVICE);
+    const bool read_only = set_read_only(to.c_str(), false);
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
     const DWORD error = GetLastError();
     if (read_only)
         set_read_only(to.c_str(), true);
@@ -429,6 +502,26 @@ bool make_folder(folder parent, const path_char* name, const file_status*, folde
         return false;
     }
     return true;
+}
+
+// A folder opens only with FILE_FLAG_BACKUP_SEMANTICS; a link put in its place meanwhile is itself dated, never
+// what it names.
+bool set_folder_times(folder which, const file_status& original, error& failure)
+{
+    std::wstring full = folder_of(which).full;
+    if (full.size() > 1 && full.back() == L'\\')
+        full.pop_back();
+    const HANDLE opened = CreateFileW(full.c_str(), FILE_WRITE_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return failed(failure);
+    FILETIME modified;
+    modified.dwLowDateTime = static_cast<DWORD>(original.modified);
+    modified.dwHighDateTime = static_cast<DWORD>(original.modified >> 32);
+    const bool set = SetFileTime(opened, nullptr, nullptr, &modified) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(opened);
+    return set || failed(failure, error);
 }
 
 bool list_folder(folder listed, name_taker take, void* context, error& failure)

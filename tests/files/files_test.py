@@ -3,6 +3,9 @@
 
   tree       a tree of every kind of entry, converted with -r -o and with -r -i, and a link named on the
              command line; the bytes, modes, dates, notes and statuses are written out here by hand
+  backup     -r -i --backup and --backup=SUFFIX: each original kept as a hard link, or a copy where there are none
+  copies     the tree copied with -r -o: its folders' dates and hard links, and with --copy-skipped the files
+             skipped for what they hold
   attributes a file with a user extended attribute, converted with -i, keeps it
   acl        a file with an ACL, converted with -i, keeps it
   refusals   the runs that must write nothing, and two inputs onto one output name
@@ -18,9 +21,18 @@
              another user)
   calls      the walk on a file system that keeps no entry kinds, and which runs write their files to the disk
              (through libraries loaded into the program)
+  dry-run    -n over the tree, in place and into -o: the list of what would be done, the notes, and nothing
+             written; refused as a run is
+  summary    the closing summary with -v and on a terminal, of files converted, plain, skipped and failed
+  plain      files whose converted text is their bytes: copied with -o, left untouched in place, and a second -i
+             writes nothing; files first changed late, past a block of reading
   conversions --from, --line-ends and --ansi on the cases of tests/fixtures/stage_cases.txt, on parts cut
              across the program's blocks, and Windows-1252 text skipped with a note unless --from=1252; their
              values refused
+  order      -r -v over a tree of the names of tests/fixtures/name_order.txt names them in the fixture's order,
+             written out by hand, which the page keeps too
+  parts      a tree converted as 4 parts (--part=K/4) one after the other, with -r -o and with -r -i, each run
+             converting and telling only the entries of its part, by paths whose parts are written out by hand
 
 A case that cannot run here (no mount namespace, no setpriv or not root, a file system without user attributes or
 ACLs) ends with status 77, which ctest shows as skipped.
@@ -67,8 +79,33 @@ SKIPPED_FILES = [
     (b"Sub/picture.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452"),
      "looks like binary data, not text (-f converts it)"),
 ]
+# The files skipped for what they hold, which --copy-skipped copies: all but the temporary file.
+COPIED = [name for name, _, _ in SKIPPED_FILES if not name.startswith(b"Sub/.gscour-files-")]
 HARD_LINKED = (b"Sub/one.txt", b"Sub/Deeper/two.txt", b"\x8e\n", b"A\n")
+# A tree's files in the order of the walk: the path below the tree, as -v shows it, the bytes, their conversion, and
+# the part of 4 that the path falls in, by hand from its FNV-1a hash (its names joined by '/'). A path's part is not
+# its name's alone, nor that of the path with the folder given: "Sub/LETTRE.TXT" falls in part 3, "LETTRE.TXT" and
+# "tree/LETTRE.TXT" in 2 and 3.
+PARTS = [
+    (b"LETTRE.TXT", b"LETTRE.TXT", b"Caf\x82\r\n", b"Cafe\r\n", 2),
+    (b"Sub/Deeper/notes.txt", b"Sub/Deeper/notes.txt", b"\x84\x94\x81\x1a", b"aou ", 4),
+    (b"Sub/LETTRE.TXT", b"Sub/LETTRE.TXT", b"\x91\n", b"ae\n", 3),
+    (b"caf\x82 \xff.txt", b"caf\\x82 \\xFF.txt", b"\x8d\n", b"i\n", 3),
+    ("caf\u00e9/na\u00efve.txt".encode(), "caf\u00e9/na\u00efve.txt".encode(), b"\x87a\n", b"ca\n", 3),
+    (b"doc00003.txt", b"doc00003.txt", b"\x9a\xa4\n", b"Un\n", 1),
+]
+# And the entries that are told, each by the run of its part alone: an empty file (part 1), a link (part 3), and
+# two temporary files: one that a run of part 2 of 4 made, whose path falls in part 1 but which is part 2's alone,
+# and one of part 1 of 3, which is its path's (part 4) as any other entry is.
+PART_TEMPORARIES = [b"Sub/.gscour-files-part2of4-x8Tq2Z", b".gscour-files-part1of3-x8Tq2Z"]
+LEFT = ": skipped: a temporary file of gscour-files, left by a run that was stopped"
+PART_NOTES = {1: [b"gscour-files: tree/empty.txt: skipped: empty"],
+              2: [b"gscour-files: tree/Sub/.gscour-files-part2of4-x8Tq2Z" + LEFT.encode()],
+              3: [b"gscour-files: tree/Sub/link: skipped: symbolic link"],
+              4: [b"gscour-files: tree/.gscour-files-part1of3-x8Tq2Z" + LEFT.encode()]}
 LINK = (b"link to letter", b"LETTRE.TXT")
+# The folders of the tree, each dated apart from the files and from the others.
+FOLDER_DATES = {b"": 1_100_000_000, b"Sub": 1_200_000_000, b"Sub/Deeper": 1_300_000_000}
 # An ACL in Linux's form (version 2, then tag, permissions and id of each entry): its owner may read and write,
 # user 65534, the group, the mask and others may read, as mode 644 says.
 ACL = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", tag, permissions, who) for tag, permissions, who in
@@ -99,6 +136,8 @@ def make_tree(root):
     os.utime(os.path.join(root, first), (DATE, DATE))
     os.link(os.path.join(root, first), os.path.join(root, second))
     os.symlink(LINK[1], os.path.join(root, LINK[0]))
+    for name, date in FOLDER_DATES.items():
+        os.utime(os.path.join(root, name), (date, date))
 
 
 def check_file(path, wanted, mode, what):
@@ -121,8 +160,8 @@ def attribute(path, name):
         return None
 
 
-def note(shown, words):
-    return b"gscour-files: " + shown + b": skipped: " + words.encode()
+def note(shown, words, what="skipped"):
+    return b"gscour-files: " + shown + b": " + what.encode() + b": " + words.encode()
 
 
 def check_lines(result, wanted, what):
@@ -132,9 +171,11 @@ def check_lines(result, wanted, what):
              "\nnot\n  " + "\n  ".join(map(repr, wanted)))
 
 
-def tree_notes(in_place):
-    """The notes of a walk of "tree", in the order of the walk: names sorted byte by byte within each folder."""
-    notes = {name: note(b"tree/" + name, words) for name, _, words in SKIPPED_FILES}
+def tree_notes(in_place, copied=False):
+    """The notes of a walk of "tree", in the order of the walk: names sorted byte by byte within each folder; copied
+    says that the files skipped for what they hold were copied (--copy-skipped)."""
+    notes = {name: note(b"tree/" + name, words, "copied unchanged" if copied and name in COPIED else "skipped")
+             for name, _, words in SKIPPED_FILES}
     notes[LINK[0]] = note(b"tree/" + LINK[0], "symbolic link")
     if in_place:
         for name in HARD_LINKED[:2]:
@@ -145,12 +186,12 @@ def tree_notes(in_place):
     return [notes[name] for name in order if name in notes]
 
 
-def check_tree_run(result, top, in_place, hard_linked_text, title):
+def check_tree_run(result, top, in_place, hard_linked_text, title, copied=False):
     """Holds a run over the tree to its status and notes, and every text under top to its converted bytes and mode;
     the two names of the hard-linked file must hold hard_linked_text."""
     if result.returncode != 0:
         fail(f"{title}: status {result.returncode}, {result.stderr!r}")
-    check_lines(result, tree_notes(in_place), title)
+    check_lines(result, tree_notes(in_place, copied), title)
     for name, _, mode, wanted in TEXTS:
         check_file(os.path.join(top, name), wanted, mode, title)
     for name in HARD_LINKED[:2]:
@@ -225,8 +266,13 @@ def case_tree():
         shown = on_terminal(["-r", "-o", "out3", "tree"])
         blanked = re.sub(rb"\r +\r", b"", shown)
         lines = re.sub(rb"\rgscour-files: \d+ of 14 files, 0 of 0 MiB *", b"", blanked)
-        if b"\rgscour-files: 1 of 14 files, 0 of 0 MiB" not in shown or lines.splitlines() != tree_notes(False) \
-                or b"\r" in lines:
+        # The summary closes it: the two hard-linked files, which -i left, are converted, the texts copied as they
+        # are; the bytes are the texts' as -i left them, and the hard-linked file's two.
+        summary = (b"gscour-files: 2 converted, 8 already plain, 6 skipped (1 empty, 1 looks like UTF-8 text, "
+                   b"1 looks like UTF-16 text, 1 looks like binary data, 1 symbolic link, "
+                   b"1 a temporary file of gscour-files), 0 failed; 59 bytes read, 59 written")
+        if b"\rgscour-files: 1 of 14 files, 0 of 0 MiB" not in shown or \
+                lines.splitlines() != tree_notes(False) + [summary] or b"\r" in lines:
             fail(f"-r -o on a terminal: it showed {shown!r}")
         last_draw = list(re.finditer(rb"\rgscour-files: \d+ of 14 files", shown))[-1]
         if not re.search(rb"\r +\r", shown[last_draw.end():]):
@@ -256,6 +302,181 @@ def case_tree():
         if result.returncode != 0 or modes != [0o755, 0o700, 0o750] or not os.path.exists(
                 "out4/private/mine/diary.txt"):
             fail(f"-r -o of a private folder: status {result.returncode}, modes {[oct(m) for m in modes]}")
+
+
+def check_folder_dates(top, what):
+    """Each folder of the tree's copy under top is dated as its original."""
+    for name, date in FOLDER_DATES.items():
+        got = os.stat(os.path.join(top, name)).st_mtime
+        if got != date:
+            fail(f"{what}: the folder {name!r} is dated {got}, not {date}")
+
+
+def case_copies():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        make_tree(b"tree")
+        # The folders made get their originals' dates once all in them is written, in a second run too. With
+        # --copy-skipped the files skipped for what they hold are copied as they are, with their modes and dates;
+        # the link and the temporary file stay out.
+        for copy_skipped in (False, True):
+            for run_number in range(2):
+                title = f"-r {'--copy-skipped ' if copy_skipped else ''}-o, run {run_number + 1}"
+                result = run(["-r", *(["--copy-skipped"] if copy_skipped else []), "-o", "out", "tree"])
+                check_tree_run(result, b"out/tree", False, HARD_LINKED[3], title, copy_skipped)
+                check_folder_dates(b"out/tree", title)
+                for name, data, _ in SKIPPED_FILES:
+                    if name in COPIED and copy_skipped:
+                        check_file(os.path.join(b"out/tree", name), data, 0o644, title)
+                    elif os.path.lexists(os.path.join(b"out/tree", name)):
+                        fail(f"{title}: {name!r} was written")
+                if os.path.lexists(os.path.join(b"out/tree", LINK[0])):
+                    fail(f"{title}: the link was written")
+                # The two names of one file stay two names of one copy.
+                if len({os.stat(os.path.join(b"out/tree", name)).st_ino for name in HARD_LINKED[:2]}) != 1:
+                    fail(f"{title}: the hard links became two files")
+            shutil.rmtree(b"out")
+        # A dry run tells what it would copy and writes nothing; the summary counts the copies apart.
+        result = run(["-n", "-r", "--copy-skipped", "-o", "out", "tree"])
+        would = [line for line in result.stderr.splitlines() if b": would be copied unchanged: " in line]
+        if result.returncode != 0 or len(would) != len(COPIED) or os.path.exists(b"out"):
+            fail(f"-n --copy-skipped: status {result.returncode}, {result.stderr!r}")
+        result = run(["-v", "-r", "--copy-skipped", "-o", "out", "tree"])
+        summary = (b"gscour-files: 10 converted, 0 already plain, 4 copied unchanged, 2 skipped (1 symbolic link, "
+                   b"1 a temporary file of gscour-files), 0 failed; ")
+        if result.returncode != 0 or not result.stderr.splitlines()[-1].startswith(summary):
+            fail(f"-v --copy-skipped: status {result.returncode}, summed up {result.stderr.splitlines()[-1]!r}")
+        shutil.rmtree(b"out")
+        # Windows text, which is skipped for what it holds too, named alone.
+        letter = "Chère Hélène\r\n".encode("cp1252")
+        with open(b"letter.txt", "wb") as f:
+            f.write(letter)
+        result = run(["--copy-skipped", "-o", "out", "letter.txt"])
+        check_lines(result, [note(b"letter.txt", "looks like Windows-1252 or ISO 8859-1 text, not DOS text "
+                                                 "(--from=1252 converts it)", "copied unchanged")], "Windows text")
+        with open(b"out/letter.txt", "rb") as f:
+            if result.returncode != 0 or f.read() != letter:
+                fail(f"Windows text copied: status {result.returncode}")
+
+
+def case_backup():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        # name: bytes, mode, what they become (None: left as they are, skipped or already plain); a.txt has an old
+        # backup, which is replaced whole.
+        files = {"docs/a.txt": (b"Caf\x82\r\n", 0o640, b"Cafe\r\n"), "docs/sub/b.txt": (b"\x8a\n", 0o604, b"e\n"),
+                 "docs/u.txt": ("é\n".encode(), 0o644, None), "docs/plain.txt": (b"plain\r\n", 0o644, None)}
+        for name, (data, mode, _) in files.items():
+            os.makedirs(os.path.dirname(name), exist_ok=True)
+            with open(name, "wb") as f:
+                f.write(data)
+            os.chmod(name, mode)
+            os.utime(name, (DATE, DATE))
+        with open("docs/a.txt~", "wb") as f:
+            f.write(b"old backup\n")
+        inodes = {name: os.stat(name).st_ino for name in files}
+        result = run(["-r", "-i", "--backup", "docs"])
+        check_lines(result, [b"gscour-files: docs/a.txt~: skipped: its name ends in the suffix of --backup, as a "
+                             b"backup's does",
+                             note(b"docs/u.txt", "looks like UTF-8 text, not DOS text (-f converts it)")], "--backup")
+        # Each original converted keeps its name with ~: the same file, its mode and date as they were.
+        for name, (data, mode, after) in files.items():
+            if after is None:
+                check_file(name, data, mode, "--backup, left as it is")
+                if os.path.lexists(name + "~"):
+                    fail(f"--backup: {name}, left as it is, got a backup")
+                continue
+            check_file(name, after, mode, "--backup")
+            check_file(name + "~", data, mode, "--backup, the backup")
+            if os.stat(name + "~").st_ino != inodes[name]:
+                fail(f"--backup: {name}~ is not the original file, a hard link of it")
+        # Where the file system takes no hard link (vfat), a copy stands for the original; a suffix of one's own.
+        with open("docs/c.txt", "wb") as f:
+            f.write(b"\x94\n")
+        os.chmod("docs/c.txt", 0o600)
+        os.utime("docs/c.txt", (DATE, DATE))
+        original = os.stat("docs/c.txt").st_ino
+        result = run(["-i", "--backup=.orig", "docs/c.txt"], env=dict(os.environ,
+                                                                        LD_PRELOAD=os.environ["GSCOUR_NO_HARD_LINKS"]))
+        if result.returncode != 0 or result.stderr:
+            fail(f"--backup=.orig without hard links: status {result.returncode}, {result.stderr!r}")
+        check_file("docs/c.txt", b"o\n", 0o600, "--backup=.orig without hard links")
+        check_file("docs/c.txt.orig", b"\x94\n", 0o600, "--backup=.orig without hard links, the copy")
+        if os.stat("docs/c.txt.orig").st_ino == original:
+            fail("--backup=.orig without hard links: the backup is the original file, not a copy")
+        # The suffix follows a '=' only, as GNU programs read an optional value: the next argument is an operand.
+        with open("docs/e.txt", "wb") as f:
+            f.write(b"\x82\n")
+        os.utime("docs/e.txt", (DATE, DATE))
+        result = run(["-i", "--backup", ".bak", "docs/e.txt"])
+        check_lines(result, [b"gscour-files: .bak: cannot open: No such file or directory"], "--backup .bak")
+        check_file("docs/e.txt~", b"\x82\n", stat.S_IMODE(os.stat("docs/e.txt").st_mode), "--backup .bak")
+        # A backup that cannot be made leaves the file as it was, in one line.
+        with open("docs/d.txt", "wb") as f:
+            f.write(b"\x81\n")
+        os.makedirs("docs/d.txt~")
+        result = run(["-i", "--backup", "docs/d.txt"])
+        check_lines(result, [b"gscour-files: docs/d.txt: cannot keep its backup, so left as it is: Is a directory"],
+                    "--backup onto a folder")
+        with open("docs/d.txt", "rb") as f:
+            if result.returncode != 2 or f.read() != b"\x81\n":
+                fail(f"--backup onto a folder: status {result.returncode}, the file was changed")
+        left = [n for _, _, names in os.walk("docs") for n in names if n.startswith(".gscour-files-")]
+        if left:
+            fail(f"--backup left {left!r}")
+
+
+def case_parts():
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        for name, _, data, _, _ in PARTS:
+            os.makedirs(os.path.dirname(os.path.join(b"tree", name)), exist_ok=True)
+            with open(os.path.join(b"tree", name), "wb") as f:
+                f.write(data)
+        for name in [b"empty.txt", *PART_TEMPORARIES]:
+            open(os.path.join(b"tree", name), "wb").close()
+        os.symlink("LETTRE.TXT", "tree/Sub/link")
+
+        def check_part(arguments, part, converted):
+            """Runs part of 4 and holds its -v list and notes to its part's entries, and the files under converted
+            (the output tree, or the tree in place) to those of the parts up to it converted, the others not."""
+            result = run(["-v", f"--part={part}/4", *arguments])
+            named = [b"tree/" + shown for _, shown, _, _, of in PARTS if of == part]
+            if result.returncode != 0 or result.stdout.splitlines() != named:
+                fail(f"{arguments}, part {part}: status {result.returncode}, named {result.stdout.splitlines()!r}")
+            # -v's summary closes the notes, and counts only the part's files.
+            told = result.stderr.splitlines()
+            if not told or not told[-1].startswith(f"gscour-files: {len(named)} converted, ".encode()):
+                fail(f"{arguments}, part {part}: no summary of {len(named)} converted: {told[-1:]!r}")
+            result.stderr = b"".join(line + b"\n" for line in told[:-1])
+            check_lines(result, PART_NOTES.get(part, []), f"{arguments}, part {part}")
+            for name, _, data, new, of in PARTS:
+                path = os.path.join(converted, name)
+                got = open(path, "rb").read() if os.path.exists(path) else None
+                if of <= part:
+                    wanted = new
+                else:
+                    wanted = data if converted == b"tree" else None  # in place not yet converted, or no copy yet
+                if got != wanted:
+                    fail(f"{arguments}, part {part}: {name!r} holds {got!r}")
+
+        # Every run walks every folder, so that the first already makes each folder of the copy.
+        for part in range(1, 5):
+            check_part(["-r", "-o", "out", "tree"], part, b"out/tree")
+            if part == 1 and not os.path.isdir("out/tree/Sub/Deeper"):
+                fail("-r -o, part 1: the folders of the other parts were not made")
+        for part in range(1, 5):
+            check_part(["-r", "-i", "tree"], part, b"tree")
+        # A file given falls in the part of its name, the name of its copy: Sub/LETTRE.TXT in that of LETTRE.TXT.
+        # Both are plain by now, converted in place above.
+        for part, named in [(1, [b"tree/doc00003.txt: already plain"]), (2, [b"tree/Sub/LETTRE.TXT: already plain"]),
+                            (3, []), (4, [])]:
+            result = run(["-v", f"--part={part}/4", "-o", "named", "tree/Sub/LETTRE.TXT", "tree/doc00003.txt"])
+            summary = f"gscour-files: 0 converted, {len(named)} already plain, ".encode()
+            if result.returncode != 0 or not result.stderr.startswith(summary) or result.stderr.count(b"\n") != 1 or \
+                    result.stdout.splitlines() != named:
+                fail(f"files given, part {part}: status {result.returncode}, named {result.stdout!r}, "
+                     f"{result.stderr!r}")
 
 
 def on_terminal(arguments):
@@ -315,11 +536,24 @@ def case_refusals():
                   b"x" * 10921 + b"'\nUsage: gscour-files [-r] [-j N] [-f] [-v] -o DIR PATH..."),
                  (["-i", "-j", "\x01" * 20000, "docs/a.txt"], b"the number of jobs must be a whole number from 1: '" +
                   b"\\x01" * 1365 + b"..." + b"\\x01" * 2730 + b"'"),
-                 (["-x", "-i", "docs/a.txt"], b"unknown option '-x'")]
+                 (["-x", "-i", "docs/a.txt"], b"unknown option '-x'"),
+                 (["-i", "--copy-skipped", "docs/a.txt"], b"--copy-skipped copies into the folder of -o, not with -i"),
+                 (["-o", "x", "--backup", "docs/a.txt"], b"--backup keeps the originals of -i, not with -o"),
+                 (["-i", "--backup=", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not ''"),
+                 (["-i", "--backup=old/", "docs/a.txt"], b"the suffix of --backup must be a part of a name, not 'old/'"),
+                 # More jobs than the program starts threads is refused, naming the limit, however large.
+                 (["-i", "-j", "65", "docs/a.txt"], b"the number of jobs can be at most 64: '65'"),
+                 (["-i", "--jobs=100", "docs/a.txt"], b"the number of jobs can be at most 64: '100'"),
+                 (["-i", "-j", "9" * 30, "docs/a.txt"], b"the number of jobs can be at most 64: '" + b"9" * 30 + b"'"),
+                 (["-i", "--part=5/4", "docs/a.txt"],
+                  b"the part must be K/N, whole numbers with 1 <= K <= N <= 1000000: '5/4'")]
         for arguments, problem in usage:
             result = run(arguments)
             if result.returncode != 1 or not result.stderr.startswith(b"gscour-files: " + problem + b"\n"):
                 fail(f"{arguments}: status {result.returncode}, {result.stderr!r}")
+        result = run(["-j", "64", "-o", "most-jobs", "docs/a.txt"])
+        if result.returncode != 0 or result.stderr or not os.path.exists("most-jobs/a.txt"):
+            fail(f"-j 64: status {result.returncode}, {result.stderr!r}")
         for option in ["--help", "--version"]:
             result = run([option])
             if result.returncode != 0 or not result.stdout or result.stderr:
@@ -435,7 +669,11 @@ def case_refusals():
             result = subprocess.run([PROGRAM, "-v", "-j", "1", "-o", "out3", "docs/a.txt", "growing.txt"],
                                     stdout=full, stderr=subprocess.PIPE)
         wanted = [b"gscour-files: write error: No space left on device"]
-        if result.returncode != 2 or result.stderr.splitlines() != wanted or not os.path.exists("out3/growing.txt"):
+        # -v's summary follows; the file that grew has no size known here.
+        told, summary = result.stderr.splitlines()[:-1], result.stderr.splitlines()[-1:]
+        if result.returncode != 2 or told != wanted or not os.path.exists("out3/growing.txt") or not re.fullmatch(
+                rb"gscour-files: 2 converted, 0 already plain, 0 skipped, 0 failed; \d+ bytes read, \d+ written",
+                b"".join(summary)):
             fail(f"-v into a full disk: status {result.returncode}, {result.stderr!r}")
 
 
@@ -791,6 +1029,210 @@ def case_calls():
                 fail(f"{arguments}: status {result.returncode}, {flushed} files flushed, not {wanted}")
 
 
+# Files whose converted text is their bytes, or is not from some byte on: name, bytes, converted bytes. The
+# conversion reads 128 KiB at a time: a file first changed past its first block is written from the bytes before
+# it read again, one changed in its last byte of a block or in its third block too.
+BLOCK = 128 * 1024
+PLAIN_CASES = [
+    (b"ascii.txt", b"Plain text\r\nwith DEL \x7f and ~\n", None),
+    (b"long plain.txt", b"0123456789abcdef" * (3 * BLOCK // 16) + b"end\n", None),
+    (b"first.txt", b"\x82t\xe9\n", b"et \n"),
+    (b"tab.txt", b"a\tb\n", b"a        b\n"),
+    (b"control.txt", b"a\x01b\n", b"a b\n"),
+    (b"end of block.txt", b"x" * (BLOCK - 1) + b"\x8a" + b"y" * 10, b"x" * (BLOCK - 1) + b"e" + b"y" * 10),
+    (b"second block.txt", b"x" * BLOCK + b"\x84\n", b"x" * BLOCK + b"a\n"),
+    (b"third block.txt", b"z" * (2 * BLOCK + 5) + b"\t\x94" + b"w" * BLOCK,
+     b"z" * (2 * BLOCK + 5) + b" " * 8 + b"o" + b"w" * BLOCK),
+]
+
+
+# options, bytes, and what -i makes of them (None: left as they are).
+STAGED_PLAIN = [
+    (["--line-ends=lf"], b"x" * (BLOCK - 1) + b"\ry\n", None),
+    (["--line-ends=lf"], b"x" * (BLOCK - 1) + b"\r\ny", b"x" * (BLOCK - 1) + b"\ny"),
+    (["--line-ends=crlf"], b"a\r\nb\r\n", None),
+    (["--line-ends=crlf"], b"a\r\nb\n", b"a\r\nb\r\n"),
+    (["--ansi=strip"], b"no escape [1m\n", None),
+    (["--ansi=strip"], b"x" * BLOCK + b"\x1b[1mA", b"x" * BLOCK + b"A"),
+    (["--from=1252"], b"plain\r\n", None),
+]
+
+
+def case_plain():
+    """A file whose converted text equals its bytes is left untouched in place, and copied with -o."""
+    environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
+                       LD_PRELOAD=os.environ["GSCOUR_COUNT_FLUSHES"], GSCOUR_FLUSH_LOG="flushes")
+
+    def flushed_by(arguments):
+        if os.path.exists("flushes"):
+            os.remove("flushes")
+        result = run(["-j", "2", *arguments], env=environment)
+        return result, open("flushes").read().count("flushed") if os.path.exists("flushes") else 0
+
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        os.makedirs(b"tree")
+        for name, data, _ in PLAIN_CASES:
+            with open(os.path.join(b"tree", name), "wb") as f:
+                f.write(data)
+            os.utime(os.path.join(b"tree", name), (DATE, DATE))
+        before = {name: os.stat(os.path.join(b"tree", name)) for name, _, _ in PLAIN_CASES}
+        plain = {name for name, _, new in PLAIN_CASES if new is None}
+        listed = sorted(b"tree/" + name + (b": already plain" if name in plain else b"") for name, _, _ in PLAIN_CASES)
+
+        old_bytes = sum(len(data) for _, data, _ in PLAIN_CASES)
+        new_bytes = sum(len(data if new is None else new) for _, data, new in PLAIN_CASES)
+        plain_bytes = sum(len(data) for name, data, _ in PLAIN_CASES if name in plain)
+
+        # -o copies every file, those already plain too, and lists them apart.
+        result = run(["-r", "-v", "-o", "out", "tree"])
+        told = [b"gscour-files: 6 converted, 2 already plain, 0 skipped, 0 failed; %d bytes read, %d written" %
+                (old_bytes, new_bytes)]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != listed:
+            fail(f"-r -v -o: status {result.returncode}, {result.stderr!r}, listed {result.stdout.splitlines()!r}")
+        for name, data, new in PLAIN_CASES:
+            check_file(os.path.join(b"out/tree", name), data if new is None else new, 0o644, "-r -v -o")
+
+        # In place the plain files are not touched: same inode, same change time, not flushed; the others are.
+        result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
+        told = [b"gscour-files: 6 converted, 2 already plain, 0 skipped, 0 failed; %d bytes read, %d written" %
+                (old_bytes, new_bytes - plain_bytes)]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != listed:
+            fail(f"-r -v -i: status {result.returncode}, {result.stderr!r}, listed {result.stdout.splitlines()!r}")
+        if flushes != len(PLAIN_CASES) - len(plain):
+            fail(f"-r -v -i: {flushes} files flushed, not {len(PLAIN_CASES) - len(plain)}")
+        for name, data, new in PLAIN_CASES:
+            check_file(os.path.join(b"tree", name), data if new is None else new, 0o644, "-r -v -i")
+            now = os.stat(os.path.join(b"tree", name))
+            untouched = (now.st_ino, now.st_ctime_ns) == (before[name].st_ino, before[name].st_ctime_ns)
+            if untouched != (name in plain):
+                fail(f"-r -v -i: {name!r} was {'left' if untouched else 'replaced'}")
+
+        # Again over what the first run converted: nothing is written, not even the folder.
+        folder_before = os.stat(b"tree").st_mtime_ns
+        inodes = {name: os.stat(os.path.join(b"tree", name)).st_ino for name, _, _ in PLAIN_CASES}
+        result, flushes = flushed_by(["-r", "-v", "-i", "tree"])
+        again = sorted(b"tree/" + name + b": already plain" for name, _, _ in PLAIN_CASES)
+        told = [b"gscour-files: 0 converted, 8 already plain, 0 skipped, 0 failed; %d bytes read, 0 written" %
+                new_bytes]
+        if result.returncode != 0 or result.stderr.splitlines() != told or \
+                sorted(result.stdout.splitlines()) != again or flushes:
+            fail(f"-r -v -i again: status {result.returncode}, {flushes} flushed, listed {result.stdout!r}")
+        if os.stat(b"tree").st_mtime_ns != folder_before or \
+                any(os.stat(os.path.join(b"tree", name)).st_ino != inode for name, inode in inodes.items()):
+            fail("-r -v -i again: a file or its folder was written")
+        # Without -v, silent.
+        result = run(["-r", "-i", "tree"])
+        if result.returncode != 0 or result.stderr or result.stdout:
+            fail(f"-r -i again: status {result.returncode}, {result.stderr!r}, {result.stdout!r}")
+
+        # With the other stages: plain is what every stage asked for leaves as it is, a CR held back across the
+        # end of a block too.
+        for options, data, new in STAGED_PLAIN:
+            with open("staged.txt", "wb") as f:
+                f.write(data)
+            inode = os.stat("staged.txt").st_ino
+            result = run([*options, "-v", "-i", "staged.txt"])
+            listed = b"staged.txt: already plain\n" if new is None else b"staged.txt\n"
+            if result.returncode != 0 or result.stdout != listed or open("staged.txt", "rb").read() != (new or data) \
+                    or (os.stat("staged.txt").st_ino == inode) != (new is None):
+                fail(f"{options} on {data[-12:]!r}: status {result.returncode}, listed {result.stdout!r}")
+
+
+def case_summary():
+    """The closing summary: on standard error with -v or on a terminal, silent otherwise."""
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        os.makedirs("mixed")
+        for name, data in [("a.txt", b"\x82\n"), ("b.txt", b"\x8a\x8a\t\n"), ("plain.txt", b"ok\r\n"),
+                           ("e1.txt", b""), ("e2.txt", b""), ("bin.dat", b"\x00\x01"), ("u.txt", "é\n".encode())]:
+            with open(os.path.join("mixed", name), "wb") as f:
+                f.write(data)
+        os.symlink("a.txt", "mixed/link")
+        # Two converted (2 and 4 bytes, written as 2 and 11), one plain (4, copied), five skipped, one failed.
+        summary = (b"gscour-files: 2 converted, 1 already plain, 5 skipped (2 empty, 1 looks like UTF-8 text, "
+                   b"1 looks like binary data, 1 symbolic link), 1 failed; 10 bytes read, 17 written")
+        notes = [b"gscour-files: mixed/bin.dat: skipped: looks like binary data, not text (-f converts it)",
+                 b"gscour-files: mixed/e1.txt: skipped: empty", b"gscour-files: mixed/e2.txt: skipped: empty",
+                 b"gscour-files: mixed/link: skipped: symbolic link",
+                 b"gscour-files: mixed/u.txt: skipped: looks like UTF-8 text, not DOS text (-f converts it)",
+                 b"gscour-files: missing.txt: cannot open: No such file or directory"]
+        for title, arguments, wanted in [("without -v", ["-r", "-o", "out1", "mixed", "missing.txt"], notes),
+                                         ("-v", ["-r", "-v", "-o", "out2", "mixed", "missing.txt"], notes + [summary])]:
+            result = run(arguments)
+            check_lines(result, wanted, title)
+            if result.returncode != 2:
+                fail(f"{title}: status {result.returncode}")
+        shown = on_terminal(["-r", "-o", "out3", "mixed", "missing.txt"])
+        lines = re.sub(rb"\rgscour-files: \d+ of 7 files, 0 of 0 MiB *", b"", re.sub(rb"\r +\r", b"", shown))
+        if lines.splitlines() != notes + [summary] or b"\r" in lines:
+            fail(f"on a terminal: it showed {shown!r}")
+
+
+def snapshot(top):
+    """Every entry under top with what a write would change: bytes, inode, and times of files and folders."""
+    taken = {}
+    for folder, folders, files in os.walk(top):
+        for name in [b"", *folders, *files]:
+            path = os.path.join(folder, name)
+            facts = os.lstat(path)
+            data = open(path, "rb").read() if stat.S_ISREG(facts.st_mode) else None
+            taken[path] = (data, facts.st_ino, facts.st_mode, facts.st_mtime_ns, facts.st_ctime_ns)
+    return taken
+
+
+def case_dry_run():
+    """-n walks and judges as a run would, tells it, and writes nothing: no file, no temporary file, no folder."""
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        make_tree(b"tree")
+        with open(b"tree/plain.txt", "wb") as f:
+            f.write(b"nothing to change\r\n")
+        before = snapshot(b"tree")
+        converted = [b"tree/" + n for n in [b".hidden", b"LETTRE.TXT", b"My old letter.txt", b"Sub/Deeper/notes.txt",
+                                            b"Sub/Deeper/two.txt", b"Sub/one.txt", b"cafe.txt", b"caf\\x82 \\xFF.txt",
+                                            b"lettre.txt", b"plain.txt", b"two\\x0Alines.txt"]]
+        linked = [b"tree/Sub/Deeper/two.txt", b"tree/Sub/one.txt"]
+        told = {name: name + (b": already plain" if name == b"tree/plain.txt" else b": would be converted")
+                for name in converted}
+        # (arguments, what it lists, the notes, in place)
+        cases = [(["-n", "-r", "-j", "3", "-o", "out/new", "tree"], [told[n] for n in converted], False),
+                 (["--dry-run", "-r", "-i", "tree"], [told[n] for n in converted if n not in linked], True),
+                 (["-r", "-i", "-n", "tree", "tree/cafe.txt"], [told[n] for n in converted if n not in linked], True)]
+        for arguments, listed, in_place in cases:
+            result = run(arguments)
+            notes = tree_notes(in_place)
+            if "tree/cafe.txt" in arguments:  # named again, converted once as a run converts it
+                notes.append(b"gscour-files: tree/cafe.txt: skipped: already converted by this run, named more than "
+                             b"once")
+            check_lines(result, notes, arguments)
+            if result.returncode != 0 or result.stdout.splitlines() != listed:
+                fail(f"{arguments}: status {result.returncode}, listed {result.stdout.splitlines()!r}")
+            if snapshot(b"tree") != before or os.path.exists("out"):
+                fail(f"{arguments}: wrote something")
+        # With -v, the summary says what would be done.
+        result = run(["-n", "-v", "-i", "tree/cafe.txt", "tree/plain.txt", "tree/empty.txt", "tree/missing.txt"])
+        check_lines(result, [b"gscour-files: tree/empty.txt: skipped: empty",
+                             b"gscour-files: tree/missing.txt: cannot open: No such file or directory",
+                             b"gscour-files: dry run: 1 would be converted, 1 already plain, 1 skipped (1 empty), "
+                             b"1 failed; 23 bytes read, 4 would be written"], "-n -v")
+        listed = b"tree/cafe.txt: would be converted\ntree/plain.txt: already plain\n"
+        if result.returncode != 2 or result.stdout != listed:
+            fail(f"-n -v: status {result.returncode}, listed {result.stdout!r}")
+        # Refused as a run is refused.
+        result = run(["-n", "-r", "-o", "tree/out", "tree"])
+        check_lines(result, [b"gscour-files: tree/out: lies inside tree, which is walked; nothing written"], "refused")
+        if result.returncode != 2 or result.stdout or snapshot(b"tree") != before:
+            fail(f"-n refused: status {result.returncode}, listed {result.stdout!r}")
+        # The run after it does what it said.
+        result = run(["-v", "-r", "-i", "tree"])
+        if result.stdout.splitlines() != [n + (b": already plain" if n == b"tree/plain.txt" else b"")
+                                          for n in converted if n not in linked]:
+            fail(f"-r -i after -n: listed {result.stdout.splitlines()!r}")
+
+
 def stage_cases():
     """The cases of the stage fixture: (name, options, input, output)."""
     cases = []
@@ -851,9 +1293,30 @@ def case_conversions():
             fail(f"{option}: status {status}, {told!r}")
 
 
-CASES = {"conversions": case_conversions, "tree": case_tree, "attributes": case_attributes, "acl": case_acl, "refusals": case_refusals,
+def case_order():
+    # The fixture's paths, one a line in UTF-8, "#" starting a comment.
+    with open(expected.setting("GSCOUR_NAME_ORDER"), encoding="utf-8") as f:
+        order = [path for path in (line.split("#")[0].strip().encode() for line in f) if path]
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        # Made last first, so that no folder lists its names in the walk's order by chance of their making.
+        for path in reversed(order):
+            os.makedirs(os.path.dirname(os.path.join(b"tree", path)), exist_ok=True)
+            with open(os.path.join(b"tree", path), "wb") as f:
+                f.write(b"Caf\x82\n")
+        result = run(["-r", "-v", "-o", "out", "tree"])
+        wanted = [b"tree/" + path for path in order]
+        if result.returncode != 0 or result.stdout.splitlines() != wanted:
+            fail(f"-r -v: status {result.returncode}, named\n  " + "\n  ".join(map(repr, result.stdout.splitlines())) +
+                 "\nnot\n  " + "\n  ".join(map(repr, wanted)))
+
+
+CASES = {"tree": case_tree, "copies": case_copies, "backup": case_backup, "attributes": case_attributes,
+         "acl": case_acl, "refusals": case_refusals,
          "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
-         "links": case_links, "owners": case_owners, "calls": case_calls}
+         "links": case_links, "owners": case_owners, "calls": case_calls, "conversions": case_conversions,
+         "order": case_order, "plain": case_plain, "summary": case_summary, "dry-run": case_dry_run,
+         "parts": case_parts}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]]()

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "../../src/files/folder_walk.h"
+#include "../../src/files/linked_outputs.h"
 #include "../../src/files/message_line.h"
+#include "../../src/files/part_of.h"
+#include "../../src/files/platform.h"
 #include "../../src/files/written_outputs.h"
 
 namespace {
@@ -45,14 +48,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: limits_test gscour-files.1.in HACKING.md\n");
         return 2;
     }
+    // Each figure with the words about it where the figure alone would be found elsewhere in the text.
     const struct {
         const char* name;
         unsigned long long figure;
+        const char* before;
+        const char* after;
     } limits[] = {
-        {"written_outputs::most_kept", written_outputs::most_kept},
-        {"most_names_held", most_names_held},
-        {"most_name_units_held", most_name_units_held},
-        {"name_room", name_room},
+        {"written_outputs::most_kept", written_outputs::most_kept, "", ""},
+        {"most_names_held", most_names_held, "", ""},
+        {"most_name_units_held", most_name_units_held, "", ""},
+        {"name_room", name_room, "", ""},
+        {"platform::most_threads", platform::most_threads, "at most ", " threads"},
+        {"most_linked_outputs", most_linked_outputs, "", ""},
+        {"most_parts", most_parts, "", ""},
     };
     const struct {
         const char* document;
@@ -67,12 +76,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: not found\n", part.document);
             ++failures;
         }
-        for (const auto& limit : limits)
-            if (part.text.find(grouped(limit.figure)) == std::string::npos) {
-                std::fprintf(stderr, "%s does not give %s, %s\n", part.document, limit.name,
-                             grouped(limit.figure).c_str());
+        for (const auto& limit : limits) {
+            const std::string stated = limit.before + grouped(limit.figure) + limit.after;
+            if (part.text.find(stated) == std::string::npos) {
+                std::fprintf(stderr, "%s does not give %s, '%s'\n", part.document, limit.name, stated.c_str());
                 ++failures;
             }
+        }
     }
     return failures == 0 ? 0 : 1;
 }

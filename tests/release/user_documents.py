@@ -28,6 +28,16 @@ CLEAN = {"CLEAN/A.TXT": b"Francais\r\n", "CLEAN/B.TXT": b"AEsop   aeon\r\n", "CL
 # Windows names have spaces.
 SPACED = {"My old letter.txt": b"\x91\tb\r\n"}
 SPACED_CLEAN = {"clean/My old letter.txt": b"ae" + b" " * 8 + b"b\r\n"}
+# Windows-1252 text, which code page 437 would take for frames between letters (and skip), and its € a space.
+WESTERN = {"letter.txt": b"Ch\xe8re H\xe9l\xe8ne, caf\xe9 \x805\r\n", "notes.txt": b"Fa\xe7ade na\xefve\r\n"}
+WESTERN_CLEAN = {"clean/letter.txt": b"Chere Helene, cafe  5\r\n", "clean/notes.txt": b"Facade naive\r\n"}
+# Lone LFs among CR LFs, which stay as they are.
+UNIX_NOTES = {"Unix notes.txt": b"Fran\x87ais\nna\x8bve\r\nend\n"}
+UNIX_NOTES_CRLF = {"Unix notes.txt": b"Francais\r\nnaive\r\nend\r\n"}
+# Colours gone, cursor-forwards made spaces, a lone ESC a space as the byte rules make it.
+BBS = {"LOGO.ANS": b"\x1b[1;33mCaf\x82\x1b[0m\x1b[3Cbar\r\n",
+       "FILE_ID.DIZ": b"\x1b[36mNEW\x1b[2C\x84\x1b[m \x1bX\r\n"}
+BBS_PLAIN = {"plain/LOGO.ANS": b"Cafe   bar\r\n", "plain/FILE_ID.DIZ": b"NEW  a  X\r\n"}
 
 
 def lower(files):
@@ -71,6 +81,28 @@ WINDOWS_EXAMPLES = [
       "clean/My letters/EMPTY.TXT": None}),
     ("gscour-files in place", "cmd", ['gscour-files -i "My old letter.txt"'], SPACED,
      {name.split("/")[1]: data for name, data in SPACED_CLEAN.items()}),
+    # A dry run leaves every file as it was.
+    ("gscour-files, a dry run", "cmd", ['gscour-files -n -r -i "My letters"'],
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()}),
+    # The empty file is copied as it is.
+    ("gscour-files, a whole copy", "cmd", ['gscour-files -r --copy-skipped -o clean "My letters"'],
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
+     {**{"clean/My letters/" + name.split("/")[1]: data for name, data in {**CLEAN, **SPACED_CLEAN}.items()},
+      "clean/My letters/EMPTY.TXT": b""}),
+    ("gscour-files in place with backups", "cmd", ['gscour-files -r -i --backup "My letters"'],
+     {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},
+     {**{"My letters/" + name.split("/")[1]: data for name, data in {**CLEAN, **SPACED_CLEAN}.items()},
+      **{"My letters/" + name + "~": data for name, data in {**FOLDER, **SPACED}.items() if data},
+      "My letters/EMPTY.TXT~": None}),
+    ("gscour-files in place with a backup of an ending", "cmd", ['gscour-files -i --backup=.old "My old letter.txt"'],
+     SPACED, {**{name.split("/")[1]: data for name, data in SPACED_CLEAN.items()},
+              "My old letter.txt.old": SPACED["My old letter.txt"]}),
+    ("gscour-files from Windows-1252", "cmd", ["gscour-files --from=1252 -o clean *.txt"], WESTERN, WESTERN_CLEAN),
+    ("gscour-files to DOS line ends", "cmd", ['gscour-files --line-ends=crlf -i "Unix notes.txt"'], UNIX_NOTES,
+     UNIX_NOTES_CRLF),
+    ("gscour-files stripping ANSI codes", "cmd", ["gscour-files --ansi=strip -o plain LOGO.ANS FILE_ID.DIZ"], BBS,
+     BBS_PLAIN),
 ]
 WINDOWS_BATCH = ("cleanall.bat", """\
 @echo off

@@ -1,5 +1,6 @@
-// What gscour must produce, from the fixtures written out by hand: each byte's replacement, the usage screen and
-// the small named cases. ctest gives their paths, and the build's version, in the environment.
+// What gscour must produce, from the fixtures written out by hand: each byte's replacement, the usage screen, the
+// small named cases, the text kinds and the order of a walk. ctest gives their paths, and the build's version, in
+// the environment.
 "use strict";
 const fs = require("node:fs");
 
@@ -116,4 +117,10 @@ function read_text_kinds(path) {
 
 const text_kinds = read_text_kinds(setting("GSCOUR_TEXT_KINDS"));
 
-module.exports = { expected_output, first_difference, named_cases, text_kinds, usage_screen, usage_screen_shown };
+// The paths of the fixture of a walk's order, in the order that gscour-files walks them: one a line, in UTF-8;
+// "#" starts a comment.
+const name_order = fs.readFileSync(setting("GSCOUR_NAME_ORDER"), "utf8").split("\n")
+    .map((line) => line.replace(/#.*/s, "").trim()).filter((line) => line);
+
+module.exports = { expected_output, first_difference, name_order, named_cases, text_kinds, usage_screen,
+                   usage_screen_shown };

@@ -1,10 +1,10 @@
 // The page, opened from disk in headless Chromium, one behaviour a test, each in a browser of its own: files and
 // folders picked and dropped, each download fetched and compared byte for byte with the expected bytes, one file
-// past the worker's 16 MiB fold, the usage screen for an empty file, the text judgement by the fixture's cases,
-// the before-and-after view, the zip of them all with its paths and dates, names isolated for bidirectional
-// text, the policy in force, and no request made beyond the page's own file. The expected bytes, the usage screen
-// and the text kinds come from the fixtures that ctest names in the environment, and python3 (PYTHON) reads the
-// zip.
+// past the worker's 16 MiB fold, an empty file and a FIFO skipped as empty, the text judgement by the fixture's
+// cases, the count of what was converted, skipped and failed, a folder listed in the order of gscour-files' walk,
+// the before-and-after view, the zip of them all with its paths and dates, names isolated for bidirectional text,
+// the policy in force, and no request made beyond the page's own file. The expected bytes, the text kinds and the
+// order of a walk come from the fixtures that ctest names in the environment, and python3 (PYTHON) reads the zip.
 // Usage: node page_test.js gscour.html sample.txt
 "use strict";
 // The zip's DOS dates are local time; the browser is started in UTC, in which the dates below are written.
@@ -17,7 +17,7 @@ const path = require("node:path");
 const test = require("node:test");
 const { pathToFileURL } = require("node:url");
 const { Browser, find_chromium, open_page, pick_files, wait_for_results } = require("../../tools/chromium.js");
-const { expected_output, first_difference, text_kinds, usage_screen_shown } = require("./expected.js");
+const { expected_output, first_difference, name_order, text_kinds } = require("./expected.js");
 
 const [page_path, sample_path] = process.argv.slice(2);
 const page_url = pathToFileURL(path.resolve(page_path)).href;
@@ -124,6 +124,13 @@ const listed = `[...document.querySelectorAll("li.result")].map((li) => ({
     preview: li.querySelector("pre.preview")?.textContent ?? null,
 }))`;
 
+// What the line above the list says of the files converted, skipped and failed, and its counts.
+const summary = `(() => {
+    const line = document.getElementById("summary");
+    return { text: line.hidden ? null : line.textContent, converted: line.dataset.converted,
+             skipped: line.dataset.skipped, failed: line.dataset.failed };
+})()`;
+
 // Runs body(page) with the page open in a browser of its own, the files of inputs ([relative path, bytes, date in
 // milliseconds or nothing]) written to a scratch folder; page is {browser, session, workers, evaluate, folder,
 // paths, downloads, requests}. options go to open_page.
@@ -215,14 +222,38 @@ test("a file past the worker's 16 MiB fold of its output comes out whole", async
     });
 });
 
-test("an empty file gets a plain sentence above the usage screen, decoded, and no download", async () => {
-    await with_page([["empty.txt", Buffer.alloc(0)]], {}, async ({ browser, session, evaluate, paths }) => {
-        await pick_files(browser, session, paths);
-        await wait_for_results(evaluate, 1);
-        const [empty] = await evaluate(listed);
-        assert.strictEqual(empty.download, null, "an empty file offers no download");
-        assert.strictEqual(empty.empty, "empty.txt is empty: there is nothing in it to convert.");
-        assert.strictEqual(empty.message, usage_screen_shown, "the usage screen, decoded from code page 437");
+// Picks folder, inside the scratch folder of the page, with the folder picker.
+async function pick_folder(page, folder) {
+    const { root } = await page.browser.send("DOM.getDocument", {}, page.session);
+    const { nodeId } = await page.browser.send("DOM.querySelector",
+                                               { nodeId: root.nodeId, selector: "input#folder" }, page.session);
+    await page.browser.send("DOM.setFileInputFiles", { nodeId, files: [path.join(page.folder, folder)] },
+                            page.session);
+}
+
+// Makes a FIFO at path (Node makes none of its own).
+function make_fifo(fifo_path) {
+    const made = spawnSync("mkfifo", [fifo_path], { encoding: "utf8" });
+    assert.strictEqual(made.status, 0, `mkfifo ${fifo_path}: ${made.stderr}`);
+}
+
+test("an empty file and a FIFO, which reads as empty, are skipped as empty, with no usage screen", async () => {
+    await with_page([["EMPTY/empty.txt", Buffer.alloc(0)]], {}, async (page) => {
+        make_fifo(path.join(page.folder, "EMPTY", "fifo"));
+        await pick_folder(page, "EMPTY");
+        await wait_for_results(page.evaluate, 2);
+        const results = await page.evaluate(listed);
+        assert.deepStrictEqual(results.map((r) => r.path), ["EMPTY/empty.txt", "EMPTY/fifo"]);
+        for (const result of results) {
+            assert.strictEqual(result.skipped, true, `${result.path}: skipped`);
+            assert.strictEqual(result.empty, "Skipped: empty, nothing to convert.", `${result.path}: why`);
+            assert.strictEqual(result.reason, result.empty, `${result.path}: the reason is .empty`);
+            assert.strictEqual(result.message, null, `${result.path}: no usage screen`);
+            assert.strictEqual(result.download, null, `${result.path}: no download`);
+        }
+        assert.deepStrictEqual(await page.evaluate(summary),
+                               { text: "0 converted, 2 skipped (2 empty), 0 failed", converted: "0", skipped: "2",
+                                 failed: "0" });
     });
 });
 
@@ -249,6 +280,12 @@ test("by the fixture's text kinds: DOS text goes into the zip, UTF-8, UTF-16, Wi
                 assert.match(result.notice, notice[kind], `${name}: the notice`);
             assert.strictEqual(result.download, `${name}.txt`, `${name}: the converted copy is still offered`);
         }
+        const count = (kind) => cases.filter((c) => c.kind === kind).length;
+        const skipped = count("utf8_text") + count("utf16_text") + count("windows_text") + count("binary_data");
+        assert.strictEqual((await page.evaluate(summary)).text,
+                           `${count("dos_text")} converted, ${skipped} skipped (${count("utf8_text")} UTF-8 text, ` +
+                           `${count("utf16_text")} UTF-16 text, ${count("windows_text")} Windows-1252 text, ` +
+                           `${count("binary_data")} binary data), 0 failed`);
         const zipped = inputs.filter((_, i) => cases[i].kind === "dos_text");
         const entries = await downloaded_zip(page, zipped.length);
         assert.deepStrictEqual(entries.map((entry) => entry.name), zipped.map(([name]) => name), "the zip's entries");
@@ -348,44 +385,32 @@ test("converting and zipping make no request beyond the page's own file, and fil
 
 // A folder as a user brings one: upper- and lower-case names, a subfolder, names with spaces and letters beyond
 // ASCII, two names that differ only in case, a name Windows keeps for a device, UTF-8 text and binary data; each
-// file dated on its own. Each is [path, bytes, date, the DOS date and time the zip gives it in UTC].
+// file dated on its own. Each is [path, bytes, date, the DOS date and time the zip gives it in UTC], in the order
+// of gscour-files' walk, by hand: each folder's names by their bytes, upper case first.
 const archive = [
-    ["ARCHIVE/LETTRE.TXT", latin1("Ch\x82re Mad\x8ame,\r\n"), Date.UTC(1994, 2, 1, 9, 30, 0), [1994, 3, 1, 9, 30, 0]],
-    ["ARCHIVE/sub folder/No\u00ebl 1993.txt", latin1("Joyeux No\x89l\r\n"), Date.UTC(1993, 11, 24, 20, 0, 10),
-     [1993, 12, 24, 20, 0, 10]],
-    ["ARCHIVE/sub folder/readme.txt", latin1("\xc9\xcd\xbb\r\n"), Date.UTC(1995, 6, 14, 12, 0, 0),
-     [1995, 7, 14, 12, 0, 0]],
-    ["ARCHIVE/sub folder/README.TXT", latin1("\xb0\xdb\r\n"), Date.UTC(1995, 6, 14, 12, 0, 2), [1995, 7, 14, 12, 0, 2]],
     ["ARCHIVE/CON.txt", latin1("device\r\n"), Date.UTC(1990, 0, 2, 3, 4, 6), [1990, 1, 2, 3, 4, 6]],
+    ["ARCHIVE/LETTRE.TXT", latin1("Ch\x82re Mad\x8ame,\r\n"), Date.UTC(1994, 2, 1, 9, 30, 0), [1994, 3, 1, 9, 30, 0]],
     ["ARCHIVE/modern.txt", Buffer.from("Caf\u00e9 cr\u00e8me\r\n", "utf8"), Date.UTC(2020, 0, 1), null],
     ["ARCHIVE/picture.png", Buffer.from("89504e470d0a1a0a0000000d49484452", "hex"), Date.UTC(2020, 0, 1), null],
+    ["ARCHIVE/sub folder/No\u00ebl 1993.txt", latin1("Joyeux No\x89l\r\n"), Date.UTC(1993, 11, 24, 20, 0, 10),
+     [1993, 12, 24, 20, 0, 10]],
+    ["ARCHIVE/sub folder/README.TXT", latin1("\xb0\xdb\r\n"), Date.UTC(1995, 6, 14, 12, 0, 2), [1995, 7, 14, 12, 0, 2]],
+    ["ARCHIVE/sub folder/readme.txt", latin1("\xc9\xcd\xbb\r\n"), Date.UTC(1995, 6, 14, 12, 0, 0),
+     [1995, 7, 14, 12, 0, 0]],
 ];
 
-// The order of a walk that takes each folder's items in the order of their names.
-function walk_order(paths) {
-    return paths.slice().sort((a, b) => {
-        const [pa, pb] = [a.split("/"), b.split("/")];
-        for (let i = 0; i < Math.min(pa.length, pb.length); ++i)
-            if (pa[i] !== pb[i])
-                return pa[i] < pb[i] ? -1 : 1;
-        return pa.length - pb.length;
-    });
-}
-
-// Checks the list and the zip of the files of the archive folder, picked or dropped; order(paths) gives the
-// paths of the list as they must be compared with those of the files.
-async function assert_archive(page, files, order) {
+// Checks the list, the line above it and the zip of the files of the archive folder, picked or dropped.
+async function assert_archive(page, files) {
     await wait_for_results(page.evaluate, files.length);
     const results = await page.evaluate(listed);
     const paths = results.map((r) => r.path);
-    assert.deepStrictEqual(order(paths), walk_order(files.map(([name]) => name)), "each file, with its path");
+    assert.deepStrictEqual(paths, files.map(([name]) => name), "each file, with its path, in the walk's order");
     const noel = results.find((r) => r.path.endsWith("1993.txt"));
     assert.strictEqual(noel.name, "No\u00ebl 1993.txt", "data-name is the file's own name");
     // Of the two names that differ only in case, the later in the list is numbered.
-    const readmes = ["ARCHIVE/sub folder/readme.txt", "ARCHIVE/sub folder/README.TXT"];
-    const later = paths.indexOf(readmes[0]) > paths.indexOf(readmes[1]) ? readmes[0] : readmes[1];
     const zip_name = (name) => (name === "ARCHIVE/CON.txt" ? "ARCHIVE/_CON.txt" :
-                                name === later ? name.replace(/\.(txt|TXT)$/, " (2).$1") : name);
+                                name === "ARCHIVE/sub folder/readme.txt" ? "ARCHIVE/sub folder/readme (2).txt" :
+                                name);
     for (const result of results) {
         assert.ok(files.some(([name]) => name === result.path), `${result.path} was picked`);
         assert.strictEqual(result.zip_name, zip_name(result.path), `${result.path}: the name in the zip`);
@@ -396,6 +421,8 @@ async function assert_archive(page, files, order) {
                            ["ARCHIVE/modern.txt", "ARCHIVE/picture.png"], "skipped");
     assert.strictEqual(await page.evaluate(`document.getElementById("progress").textContent`),
                        `${files.length} of ${files.length} done`);
+    assert.strictEqual((await page.evaluate(summary)).text,
+                       `${files.length - 2} converted, 2 skipped (1 UTF-8 text, 1 binary data), 0 failed`);
     const zipped = files.filter(([, , , dos_date]) => dos_date !== null);
     const entries = await downloaded_zip(page, zipped.length);
     assert.deepStrictEqual(entries.map((e) => e.name), results.filter((r) => !r.skipped).map((r) => r.zip_name),
@@ -410,13 +437,8 @@ async function assert_archive(page, files, order) {
 test("a picked folder: paths kept in the list and the zip, safe names, dates, skipped files, N of M done",
      async () => {
     await with_page(archive, {}, async (page) => {
-        const { root } = await page.browser.send("DOM.getDocument", {}, page.session);
-        const { nodeId } = await page.browser.send("DOM.querySelector",
-                                                   { nodeId: root.nodeId, selector: "input#folder" }, page.session);
-        await page.browser.send("DOM.setFileInputFiles",
-                                { nodeId, files: [path.join(page.folder, "ARCHIVE")] }, page.session);
-        // The browser gives a picked folder's files in an order of its own.
-        await assert_archive(page, archive, walk_order);
+        await pick_folder(page, "ARCHIVE");
+        await assert_archive(page, archive);
     });
 });
 
@@ -425,7 +447,48 @@ test("a dropped folder is walked, in the order of its names, as a picked one is 
     const files = archive.filter(([name]) => name !== "ARCHIVE/CON.txt");
     await with_page(files, {}, async (page) => {
         await drop_paths(page, [path.join(page.folder, "ARCHIVE")]);
-        await assert_archive(page, files, (paths) => paths);
+        await assert_archive(page, files);
+    });
+});
+
+// The files of the fixture of a walk's order, made last first so that no folder lists them in order by chance,
+// and the two ways a folder is brought.
+const ordered = name_order.map((name) => [`ORDER/${name}`, latin1("Caf\x82\r\n")]).reverse();
+
+const bring_folder = {
+    picked: (page) => pick_folder(page, "ORDER"),
+    dropped: (page) => drop_paths(page, [path.join(page.folder, "ORDER")]),
+};
+for (const [how, bring] of Object.entries(bring_folder)) {
+    test(`a ${how} folder is listed in the order of gscour-files' walk, by the fixture`, async () => {
+        await with_page(ordered, {}, async (page) => {
+            await bring(page);
+            await wait_for_results(page.evaluate, name_order.length);
+            const paths = (await page.evaluate(listed)).map((r) => r.path);
+            assert.deepStrictEqual(paths, name_order.map((name) => `ORDER/${name}`));
+        });
+    });
+}
+
+test("above the list: how many files were converted, skipped by why, and failed", async () => {
+    const kind = (wanted) => text_kinds.find((c) => c.kind === wanted && c.bytes.length > 0).bytes;
+    // The first file keeps the worker busy while the last is taken away, to fail.
+    const inputs = [["MIXED/0 large.txt", latin1("Caf\x82 cr\x8ame\r\n".repeat(500000))],
+                    ["MIXED/a.txt", latin1("\xc9\xcd\xbb\r\n")], ["MIXED/b empty.txt", Buffer.alloc(0)],
+                    ["MIXED/d utf-8.txt", kind("utf8_text")], ["MIXED/e utf-16.txt", kind("utf16_text")],
+                    ["MIXED/f binary.bin", kind("binary_data")], ["MIXED/g gone.txt", latin1("gone\r\n")]];
+    await with_page(inputs, {}, async (page) => {
+        make_fifo(path.join(page.folder, "MIXED", "c fifo"));
+        await pick_folder(page, "MIXED");
+        fs.rmSync(path.join(page.folder, "MIXED", "g gone.txt"));
+        await wait_for_results(page.evaluate, inputs.length + 1);
+        const results = await page.evaluate(listed);
+        assert.deepStrictEqual(results.map((r) => r.path.slice("MIXED/".length)),
+                               ["0 large.txt", "a.txt", "b empty.txt", "c fifo", "d utf-8.txt", "e utf-16.txt",
+                                "f binary.bin", "g gone.txt"]);
+        assert.match(results[7].message, /^gscour: read error: /, "the file taken away failed");
+        const text = "2 converted, 5 skipped (2 empty, 1 UTF-8 text, 1 UTF-16 text, 1 binary data), 1 failed";
+        assert.deepStrictEqual(await page.evaluate(summary), { text, converted: "2", skipped: "5", failed: "1" });
     });
 });
 

@@ -36,6 +36,7 @@ READ_ONLY = "read only.txt"
 HIDDEN = "My old letter.txt"
 HARD_LINK = ("linked.txt", "linked too.txt")  # one file, two names
 FOLDER_LINK = "folder link"  # a link to Sub folder
+FOLDER_STAMPS = {"": 950_000_000, "Sub folder": 960_000_000}  # the tree's folders, dated apart from its files
 # A path of more than 260 characters, MAX_PATH, below the tree.
 DEEP = "/".join([" ".join(["a folder deep down"] * 3)] * 5) + "/deep.txt"
 DEEP_BYTES = (b"\x80\x87\r\n", b"Cc\r\n")
@@ -59,6 +60,8 @@ def lay_out(folder):
     os.chmod(os.path.join(folder, READ_ONLY), 0o444)
     os.link(os.path.join(folder, HARD_LINK[0]), os.path.join(folder, HARD_LINK[1]))
     os.symlink(os.path.join(folder, "Sub folder"), os.path.join(folder, FOLDER_LINK))
+    for name, stamp in FOLDER_STAMPS.items():
+        os.utime(os.path.join(folder, name), (stamp, stamp))
 
 
 def top_level(name):
@@ -116,11 +119,20 @@ def check_files(title, folder, wanted, failures):
 
 
 def check_notes(title, status, err, names, failures):
-    """Status 0, and standard error holds one note for each name skipped, and nothing else."""
+    """Status 0, and standard error holds one note for each name skipped (or copied unchanged), and nothing else."""
     notes = sorted(line for line in err.decode("cp437").split("\r\n") if line)
-    shown = sorted(re.sub(r"^gscour-files: (.*): skipped: .+$", r"\1", note) for note in notes)
+    shown = sorted(re.sub(r"^gscour-files: (.*): (skipped|copied unchanged): .+$", r"\1", note) for note in notes)
     if status != 0 or [name.rsplit("\\", 1)[-1] for name in shown] != sorted(n.rsplit("\\", 1)[-1] for n in names):
         failures.append(f"{title}: status {status}, told {err[:800]!r}, expected a note each for {names}")
+
+
+def check_whole_copy(title, copy, failures):
+    """The copy of the tree at copy has its folders dated as theirs, and its file with two names one file."""
+    for name, stamp in FOLDER_STAMPS.items():
+        if os.stat(os.path.join(copy, name)).st_mtime != stamp:
+            failures.append(f"{title}: the folder {name!r} is dated {os.stat(os.path.join(copy, name)).st_mtime}")
+    if len({os.stat(os.path.join(copy, name)).st_ino for name in HARD_LINK}) != 1:
+        failures.append(f"{title}: the two names of one file became two files")
 
 
 def run_cmd(wine, where, line):
@@ -234,6 +246,12 @@ def main():
         # In place, the file with two names is left as it was.
         in_place = {name: after for name, _, after in TREE if after is not None and top_level(name)}
         in_place.update({name: TREE[3][1] for name in HARD_LINK})
+        # With --backup each original replaced is kept, with ~ after its name.
+        backups = {name + "~": before for name, before, after in TREE
+                   if after is not None and top_level(name) and name not in HARD_LINK}
+        # With --copy-skipped the files skipped for what they hold are copied as they are.
+        whole = {**expected_copies("out/docs/", True), **{"out/docs/" + name: before for name, before, after in TREE
+                                                          if after is None}}
         # (what it shows, the command typed in the tree's folder or, where walked, in its parent, the files that
         #  must be there afterwards, relative to that folder, whether it walks, whether in place, the names skipped)
         cases = [
@@ -248,6 +266,10 @@ def main():
             # Every device has the same identity, so NUL's is no sign that out\NUL would be NUL's own output.
             (f"-o out NUL {TREE[1][0]}", f"{run} -o out NUL {TREE[1][0]}", {f"out/{TREE[1][0]}": TREE[1][2]},
              False, False, ["NUL"]),
+            ("-r --copy-skipped -o out docs", f"{run} -r --copy-skipped -o out docs", whole, True, False,
+             skipped(True, False)),
+            ("-i --backup *.txt", f"{run} -i --backup *.txt", {**in_place, **backups}, False, True,
+             skipped(False, True)),
         ]
         try:
             for number, (title, line, wanted, walked, in_place, notes) in enumerate(cases):
@@ -260,6 +282,10 @@ def main():
                 check_notes(title, status, err, notes, failures)
                 if keeps_hidden and not is_hidden(wine, where):
                     failures.append(f"{title}: {HIDDEN} is no longer hidden")
+            for number in (1, 5):
+                check_whole_copy(cases[number][0], os.path.join(folder, f"case {number}", "out", "docs"), failures)
+            if os.stat(os.path.join(folder, "case 6", "docs", READ_ONLY + "~")).st_mode & 0o222:
+                failures.append(f"-i --backup: the backup of {READ_ONLY} is no longer read-only")
             # Again: each copy is replaced, the read-only one too.
             title, line, wanted = cases[0][:3]
             status, err = run_cmd(wine, os.path.join(folder, "case 0", "docs"), line)
@@ -276,6 +302,44 @@ def main():
             if done.returncode != 0 or done.stdout != b"Caf\x82 \xa5.txt\r\n" or copied != {"Café Ñ.txt": b"e\r\n"}:
                 failures.append(f"a name beyond ASCII: status {done.returncode}, listed {done.stdout!r}, "
                                 f"told {done.stderr!r}, copied {copied!r}")
+            # A file already plain is left as it is, and listed apart; a dry run writes nothing; -j past the
+            # most threads is refused.
+            plain = os.path.join(folder, "plain")
+            os.makedirs(plain)
+            for name, data in [("CAFE.TXT", b"\x82\r\n"), ("PLAIN.TXT", b"plain\r\n")]:
+                with open(os.path.join(plain, name), "wb") as f:
+                    f.write(data)
+            untouched = os.stat(os.path.join(plain, "PLAIN.TXT")).st_ino
+            for title, line, listed, told, status in [
+                    ("-n", f"{run} -n -v -o out *.TXT",
+                     b"CAFE.TXT: would be converted\r\nPLAIN.TXT: already plain\r\n",
+                     b"gscour-files: dry run: 1 would be converted, 1 already plain, 0 skipped, 0 failed; 10 bytes "
+                     b"read, 10 would be written\r\n", 0),
+                    ("-v -i", f"{run} -v -i *.TXT", b"CAFE.TXT\r\nPLAIN.TXT: already plain\r\n",
+                     b"gscour-files: 1 converted, 1 already plain, 0 skipped, 0 failed; 10 bytes read, 3 written\r\n",
+                     0),
+                    ("-j 65", f"{run} -j 65 -i *.TXT", b"",
+                     b"gscour-files: the number of jobs can be at most 64: '65'\r\n", 1)]:
+                done = run_batch(wine, plain, line)
+                if done.returncode != status or done.stdout != listed or not done.stderr.startswith(told):
+                    failures.append(f"{title}: status {done.returncode}, listed {done.stdout!r}, told {done.stderr!r}")
+            if files_in(plain) != {"CAFE.TXT": b"e\r\n", "PLAIN.TXT": b"plain\r\n"} or \
+                    os.stat(os.path.join(plain, "PLAIN.TXT")).st_ino != untouched:
+                failures.append(f"plain files: the folder holds {files_in(plain)!r}, PLAIN.TXT replaced or not")
+            # A part of a tree: its paths below the folder given, in UTF-8 from Windows's UTF-16, fall in the parts
+            # that they fall in on POSIX (tests/files/files_test.py): café/naïve.txt in part 3 of 4, the others not.
+            parted = os.path.join(folder, "parted")
+            for name, data in [("tree/caf\u00e9/na\u00efve.txt", b"\x87a\r\n"), ("tree/LETTRE.TXT", b"\x82\r\n"),
+                               ("tree/Sub/Deeper/notes.txt", b"\x84\r\n")]:
+                os.makedirs(os.path.dirname(os.path.join(parted, name)), exist_ok=True)
+                with open(os.path.join(parted, name), "wb") as f:
+                    f.write(data)
+            done = run_batch(wine, parted, f"{run} -v -r --part=3/4 -o out tree", "C.UTF-8")
+            copied = files_in(os.path.join(parted, "out"))
+            if done.returncode != 0 or done.stdout != b"tree\\caf\x82\\na\x8bve.txt\r\n" or copied != {
+                    "tree/caf\u00e9/na\u00efve.txt": b"ca\r\n"}:
+                failures.append(f"part 3 of 4: status {done.returncode}, listed {done.stdout!r}, told {done.stderr!r}, "
+                                f"copied {copied!r}")
             # Each fails in one line that names it, with status 2. A file that another has open for writing (here
             # cmd.exe, for the output) is not opened, so that no one writes it while it is converted, and stays.
             docs = os.path.join(folder, "case 0", "docs")

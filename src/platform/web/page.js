@@ -67,6 +67,23 @@ function show_progress() {
     progress_line.textContent = `${count_format.format(finished)} of ${count_format.format(next_id)} done`;
 }
 
+// How many files of the list were converted, skipped (by why, in the order shown) and failed, told above it.
+const summary_line = document.getElementById("summary");
+const skipped_words = { empty: "empty", utf8_text: "UTF-8 text", utf16_text: "UTF-16 text",
+                        windows_text: "Windows-1252 text", binary_data: "binary data" };
+const tally = { converted: 0, failed: 0, skipped: Object.fromEntries(Object.keys(skipped_words).map((k) => [k, 0])) };
+
+function show_summary() {
+    const skipped = Object.values(tally.skipped).reduce((total, count) => total + count, 0);
+    const why = Object.entries(tally.skipped).filter(([, count]) => count > 0)
+        .map(([reason, count]) => `${count_format.format(count)} ${skipped_words[reason]}`);
+    summary_line.hidden = false;
+    summary_line.textContent = `${count_format.format(tally.converted)} converted, ` +
+        `${count_format.format(skipped)} skipped${why.length > 0 ? ` (${why.join(", ")})` : ""}, ` +
+        `${count_format.format(tally.failed)} failed`;
+    Object.assign(summary_line.dataset, { converted: tally.converted, skipped, failed: tally.failed });
+}
+
 // A line of the list for a file at path (inside a picked or dropped folder, or just its name), added to list.
 function result_item(name, path, list = results) {
     const item = element("li", "result");
@@ -77,12 +94,17 @@ function result_item(name, path, list = results) {
     return item;
 }
 
-// Adds the files picked or dropped, each {file, path}, and has the worker convert them in order.
+// Adds the files picked or dropped, each {file, path}, or {path, failure} for what could not be read, to the list
+// in their order, and has the worker convert the files in that order.
 function add_files(picked) {
     let first = null;
     const sent = [];
     const added = document.createDocumentFragment();
-    for (const { file, path } of picked) {
+    for (const { file, path, failure } of picked) {
+        if (failure !== undefined) {
+            add_unreadable(path, failure, added);
+            continue;
+        }
         const id = next_id++;
         const item = result_item(file.name, path, added);
         item.dataset.zipName = zip_names.name_for(path);
@@ -102,22 +124,31 @@ function add_files(picked) {
     results.append(added);
     worker.postMessage({ files: sent });
     show_progress();
+    show_summary();
     // On a small screen the list starts below the picker: show the user where the first result is coming.
     // It waits for the next frame, which lays the new lines out anyway, rather than having them laid out at once.
     requestAnimationFrame(() => first?.scrollIntoView({ block: "start" }));
 }
 
-// Lists what could not even be read (a folder whose contents the browser would not give) as failed.
-function add_unreadable(path, reason) {
-    const item = result_item(path.slice(path.lastIndexOf("/") + 1), path);
-    show_message(item, 2, `gscour: read error: ${reason}\n`);
+// Lists what could not even be read (a folder whose contents the browser would not give) as failed, in list.
+function add_unreadable(path, reason, list) {
+    const item = result_item(path.slice(path.lastIndexOf("/") + 1), path, list);
+    show_message(item, `gscour: read error: ${reason}\n`);
 }
 
-function show_message(item, status, text) {
-    const sentence = status === 1
-        ? element("p", "empty", file_name(item.dataset.name), " is empty: there is nothing in it to convert.")
-        : element("p", "status", file_name(item.dataset.name), " could not be converted:");
-    item.append(sentence, element("pre", "message", text));
+// A file that failed, with the program's own message.
+function show_message(item, text) {
+    ++tally.failed;
+    item.append(element("p", "status", file_name(item.dataset.name), " could not be converted:"),
+                element("pre", "message", text));
+}
+
+// An empty file (or a FIFO, which a browser reads as one) is skipped as gscour-files skips it: there is nothing
+// to convert, and the filter's usage screen, which it shows for no input, would tell the user nothing.
+function show_empty(item) {
+    ++tally.skipped.empty;
+    item.classList.add("skipped");
+    item.append(element("p", "reason empty", "Skipped: empty, nothing to convert."));
 }
 
 // The first lines of the input, before and after, with each replaced character marked in both, shown when the
@@ -173,7 +204,10 @@ function show_download(item, data, seconds) {
     link.download = item.dataset.name;
     const facts = `${data.output.size.toLocaleString("en")} bytes, ${seconds.toFixed(2)} s`;
     item.append(link, element("span", "facts", facts));
-    if (data.kind !== "dos_text") {
+    if (data.kind === "dos_text") {
+        ++tally.converted;
+    } else {
+        ++tally.skipped[data.kind];
         item.classList.add("skipped");
         item.append(element("p", "reason", skip_reasons[data.kind]));
     }
@@ -250,16 +284,20 @@ function show_finished() {
     for (const { item, data, seconds } of to_show) {
         item.querySelector("progress").remove();
         ++finished;
+        // Status 1 is the filter's for no input, a file empty or emptied since it was picked.
         if (data.status === 0) {
             show_download(item, data, seconds);
             if (data.kind === "dos_text")
                 Object.assign(zip_entry_of[data.id], { output: data.output, modified: data.modified });
+        } else if (data.status === 1) {
+            show_empty(item);
         } else {
-            show_message(item, data.status, decode_cp437(data.stderr));
+            show_message(item, decode_cp437(data.stderr));
         }
     }
     to_show = [];
     show_progress();
+    show_summary();
     offer_all();
 }
 
@@ -268,11 +306,12 @@ worker.onerror = (event) => {
     event.preventDefault();
     for (const item of converting.values()) {
         item.querySelector("progress").remove();
-        show_message(item, 2, `gscour: ${event.message}\n`);
+        show_message(item, `gscour: ${event.message}\n`);
     }
     finished += converting.size;
     converting.clear();
     show_progress();
+    show_summary();
 };
 
 // What a drop holds, each item as {name, is_file, file(), children()}, where file() and children() give
@@ -310,7 +349,7 @@ function dropped_entry(entry) {
 }
 
 // Every file under the items of a drop, each {file, path} with its path inside what was dropped, folders walked
-// in the order of their names; what cannot be read is listed as such.
+// as gscour-files walks them; what cannot be read is {path, failure}, in its place.
 async function dropped_files(items) {
     const found = [];
     const walk = async (item, path) => {
@@ -320,11 +359,11 @@ async function dropped_files(items) {
                 return;
             }
             const children = await item.children();
-            children.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+            children.sort((a, b) => walk_compare(a.name, b.name));
             for (const child of children)
                 await walk(child, `${path}/${child.name}`);
         } catch (error) {
-            add_unreadable(path, error.message || String(error));
+            found.push({ path, failure: error.message || String(error) });
         }
     };
     for (const item of await items)
@@ -340,7 +379,9 @@ picker.addEventListener("change", () => {
 
 const folder_picker = document.getElementById("folder");
 folder_picker.addEventListener("change", () => {
-    add_files([...folder_picker.files].map((file) => ({ file, path: file.webkitRelativePath || file.name })));
+    // The browser gives a folder's files in an order of its own.
+    const picked = [...folder_picker.files].map((file) => ({ file, path: file.webkitRelativePath || file.name }));
+    add_files(picked.sort((a, b) => walk_compare(a.path, b.path)));
     folder_picker.value = "";
 });
 

@@ -116,6 +116,20 @@ function blob_output() {
 }
 
 async function convert(id, file) {
+    // A file of no size is an empty one, a FIFO (which the browser reads as empty) or one taken away since it was
+    // picked: it is read only to tell the last from the others, since the filter would just exit with status 1,
+    // its status for no input, which the page lists as empty.
+    if (file.size === 0) {
+        let [status, stderr] = [1, new Uint8Array(0)];
+        try {
+            await file.arrayBuffer();
+        } catch (error) {
+            [status, stderr] = [2, new TextEncoder().encode(`gscour: read error: ${error.message}\n`)];
+        }
+        postMessage({ id, type: "done", status, stderr, output: null, before: new Uint8Array(0), kind: "dos_text",
+                      modified: file.lastModified });
+        return;
+    }
     const watch = input_watch(id, file);
     const output = blob_output();
     const write_output = (bytes) => output.write(bytes);
