@@ -1,6 +1,6 @@
 # Run by CPack before it builds the Debian package: it turns the installed tree into Debian's layout. The
 # licence moves into the copyright file, the changelog and the lintian override join it, manual pages name the
-# package's paths and are compressed with gzip -9n like the changelog, and the program loses the sections that
+# package's paths and are compressed with gzip -9n like the changelog, and the programs lose the sections that
 # only name the compiler.
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
@@ -26,8 +26,11 @@ foreach(file IN LISTS pages ITEMS "${doc}/changelog")
   endif()
 endforeach()
 
-execute_process(COMMAND "${CPACK_GSCOUR_STRIP}" --remove-section=.comment --remove-section=.note
-                        "${root}/bin/${CPACK_PACKAGE_NAME}" RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "cannot strip ${root}/bin/${CPACK_PACKAGE_NAME}")
-endif()
+file(GLOB programs "${root}/bin/*")
+foreach(program IN LISTS programs)
+  execute_process(COMMAND "${CPACK_GSCOUR_STRIP}" --remove-section=.comment --remove-section=.note "${program}"
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot strip ${program}")
+  endif()
+endforeach()

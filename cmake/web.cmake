@@ -16,7 +16,9 @@ check_cxx_source_compiles("extern \"C\" __attribute__((export_name(\"run\"))) in
 unset(CMAKE_REQUIRED_FLAGS)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
 if(NOT GSCOUR_CAN_BUILD_WEB)
-  gscour_not_built("${CMAKE_CXX_COMPILER} cannot build and link a wasm32 module (Debian packages clang, lld)")
+  include(${PROJECT_SOURCE_DIR}/cmake/debian_packages.cmake)
+  gscour_tools_needed(needed clang++ wasm-ld)
+  gscour_not_built("${CMAKE_CXX_COMPILER} cannot build and link a wasm32 module: ${needed}")
   return()
 endif()
 

@@ -752,7 +752,8 @@ TEST_F(CommandTest, AFileShorterThanItsSizeEndsAtItsRealEnd)
 {
     const std::string path = "/sys/devices/system/cpu/online";
     struct stat status;
-    ASSERT_EQ(stat(path.c_str(), &status), 0) << path << " is missing: this test needs Linux with /sys";
+    if (stat(path.c_str(), &status) != 0)
+        GTEST_SKIP() << path << " is missing: this test needs Linux with /sys mounted";
     const std::string content = read_file(path);
     ASSERT_LT(content.size(), static_cast<std::size_t>(status.st_size));
     expect_result(run({}, In::named, path), content, "", 0);

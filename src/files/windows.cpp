@@ -421,8 +421,9 @@ bool close_file(handle which, error& failure)
 }
 
 // ReplaceFileW keeps the target's attributes and security descriptor; a read-only target it cannot replace, so
-// that is made writable for the moment, and read-only again if the replacement fails. The result is read-only
-// where the converted text was made so (by copy_metadata), whatever the target's attributes were.
+// that is made writable for the moment, and read-only again if the replacement fails. The converted text is made
+// writable too: Wine opens it for writing, which a read-only file refuses to anyone but root. The result is
+// read-only where the converted text was made so (by copy_metadata), whatever the target's attributes were.
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure)
 {
     const std::wstring from = extended_path(entry_path(within, temporary).c_str());
@@ -438,6 +439,7 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
     const HANDLE old = read_only ? CreateFileW(to.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share_all,
                                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)
                                  : INVALID_HANDLE_VALUE;
+    set_read_only(from.c_str(), false);
     const bool replaced = ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr) != 0;
     const DWORD error = GetLastError();
     if (replaced)

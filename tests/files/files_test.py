@@ -293,9 +293,10 @@ def case_tree():
         os.umask(0o022)
         os.makedirs("private/mine")
         os.chmod("private", 0o700)
-        os.chmod("private/mine", 0o550)
+        # Written before its folder is made read-only, which keeps any user but root from writing into it.
         with open("private/mine/diary.txt", "wb") as f:
             f.write(b"\x82\n")
+        os.chmod("private/mine", 0o550)
         result = run(["-r", "-o", "out4", "private"])
         modes = [stat.S_IMODE(os.stat(p).st_mode) for p in ("out4", "out4/private", "out4/private/mine")]
         if result.returncode != 0 or modes != [0o755, 0o700, 0o750] or not os.path.exists(

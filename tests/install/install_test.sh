@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks the tree: the command filters a file from there, the
 # manual page renders without a warning, and the uninstall removes every file again.
-# Usage: install_test.sh BUILD_DIR WITH_DOS(ON/OFF) VERSION WITH_WEB(ON/OFF)
+# Usage: install_test.sh BUILD_DIR WITH_DOS(ON/OFF) VERSION WITH_WEB(ON/OFF) WITH_LICENSE(ON/OFF)
 set -euo pipefail
-build=$1 with_dos=$2 version=$3 with_web=$4
+build=$1 with_dos=$2 version=$3 with_web=$4 with_license=$5
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
@@ -11,10 +11,13 @@ source "$(dirname "$0")/../expected.sh"
 
 DESTDIR=$root cmake --install "$build" >/dev/null
 prefix=$root$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-for path in bin/gscour bin/gscour-files share/man/man1/gscour.1 share/man/man1/gscour-files.1 \
-            share/doc/gscour/LICENSE; do
+for path in bin/gscour bin/gscour-files share/man/man1/gscour.1 share/man/man1/gscour-files.1; do
     [ -f "$prefix/$path" ] || fail "$path is not installed"
 done
+# The licence, unless the build leaves it to a package that holds it elsewhere.
+licensed=OFF
+[ -f "$prefix/share/doc/gscour/LICENSE" ] && licensed=ON
+[ "$licensed" = "$with_license" ] || fail "GSCOUR_INSTALL_LICENSE is $with_license, yet LICENSE installed is $licensed"
 # The README is read in the source tree; the manual pages are the installed users' documents.
 [ ! -e "$prefix/share/doc/gscour/README.md" ] || fail "the README is installed"
 if [ "$with_dos" = ON ]; then

@@ -24,6 +24,13 @@ ARM) architecture=armhf ;;
 *) fail "no Debian architecture known here for a program for $machine" ;;
 esac
 [ "$(basename "$deb")" = "gscour_${version}_${architecture}.deb" ] || fail "unexpected name $deb"
+# Every program loses the section that only names the compiler, as Debian's own packages do.
+for program in gscour gscour-files; do
+    sections=$(readelf -S "$out/tree/usr/bin/$program")
+    if grep -q ' \.comment ' <<<"$sections"; then
+        fail "usr/bin/$program keeps its .comment section"
+    fi
+done
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/gscour ./usr/bin/gscour-files ./usr/share/man/man1/gscour.1.gz \

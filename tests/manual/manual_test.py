@@ -17,8 +17,10 @@ The page of gscour-files is rendered and checked the same way, and its examples 
 the README (doc/PACKAGING.md, doc/HACKING.md, bench/README.md) are held to what they state: the version each
 writes out is the build's, the table of the tests' packages names packages of the tools' list, and no code
 block passes 80 columns. The README, the users' document, names no source file and no internal of the code.
+FILES names what the build installs beside the program: GSCOUR.COM where WITH_DOS is ON, gscour.html where
+WITH_WEB is ON.
 
-Usage: manual_test.py gscour.1 GSCOUR_DIR README.md gscour-files.1
+Usage: manual_test.py gscour.1 GSCOUR_DIR README.md gscour-files.1 WITH_DOS WITH_WEB
 """
 import os
 import re
@@ -183,12 +185,13 @@ def check_rendering(page, failures, byte_table=True):
     return render(page, "C.UTF-8")[0]
 
 
-def check_for_users(manual, failures):
-    """FILES names the page as well as the DOS program, and no internal of the program reaches the user."""
+def check_for_users(manual, built, failures):
+    """FILES names what this build installs beside the program (built: their names), and no internal of the
+    program reaches the user."""
     files = re.search(r"^FILES\n(.*?)^\S", manual, re.M | re.S)
     named = re.findall(r"^ +(/\S+)$", files.group(1) if files else "", re.M)
-    if not any(path.endswith("/gscour/gscour.html") for path in named):
-        failures.append(f"FILES names {named}, not the page gscour.html")
+    if sorted(os.path.basename(path) for path in named) != sorted(built):
+        failures.append(f"FILES names {named}, not {sorted(built) or 'nothing'}, what this build installs")
     for internal in ("MiB", "non-blocking", "size query", "pipe-max-size"):
         if internal in manual:
             failures.append(f"the manual speaks of {internal!r}, which is for developers")
@@ -421,11 +424,12 @@ def check_documents(top, failures):
 
 
 def main():
-    page, gscour_dir, readme, files_page = sys.argv[1:5]
+    page, gscour_dir, readme, files_page, with_dos, with_web = sys.argv[1:7]
     gscour_dir = os.path.abspath(gscour_dir)
+    built = [name for name, on in (("GSCOUR.COM", with_dos), ("gscour.html", with_web)) if on == "ON"]
     failures = []
     manual = check_rendering(page, failures)
-    check_for_users(manual, failures)
+    check_for_users(manual, built, failures)
     check_byte_table(manual_byte_rows(page), "the manual", False, failures)
     check_byte_table(readme_byte_rows(readme), "README.md", True, failures)
     check_documents(os.path.dirname(os.path.abspath(readme)), failures)

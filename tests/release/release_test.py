@@ -4,8 +4,14 @@
 The two runs must give byte-identical artefacts, the second made in a folder whose name has spaces and glob
 characters, and a release that fails must leave dist/ as it was. Then the Debian package passes lintian and
 is installed into a scratch root (never into this machine) and filters the sample, and as root it is installed
-into a copy of the oldest Debian root and run there; each static program is statically linked, stripped, and
-filters the sample under qemu-user (the x86-64 one also on the oldest Debian); dist/gscour.html is the page of
+into a copy of the oldest Debian root and run there; its programs are hardened (readelf shows PIE, RELRO,
+immediate binding, a stack protector and, in gscour-files, checked C library calls) without a .comment section;
+each static program is statically linked, stripped, hardened as far as its architecture allows (PIE where
+STATIC_BUILDS says, RELRO, immediate binding), and filters the sample under qemu-user (the x86-64 one also on the
+oldest Debian), and the oldest Linux that each architecture's programs run on, read from their ELF notes, is the one
+doc/PACKAGING.md gives; the stack protector and the checked calls of the static programs are seen in the objects of the
+release's static build for the first architecture, which a stripped static program no longer shows;
+dist/gscour.html is the page of
 the Windows archive; GSCOUR.ZIP is unpacked
 and BIN\\GSCOUR.COM filters the sample under DOSBox; the Windows archive is unpacked and gscour.exe filters it
 under Wine from cmd.exe; the manual in each archive is read and its examples are run (user_documents.py); the
@@ -52,6 +58,66 @@ class Failures(list):
 
 def run(command, **options):
     return subprocess.run(command, capture_output=True, **options)
+
+
+def readelf(path, *options):
+    return run(["readelf", "-W", *options, path]).stdout.decode()
+
+
+def calls(path, dynamic):
+    """The functions that an object or a program calls from elsewhere, by name."""
+    return set(re.findall(r"\sUND\s+([^\s@]+)", readelf(path, "--dyn-syms" if dynamic else "-s")))
+
+
+def checks_calls(called):
+    """Whether some of these calls are the C library's checked ones (_FORTIFY_SOURCE)."""
+    return any(name.endswith("_chk") and name != "__stack_chk_fail" for name in called)
+
+
+def check_linking(path, pie, failures):
+    """A program's protections that readelf shows even when stripped: position independence where pie is set,
+    relocations read-only once made (RELRO), and, where it has a dynamic section, made at start (BIND_NOW)."""
+    name = os.path.basename(path)
+    header, segments, dynamic = readelf(path, "-h"), readelf(path, "-l"), readelf(path, "-d")
+    kind = re.search(r"^\s*Type:\s+(\S+)", header, re.M)
+    failures.check(kind and kind.group(1) == ("DYN" if pie else "EXEC") and (
+        not pie or re.search(r"\(FLAGS_1\).*\bPIE\b", dynamic)), f"{path}: {'not ' if pie else ''}PIE")
+    failures.check("GNU_RELRO" in segments, f"{name}: no RELRO segment")
+    if "no dynamic section" not in dynamic:
+        failures.check(re.search(r"\(FLAGS\).*\bBIND_NOW\b", dynamic), f"{name}: no immediate binding")
+
+
+def linux_floor(path):
+    """The oldest Linux a program runs on, from its ELF note, as 3.2.0."""
+    found = re.search(r"OS: Linux, ABI: (\d+\.\d+\.\d+)", readelf(path, "-n"))
+    return found.group(1) if found else None
+
+
+def check_static_code(source, release, scratch, failures):
+    """What a stripped static program no longer shows, seen in the objects of the release's own static build for
+    the first of its architectures: each program's code has a stack protector, and gscour-files's calls into the C
+    library that copy into buffers of known sizes are checked (gscour makes none)."""
+    build = os.path.join(scratch, "static-build")
+    _, triplet, pie = release.STATIC_BUILDS[0]
+    release.build_static(source, build, triplet, pie, "", {**os.environ, "LC_ALL": "C"}, [])
+    for program in release.PROGRAMS:
+        folder = os.path.join(build, "CMakeFiles", f"{program}.dir")
+        called = set().union(*(calls(os.path.join(top, name), False) for top, _, names in os.walk(folder)
+                               for name in names if name.endswith(".o")))
+        failures.check("__stack_chk_fail" in called, f"the static {program}'s code has no stack protector")
+        if program == "gscour-files":
+            failures.check(checks_calls(called), f"the static {program}'s calls into the C library are not checked")
+    shutil.rmtree(build)
+
+
+def check_floors(floors, document, failures):
+    """doc/PACKAGING.md gives each static program's oldest Linux as the programs' notes name it: "3.2.0
+    (`x86-64`)"."""
+    said = {arch: floor for floor, archs in re.findall(r"\b(\d+\.\d+\.\d+) \(((?:`[^`]+`(?:, )?)+)\)",
+                                                         open(document, encoding="utf-8").read())
+            for arch in re.findall(r"`([^`]+)`", archs)}
+    failures.check({arch: said.get(arch) for arch in floors} == floors,
+                   f"the programs run on Linux from {floors}, doc/PACKAGING.md says {said}")
 
 
 def make_release(source, commit, clone, failures):
@@ -105,9 +171,21 @@ def check_sums(dist, names, failures):
 
 
 def check_deb(deb, version, sample, expected, scratch, failures):
-    done = run(["lintian", "--info", "--display-experimental", "--pedantic", deb])
+    done = run(["lintian", "--display-info", "--display-experimental", "--pedantic", deb])
     failures.check(done.returncode == 0 and not done.stdout.strip(),
                    f"lintian --pedantic reports:\n{done.stdout.decode()}")
+
+    # The package's programs, as Debian's own: hardened, and without the section that only names the compiler.
+    tree = os.path.join(scratch, "tree")
+    run(["dpkg-deb", "-x", deb, tree], check=True)
+    for program in ("gscour", "gscour-files"):
+        binary = os.path.join(tree, "usr", "bin", program)
+        check_linking(binary, True, failures)
+        called = calls(binary, True)
+        failures.check("__stack_chk_fail" in called, f"the package's {program} has no stack protector")
+        if program == "gscour-files":
+            failures.check(checks_calls(called), f"the package's {program}'s calls into the C library are not checked")
+        failures.check(".comment" not in readelf(binary, "-S"), f"the package's {program} keeps its .comment")
 
     root = os.path.join(scratch, "root")
     for folder in ("info", "updates"):
@@ -161,9 +239,10 @@ def check_deb_on_oldest_debian(deb, release, sample, expected, scratch, failures
     shutil.rmtree(root)
 
 
-def check_static(path, architecture, release, sample, expected, scratch, failures):
-    """A static program's archive: its files, the program statically linked and stripped, and run under qemu-user
-    (x86 ones natively), and the x86-64 one also on the oldest Debian, as root."""
+def check_static(path, architecture, pie, release, sample, expected, scratch, failures):
+    """A static program's archive: its files, the program statically linked and stripped, protected as readelf
+    shows, and run under qemu-user (x86 ones natively), and the x86-64 one also on the oldest Debian, as root. The
+    oldest Linux that its programs run on, from their notes."""
     top = os.path.basename(path)[:-len(".tar.gz")]
     with tarfile.open(path) as archive:
         names = sorted(archive.getnames())
@@ -175,7 +254,14 @@ def check_static(path, architecture, release, sample, expected, scratch, failure
     for program in release.PROGRAMS:
         binary = os.path.join(scratch, top, program)
         kind = run(["file", "-b", binary]).stdout.decode()
-        failures.check("statically linked" in kind and ", stripped" in kind, f"{top}/{program}: {kind.strip()}")
+        failures.check(", stripped" in kind, f"{top}/{program}: {kind.strip()}")
+        # Static: no program interpreter to load it, no shared library to need.
+        failures.check("INTERP" not in readelf(binary, "-l") and "(NEEDED)" not in readelf(binary, "-d"),
+                       f"{top}/{program} is not linked statically")
+        check_linking(binary, pie, failures)
+        failures.check(".comment" not in readelf(binary, "-S"), f"{top}/{program} keeps its .comment")
+    floors = {linux_floor(os.path.join(scratch, top, program)) for program in release.PROGRAMS}
+    failures.check(len(floors) == 1 and None not in floors, f"{top}: the programs run from Linux {floors}")
     with open(sample, "rb") as f:
         done = run([*emulator, os.path.join(scratch, top, "gscour")], stdin=f)
     failures.check(done.returncode == 0 and done.stdout == expected,
@@ -188,6 +274,7 @@ def check_static(path, architecture, release, sample, expected, scratch, failure
         failures.check(done.returncode == 0 and done.stdout == expected,
                        f"{top}/gscour on Debian {release.OLDEST_DEBIAN}: status {done.returncode}")
         shutil.rmtree(root)
+    return floors.pop()
 
 
 def check_dos_zip(path, licence, tarball, sample, expected, scratch, dosbox, mkfs_fat, version, failures):
@@ -338,7 +425,7 @@ def main():
         if first and second:
             names = compare(first, second, failures)
             architecture = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
-            statics = [f"gscour-{version}-linux-{arch}.tar.gz" for arch, _ in release.STATIC_BUILDS]
+            statics = [f"gscour-{version}-linux-{arch}.tar.gz" for arch, _, _ in release.STATIC_BUILDS]
             expected_names = sorted(["GSCOUR.ZIP", "SHA256SUMS", f"gscour-{version}-win64.zip", "gscour.html",
                                      f"gscour-{version}.tar.gz", f"gscour_{version}_{architecture}.deb", *statics])
             failures.check(names == expected_names, f"dist/ holds {names}, not {expected_names}")
@@ -351,9 +438,12 @@ def main():
                 if os.geteuid() == 0:
                     check_deb_on_oldest_debian(os.path.join(first, deb), release, sample, expected,
                                                os.path.join(scratch, "deb"), failures)
-            for arch, _ in release.STATIC_BUILDS:
-                check_static(os.path.join(first, f"gscour-{version}-linux-{arch}.tar.gz"), arch, release, sample,
-                             expected, os.path.join(scratch, "static"), failures)
+            floors = {arch: check_static(os.path.join(first, f"gscour-{version}-linux-{arch}.tar.gz"), arch, pie,
+                                         release, sample, expected, os.path.join(scratch, "static"), failures)
+                      for arch, _, pie in release.STATIC_BUILDS}
+            print(f"release test: the static programs run on Linux from {floors}")
+            check_floors(floors, os.path.join(source, "doc", "PACKAGING.md"), failures)
+            check_static_code(source, release, scratch, failures)
             tarball = check_tarball(os.path.join(first, f"gscour-{version}.tar.gz"), version, expected,
                                     os.path.join(scratch, "tarball"), failures)
             dos = check_dos_zip(os.path.join(first, "GSCOUR.ZIP"), licence, tarball, sample, expected, scratch,

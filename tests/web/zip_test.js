@@ -17,14 +17,17 @@ const [names_path, writer_path] = process.argv.slice(2);
 const { ZipNames } = require(path.resolve(names_path));
 const { central_header, crc32, end_records, local_header, zip_files } = require(path.resolve(writer_path));
 
-// A part that cannot run for want of a tool is skipped; then the whole run ends with status 77, which ctest
-// reports as skipped, unless something failed.
+// A part that cannot run for want of a tool is skipped, and so is a reader that is not installed; then the whole run
+// ends with status 77, which ctest reports as skipped, unless something failed.
 const skipped = [];
 function skip(t, reason) {
     skipped.push(reason);
     t.skip(reason);
 }
+const not_installed = new Set();
 process.on("exit", () => {
+    if (not_installed.size > 0)
+        skipped.push(`not installed: ${[...not_installed].join(", ")}`);
     if (skipped.length > 0 && !process.exitCode) {
         console.log(`skipped: ${skipped.join("; ")}`);
         process.exitCode = 77;
@@ -37,8 +40,10 @@ const utf8_locale = { ...process.env, LC_ALL: "C.UTF-8" };
 // Runs a program; null where it is not installed.
 function run(program, args) {
     const done = spawnSync(program, args, { encoding: "utf8", env: utf8_locale, maxBuffer: 1 << 28 });
-    if (done.error?.code === "ENOENT")
+    if (done.error?.code === "ENOENT") {
+        not_installed.add(path.basename(program));
         return null;
+    }
     assert.strictEqual(done.status, 0, `${program} ${args.join(" ")}: ${done.stderr}`);
     return done.stdout;
 }
