@@ -329,7 +329,7 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
         result = outcome::skipped_empty;
     else if (chosen.in_place && work.before.links > 1)
         result = outcome::skipped_hard_links;
-    else if (!read_at_least(input, in, text_sample_bytes, got, work.failure))
+    else if (!read_at_least(input, in, min_size(work.before.bytes, text_sample_bytes), got, work.failure))
         result = outcome::failed_read;
     else if (got == 0)
         result = outcome::skipped_empty;
@@ -474,6 +474,7 @@ outcome put_in_place(file_job& work, const settings& chosen)
     const outcome done = work.result;
     const bool has_temporary = !chosen.in_place || done == outcome::converted;
     outcome result = done;
+    bool placed = false;
     const platform::folder within = work.target_folder->opened;
     if (chosen.in_place) {
         // A file named twice (a.txt a.txt, or a folder and a file in it) is converted once: its second job,
@@ -485,14 +486,21 @@ outcome put_in_place(file_job& work, const settings& chosen)
         else if (!same_version(now, work.before))
             result = outcome::failed_changed;
     } else {
-        if (!platform::inspect(within, work.target_name.units, false, now, work.failure))
+        // A copy of a file of one name goes where no file is in one step, which needs none of the checks.
+        bool taken = true;
+        if (work.before.links < 2 && !written.full())
+            placed = platform::place_new(within, work.temporary, work.target_name.units, taken, work.failure);
+        if (placed) {
+            // Where no file was, none can be the input or one of this run's.
+        } else if (!taken || !platform::inspect(within, work.target_name.units, false, now, work.failure)) {
             result = outcome::failed_replace;
-        else if (now.kind != entry_kind::missing && now.identity == work.before.identity)
+        } else if (now.kind != entry_kind::missing && now.identity == work.before.identity) {
             result = outcome::failed_own_input;
-        else if (now.kind != entry_kind::missing && written.holds(now))
+        } else if (now.kind != entry_kind::missing && written.holds(now)) {
             result = outcome::failed_written_this_run;
-        else if (written.full())
+        } else if (written.full()) {
             result = outcome::failed_too_many_outputs;
+        }
     }
     if (!has_temporary)
         return result;
@@ -504,8 +512,9 @@ outcome put_in_place(file_job& work, const settings& chosen)
     // Into the output folder, the names of a file with hard links become links of its first output.
     linked_output* kept = chosen.in_place || work.before.links < 2 ? nullptr : linked_output_of(work.before);
     const bool linked = result == done && kept != nullptr && link_kept_output(work, chosen, *kept);
-    if (result == done && !(linked ? platform::put_as_is : platform::replace)(within, work.temporary,
-                                                                              work.target_name.units, work.failure))
+    if (result == done && !placed &&
+        !(linked ? platform::put_as_is : platform::replace)(within, work.temporary, work.target_name.units,
+                                                            work.failure))
         result = outcome::failed_replace;
     if (result != done) {
         platform::remove_file(within, work.temporary, ignored);

@@ -159,6 +159,10 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
 // of its entry target in one step, as replace does, but as it is: where target is there, its attributes and security
 // are not given to that file, as ReplaceFileW would give them on Windows.
 bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure);
+// Puts the closed file temporary of the folder within at its entry target where that name is free, in one step;
+// where it is not (taken), or the system cannot tell, false with taken set and nothing moved: renameat2 with
+// RENAME_NOREPLACE on Linux, MoveFileExW on Windows.
+bool place_new(folder within, const path_char* temporary, const path_char* target, bool& taken, error& failure);
 
 // Removes the file name of the folder within: a temporary file after a failure.
 bool remove_file(folder within, const path_char* name, error& failure);

@@ -52,6 +52,11 @@ unsigned long long nanoseconds(const timespec& time)
     return static_cast<unsigned long long>(time.tv_sec) * 1000000000ull + static_cast<unsigned long long>(time.tv_nsec);
 }
 
+timespec timespec_of(unsigned long long nanoseconds)
+{
+    return {static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+}
+
 void describe(const struct stat& facts, platform::file_status& status)
 {
     status.kind = kind_of(facts.st_mode);
@@ -96,8 +101,13 @@ pthread_t started[platform::most_threads];
 size started_count = 0;
 void (*thread_work)(size) = nullptr;
 
+// Whether this thread blocks the stop signals for good, as the threads of start_threads do: the main thread alone
+// takes them, so that such a thread needs no mask of its own around each temporary file it makes.
+thread_local bool stops_blocked = false;
+
 void* run_thread(void* index)
 {
+    stops_blocked = true;
     thread_work(reinterpret_cast<size>(index));
     return nullptr;
 }
@@ -146,6 +156,19 @@ void forget_temporary(int folder, const char* name)
 constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
 int stopping = 0;
 int making_temporary = 0;
+
+// The stop signals as a set, to block.
+const sigset_t& stops_set()
+{
+    static const sigset_t stops = [] {
+        sigset_t made;
+        sigemptyset(&made);
+        for (const int number : stop_signals)
+            sigaddset(&made, number);
+        return made;
+    }();
+    return stops;
+}
 
 // Removes the temporary files, then stops as the signal would have stopped the process: the signal, raised again
 // with its default action while the handler blocks it, ends the process as the handler returns, so that no
@@ -308,11 +331,9 @@ bool read_from(handle from, file_size offset, error& failure)
 template <typename maker>
 int make_remembered(int into, const char* name, maker make)
 {
-    sigset_t stops, before;
-    sigemptyset(&stops);
-    for (const int number : stop_signals)
-        sigaddset(&stops, number);
-    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    sigset_t before;
+    if (!stops_blocked)
+        pthread_sigmask(SIG_BLOCK, &stops_set(), &before);
     __atomic_add_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
     int made = -1;
     errno = EINTR;  // the run is stopping: no new file
@@ -322,7 +343,8 @@ int make_remembered(int into, const char* name, maker make)
     if (made >= 0)
         remember_temporary(into, name);
     __atomic_sub_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!stops_blocked)
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = failure;
     return made;
 }
@@ -346,8 +368,9 @@ int make_temporary(int into, const char* tag, char* name, maker make)
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
         // Any name will do that no file has: make makes sure of that.
-        unsigned long long mixed = (nanoseconds(now) ^ (static_cast<unsigned long long>(getpid()) << 40)) +
-                                   __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
+        static const unsigned long long process = static_cast<unsigned long long>(getpid()) << 40;
+        unsigned long long mixed =
+            (nanoseconds(now) ^ process) + __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
         for (size at = 0; at < unique; ++at, mixed /= sizeof letters - 1)
             name[prefix + at] = letters[mixed % (sizeof letters - 1)];
         name[prefix + unique] = '\0';
@@ -398,8 +421,11 @@ metadata_result copy_metadata(handle from, const file_status& before, handle to,
 {
     const int source = static_cast<int>(from);
     const int copy = static_cast<int>(to);
+    // A copy takes only what the status from the opening holds; in place the owner is asked for too.
     struct stat facts;
-    if (fstat(source, &facts) != 0)
+    facts.st_mode = before.permissions;
+    facts.st_mtim = timespec_of(before.modified);
+    if (kept != metadata_kept::copy && fstat(source, &facts) != 0)
         return failed(failure), metadata_result::failed;
     mode_t mode = facts.st_mode & 0777;
     if (kept != metadata_kept::copy) {
@@ -426,9 +452,7 @@ metadata_result copy_metadata(handle from, const file_status& before, handle to,
     }
     // The access time from before the reading, which moved it; the permissions after the owner, whose change
     // clears the set-ID bits, and last, so that the text is written while its owner alone may read it.
-    const timespec times[2] = {
-        {static_cast<time_t>(before.accessed / 1000000000), static_cast<long>(before.accessed % 1000000000)},
-        facts.st_mtim};
+    const timespec times[2] = {timespec_of(before.accessed), facts.st_mtim};
     if (futimens(copy, times) != 0 || fchmod(copy, mode) != 0)
         return failed(failure), metadata_result::failed;
     return metadata_result::kept;
@@ -461,6 +485,25 @@ bool put_as_is(folder within, const path_char* temporary, const path_char* targe
     return replace(within, temporary, target, failure);
 }
 
+bool place_new(folder within, const path_char* temporary, const path_char* target, bool& taken, error& failure)
+{
+    taken = true;
+#if defined(RENAME_NOREPLACE)
+    const int at = static_cast<int>(within);
+    if (renameat2(at, temporary, at, target, RENAME_NOREPLACE) == 0) {
+        forget_temporary(at, temporary);
+        return true;
+    }
+    // A file system without the flag (EINVAL) is asked the long way, as is one that has the name.
+    taken = errno == EEXIST || errno == EINVAL || errno == ENOSYS;
+    if (!taken)
+        failed(failure);
+#else
+    (void)within, (void)temporary, (void)target, (void)failure;
+#endif
+    return false;
+}
+
 bool remove_file(folder within, const path_char* name, error& failure)
 {
     const int at = static_cast<int>(within);
@@ -489,9 +532,7 @@ bool make_folder(folder parent, const path_char* name, const file_status* origin
 
 bool set_folder_times(folder which, const file_status& original, error& failure)
 {
-    const timespec times[2] = {
-        {0, UTIME_OMIT},
-        {static_cast<time_t>(original.modified / 1000000000), static_cast<long>(original.modified % 1000000000)}};
+    const timespec times[2] = {{0, UTIME_OMIT}, timespec_of(original.modified)};
     // "." from the folder itself: a folder opened with O_PATH takes no futimens.
     return utimensat(static_cast<int>(which), ".", times, 0) == 0 || failed(failure);
 }
@@ -573,9 +614,13 @@ size usable_processors()
 size start_threads(size count, void (*work)(size index))
 {
     thread_work = work;
+    // Each thread starts with the mask of the one that starts it.
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &stops_set(), &before);
     while (started_count < count && started_count < platform::most_threads &&
            pthread_create(&started[started_count], nullptr, run_thread, reinterpret_cast<void*>(started_count)) == 0)
         ++started_count;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return started_count;
 }
 

@@ -473,6 +473,20 @@ bool put_as_is(folder within, const path_char* temporary, const path_char* targe
     return failed(failure, error);
 }
 
+bool place_new(folder within, const path_char* temporary, const path_char* target, bool& taken, error& failure)
+{
+    taken = false;
+    const std::wstring from = extended_path(entry_path(within, temporary).c_str());
+    const std::wstring to = extended_path(entry_path(within, target).c_str());
+    if (from.empty() || to.empty())
+        return failed(failure, ERROR_BAD_DEVICE);
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    const DWORD error = GetLastError();
+    taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    return failed(failure, error);
+}
+
 bool remove_file(folder within, const path_char* name, error& failure)
 {
     const std::wstring full = extended_path(entry_path(within, name).c_str());
