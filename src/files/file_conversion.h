@@ -27,6 +27,8 @@ struct file_job {
     platform::path_char temporary[platform::temporary_name_capacity];  // its name until then, in that folder
     platform::file_status before;                                      // the source as it was opened
     platform::file_identity written;                                   // the temporary file
+    platform::handle output = platform::no_handle;  // the temporary file where it has no name, open until it has
+    bool placed = false;                            // the copy took its name at once
     outcome result = outcome::converted;
     platform::error failure;
     platform::file_size bytes_read = 0, bytes_written = 0;  // of the file converted, for the summary

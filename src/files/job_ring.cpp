@@ -116,6 +116,7 @@ job& next_job()
     job& work = slots[filled % slot_count];
     work.convert = false;
     work.follow_link = false;
+    work.placed = false;
     work.date_folder = false;
     work.result = outcome::converted;
     work.failure = error{};

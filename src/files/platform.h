@@ -112,10 +112,16 @@ bool read_from(handle from, file_size offset, error& failure);
 // units). The name starts with temporary_prefix, so that a user who finds one left by a killed run knows whose it
 // is, and a walk skips it, then tag (letters, digits and '-', shorter than temporary_tag_capacity), which tells the
 // runs that share a tree whose it is. A stop by a signal removes it until replace or remove_file is called for it.
+// Where nameless and the system can (O_TMPFILE on Linux), the file has no name at all (name empty): it lives while
+// created stays open, and place_new or name_temporary give it one, so that no stop or crash leaves it behind.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
 inline constexpr size temporary_tag_capacity = 24;
 inline constexpr size temporary_name_capacity = 48;
-bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure);
+bool create_temporary(folder into, bool nameless, const char* tag, path_char* name, handle& created, error& failure);
+
+// Gives the nameless temporary file open as file, made in within, a name as create_temporary gives one after tag,
+// which it stores in name; from then on it is a temporary file as any other.
+bool name_temporary(folder within, handle file, const char* tag, path_char* name, error& failure);
 
 // Makes a hard link of the file name of the folder from, never of what a link there names, in the folder into,
 // with a name of its own after tag as create_temporary gives, which it stores in temporary; a stop by a signal
@@ -159,10 +165,12 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
 // of its entry target in one step, as replace does, but as it is: where target is there, its attributes and security
 // are not given to that file, as ReplaceFileW would give them on Windows.
 bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure);
-// Puts the closed file temporary of the folder within at its entry target where that name is free, in one step;
-// where it is not (taken), or the system cannot tell, false with taken set and nothing moved: renameat2 with
-// RENAME_NOREPLACE on Linux, MoveFileExW on Windows.
-bool place_new(folder within, const path_char* temporary, const path_char* target, bool& taken, error& failure);
+// Puts the closed file temporary of the folder within, or the nameless file open as file where temporary is empty,
+// at its entry target where that name is free, in one step; where it is not (taken), or the system cannot tell,
+// false with taken set and nothing moved: linkat for a nameless file, renameat2 with RENAME_NOREPLACE on Linux,
+// MoveFileExW on Windows.
+bool place_new(folder within, const path_char* temporary, handle file, const path_char* target, bool& taken,
+               error& failure);
 
 // Removes the file name of the folder within: a temporary file after a failure.
 bool remove_file(folder within, const path_char* name, error& failure);

@@ -326,6 +326,32 @@ bool read_from(handle from, file_size offset, error& failure)
     return lseek(static_cast<int>(from), static_cast<off_t>(offset), SEEK_SET) >= 0 || failed(failure);
 }
 
+// Gives the nameless file open as descriptor the name name in into: by the descriptor itself where the process
+// may (AT_EMPTY_PATH, which asks for a privilege before Linux 6.10), else through its path in /proc, which costs
+// a walk through /proc each time; returns 0, or -1 with errno set.
+int link_nameless(int descriptor, int into, const char* name)
+{
+    static int by_descriptor = 1;
+    if (__atomic_load_n(&by_descriptor, __ATOMIC_RELAXED) != 0) {
+        if (linkat(descriptor, "", into, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+        __atomic_store_n(&by_descriptor, 0, __ATOMIC_RELAXED);  // refused for want of the privilege
+    }
+    char path[32];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor);
+    return linkat(AT_FDCWD, path, into, name, AT_SYMLINK_FOLLOW);
+}
+
+// Whether a nameless file can be given a name, which needs /proc where the process may not name it by its
+// descriptor.
+bool nameless_files_named()
+{
+    static const bool named = access("/proc/self/fd", X_OK) == 0;
+    return named;
+}
+
 // Makes the temporary file name in the folder into by make() and remembers it, with no stop in between; returns
 // what make returns, -1 with errno set for a failure.
 template <typename maker>
@@ -382,9 +408,22 @@ int make_temporary(int into, const char* tag, char* name, maker make)
     return -1;
 }
 
-bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
+bool create_temporary(folder into, bool nameless, const char* tag, path_char* name, handle& created, error& failure)
 {
     const int at = static_cast<int>(into);
+#if defined(O_TMPFILE)
+    // A file system without nameless files refuses them, and the file gets a name.
+    if (nameless && nameless_files_named() && __atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0) {
+        const int descriptor = openat(at, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            name[0] = '\0';
+            created = descriptor;
+            return true;
+        }
+    }
+#else
+    (void)nameless;
+#endif
     // O_EXCL never follows a link, nor opens a file that is there.
     const int descriptor = make_temporary(at, tag, name, [at](const char* candidate) {
         return openat(at, candidate, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
@@ -393,6 +432,16 @@ bool create_temporary(folder into, const char* tag, path_char* name, handle& cre
         return failed(failure);
     created = descriptor;
     return true;
+}
+
+bool name_temporary(folder within, handle file, const char* tag, path_char* name, error& failure)
+{
+    const int at = static_cast<int>(within);
+    const int descriptor = static_cast<int>(file);
+    return make_temporary(
+               at, tag, name,
+               [descriptor, at](const char* candidate) { return link_nameless(descriptor, at, candidate); }) == 0 ||
+           failed(failure);
 }
 
 link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
@@ -485,11 +534,20 @@ bool put_as_is(folder within, const path_char* temporary, const path_char* targe
     return replace(within, temporary, target, failure);
 }
 
-bool place_new(folder within, const path_char* temporary, const path_char* target, bool& taken, error& failure)
+bool place_new(folder within, const path_char* temporary, handle file, const path_char* target, bool& taken,
+               error& failure)
 {
     taken = true;
-#if defined(RENAME_NOREPLACE)
     const int at = static_cast<int>(within);
+    if (temporary[0] == '\0') {
+        if (link_nameless(static_cast<int>(file), at, target) == 0)
+            return true;
+        taken = errno == EEXIST;
+        if (!taken)
+            failed(failure);
+        return false;
+    }
+#if defined(RENAME_NOREPLACE)
     if (renameat2(at, temporary, at, target, RENAME_NOREPLACE) == 0) {
         forget_temporary(at, temporary);
         return true;
@@ -499,7 +557,7 @@ bool place_new(folder within, const path_char* temporary, const path_char* targe
     if (!taken)
         failed(failure);
 #else
-    (void)within, (void)temporary, (void)target, (void)failure;
+    (void)at, (void)failure;
 #endif
     return false;
 }

@@ -338,7 +338,8 @@ bool make_temporary(folder into, const char* tag, path_char* name, maker make, e
     }
 }
 
-bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
+// Windows has no nameless files: each temporary file has its name from the start.
+bool create_temporary(folder into, bool, const char* tag, path_char* name, handle& created, error& failure)
 {
     return make_temporary(
         into, tag, name,
@@ -350,6 +351,12 @@ bool create_temporary(folder into, const char* tag, path_char* name, handle& cre
             return opened != INVALID_HANDLE_VALUE;
         },
         failure);
+}
+
+// Never called: create_temporary makes no nameless file here.
+bool name_temporary(folder, handle, const char*, path_char*, error& failure)
+{
+    return failed(failure, ERROR_NOT_SUPPORTED);
 }
 
 link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
@@ -473,7 +480,7 @@ bool put_as_is(folder within, const path_char* temporary, const path_char* targe
     return failed(failure, error);
 }
 
-bool place_new(folder within, const path_char* temporary, const path_char* target, bool& taken, error& failure)
+bool place_new(folder within, const path_char* temporary, handle, const path_char* target, bool& taken, error& failure)
 {
     taken = false;
     const std::wstring from = extended_path(entry_path(within, temporary).c_str());
