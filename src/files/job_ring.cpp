@@ -29,41 +29,57 @@ conversion_rooms conversion_rooms_of[platform::most_threads];
 size threads = 0;         // 0: the walk converts each file itself
 size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
 job* held = nullptr;      // the first file, until then
-size filled = 0;          // jobs given out, counted from the start
+size prepared = 0;        // jobs filled by the walk, counted from the start
+size filled = 0;          // jobs given out to the threads, in groups
 size taken = 0;           // the next job a thread looks at
 size retired = 0;         // jobs finished and told
 bool walk_over = false;
-// Who waits for the signal: the walk waits only for the oldest job, a thread only for a new one; a signal goes out
-// only when one of them has reason to wake, as the signal wakes all.
+// Who waits for which signal: the walk for the oldest job to be done, an idle thread for a job to wait; each new
+// job wakes one idle thread, and a signal goes out only when one of them has reason to wake.
+constexpr size oldest_done = 0;
+constexpr size job_waiting = 1;
+static_assert(job_waiting < platform::signal_count, "the ring's signals are the platform's");
 bool walk_waits = false;
 size idle_threads = 0;
 
-// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
+// How many of the oldest jobs are done, one after the other.
+size done_in_a_row()
+{
+    size count = 0;
+    while (retired + count < filled && slots[(retired + count) % slot_count].state == slot_state::done)
+        ++count;
+    return count;
+}
+
+// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out. The jobs
+// done in a row are taken under one lock and freed under another, and finished between the two.
 void retire_done(size keep_out)
 {
     for (;;) {
         if (retired == filled)
             return;
-        job& oldest = slots[retired % slot_count];
+        size ready = 0;
         if (threads > 0) {
             platform::lock();
-            while (oldest.state != slot_state::done && filled - retired > keep_out) {
+            while (slots[retired % slot_count].state != slot_state::done && filled - retired > keep_out) {
                 walk_waits = true;
-                platform::wait_for_signal();
+                platform::wait_for_signal(oldest_done);
                 walk_waits = false;
             }
-            const bool done = oldest.state == slot_state::done;
+            ready = done_in_a_row();
             platform::unlock();
-            if (!done)
-                return;
-        } else if (oldest.state != slot_state::done) {
-            return;  // the file held for the threads
+        } else {
+            ready = done_in_a_row();  // none while the first file is held for the threads
         }
-        finish_file(oldest, *run);
+        if (ready == 0)
+            return;
+        for (size at = retired; at < retired + ready; ++at)
+            finish_file(slots[at % slot_count], *run);
         if (threads > 0)
             platform::lock();
-        oldest.state = slot_state::free;
-        ++retired;
+        for (size at = retired; at < retired + ready; ++at)
+            slots[at % slot_count].state = slot_state::free;
+        retired += ready;
         if (threads > 0)
             platform::unlock();
     }
@@ -83,7 +99,7 @@ void work_loop(size index)
             if (walk_over)
                 break;
             ++idle_threads;
-            platform::wait_for_signal();
+            platform::wait_for_signal(job_waiting);
             --idle_threads;
             continue;
         }
@@ -94,7 +110,7 @@ void work_loop(size index)
         platform::lock();
         work.state = slot_state::done;
         if (walk_waits && &work == &slots[retired % slot_count])
-            platform::signal_all();
+            platform::signal_one(oldest_done);
     }
     platform::unlock();
 }
@@ -107,13 +123,33 @@ void convert_held()
     held = nullptr;
 }
 
-// The next free job, in the order of the walk.
+// Gives the jobs filled since the last group to the threads, under one lock, waking an idle thread for each file.
+void give_out_group()
+{
+    if (prepared == filled)
+        return;
+    platform::lock();
+    size files = 0;
+    for (; filled < prepared; ++filled) {
+        job& work = slots[filled % slot_count];
+        work.state = work.convert ? slot_state::waiting : slot_state::done;
+        files += work.convert ? 1 : 0;
+    }
+    for (size woken = 0; woken < files && woken < idle_threads; ++woken)
+        platform::signal_one(job_waiting);
+    platform::unlock();
+}
+
+// The next free job, in the order of the walk. The oldest are finished only when the ring is full, many at once.
 job& next_job()
 {
-    if (held != nullptr && filled - retired == slot_count)
-        convert_held();
-    retire_done(slot_count - 1);
-    job& work = slots[filled % slot_count];
+    if (prepared - retired == slot_count) {
+        if (held != nullptr)
+            convert_held();
+        give_out_group();
+        retire_done(slot_count - 1);
+    }
+    job& work = slots[prepared % slot_count];
     work.convert = false;
     work.follow_link = false;
     work.placed = false;
@@ -124,10 +160,12 @@ job& next_job()
     return work;
 }
 
-// Gives out the job filled last: converted at once without threads, else held or put where the threads find it,
-// the threads started at the second file to convert.
+// Gives out the job filled last: converted at once without threads, else held or put where the threads find it in
+// the next group of group_size, the threads started at the second file to convert.
 void hand_out(job& work)
 {
+    constexpr size group_size = 16;
+    ++prepared;
     if (threads == 0 && work.convert && threads_wanted > 1) {
         if (held == nullptr) {
             held = &work;
@@ -147,15 +185,10 @@ void hand_out(job& work)
             work.result = convert_file(work, run->chosen, input_blocks[0], conversion_rooms_of[0]);
         work.state = slot_state::done;
         ++filled;
-    } else {
-        platform::lock();
-        work.state = work.convert ? slot_state::waiting : slot_state::done;
-        ++filled;
-        if (work.convert && idle_threads > 0)
-            platform::signal_all();
-        platform::unlock();
+        retire_done(slot_count);
+    } else if (prepared - filled == group_size) {
+        give_out_group();
     }
-    retire_done(slot_count);
 }
 
 }  // namespace
@@ -208,10 +241,11 @@ void finish_jobs()
 {
     if (held != nullptr)
         convert_held();
+    give_out_group();
     if (threads > 0) {
         platform::lock();
         walk_over = true;
-        platform::signal_all();
+        platform::signal_all(job_waiting);
         platform::unlock();
     }
     retire_done(0);

@@ -216,12 +216,15 @@ inline constexpr size most_threads = 64;
 // Waits until every thread that start_threads started has returned.
 void join_threads();
 
-// One lock, shared by all threads, and one signal waited for under it: wait_for_signal releases the lock, waits
-// until signal_all is called (or wakes for no reason, as condition variables do) and takes the lock again.
+// One lock, shared by all threads, and signals waited for under it, each by its number below signal_count:
+// wait_for_signal releases the lock, waits until that signal is given to it (or wakes for no reason, as condition
+// variables do) and takes the lock again; signal_one wakes one of its waiters, signal_all every one.
+inline constexpr size signal_count = 2;
 void lock();
 void unlock();
-void wait_for_signal();
-void signal_all();
+void wait_for_signal(size which);
+void signal_one(size which);
+void signal_all(size which);
 
 // Milliseconds from some fixed moment, never going back: to pace the progress line.
 unsigned long long milliseconds();

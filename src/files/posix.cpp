@@ -96,7 +96,7 @@ bool copy_attributes(int, int, platform::error&) { return true; }
 #endif
 
 pthread_mutex_t the_lock = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t the_signal = PTHREAD_COND_INITIALIZER;
+pthread_cond_t the_signals[platform::signal_count] = {PTHREAD_COND_INITIALIZER, PTHREAD_COND_INITIALIZER};
 pthread_t started[platform::most_threads];
 size started_count = 0;
 void (*thread_work)(size) = nullptr;
@@ -691,8 +691,9 @@ void join_threads()
 
 void lock() { pthread_mutex_lock(&the_lock); }
 void unlock() { pthread_mutex_unlock(&the_lock); }
-void wait_for_signal() { pthread_cond_wait(&the_signal, &the_lock); }
-void signal_all() { pthread_cond_broadcast(&the_signal); }
+void wait_for_signal(size which) { pthread_cond_wait(&the_signals[which], &the_lock); }
+void signal_one(size which) { pthread_cond_signal(&the_signals[which]); }
+void signal_all(size which) { pthread_cond_broadcast(&the_signals[which]); }
 
 unsigned long long milliseconds()
 {

@@ -157,7 +157,7 @@ std::vector<HANDLE> threads;
 void (*thread_work)(size);
 
 SRWLOCK the_lock = SRWLOCK_INIT;
-CONDITION_VARIABLE the_signal = CONDITION_VARIABLE_INIT;
+CONDITION_VARIABLE the_signals[platform::signal_count] = {CONDITION_VARIABLE_INIT, CONDITION_VARIABLE_INIT};
 
 // Whether handle is a console, which takes text as characters rather than bytes.
 bool is_console(HANDLE opened)
@@ -621,8 +621,9 @@ void join_threads()
 
 void lock() { AcquireSRWLockExclusive(&the_lock); }
 void unlock() { ReleaseSRWLockExclusive(&the_lock); }
-void wait_for_signal() { SleepConditionVariableSRW(&the_signal, &the_lock, INFINITE, 0); }
-void signal_all() { WakeAllConditionVariable(&the_signal); }
+void wait_for_signal(size which) { SleepConditionVariableSRW(&the_signals[which], &the_lock, INFINITE, 0); }
+void signal_one(size which) { WakeConditionVariable(&the_signals[which]); }
+void signal_all(size which) { WakeAllConditionVariable(&the_signals[which]); }
 
 unsigned long long milliseconds() { return GetTickCount64(); }
 
