@@ -152,7 +152,9 @@ bool write_out(converted_output& output, const unsigned char* bytes, size count)
 bool start_temporary(converted_output& output)
 {
     file_job& work = output.work;
-    if (!create_temporary_for(work, output.chosen, false, work.temporary, output.file)) {
+    // Nameless where the system makes such files, so that the threads that write leave the folder to the walk's,
+    // which names and renames them in their turn.
+    if (!create_temporary_for(work, output.chosen, true, work.temporary, output.file)) {
         output.result = outcome::failed_temporary;
         return false;
     }
@@ -229,12 +231,17 @@ outcome close_temporary(file_job& work, const settings& chosen, handle input, ha
     case platform::metadata_result::owner_not_kept: result = outcome::failed_owner; break;
     case platform::metadata_result::failed: result = outcome::failed_metadata; break;
     }
-    if (result == outcome::converted && chosen.in_place && !platform::flush_file(file, work.failure))
+    // In place the file's own temporary file is made durable with the others of its batch (flush_together), its
+    // writing to the disk started now; another (a backup's copy) at once.
+    const bool batched = chosen.in_place && temporary == work.temporary;
+    if (result == outcome::converted && chosen.in_place && !batched && !platform::flush_file(file, work.failure))
         result = outcome::failed_flush;
     if (result == outcome::converted && !platform::identify(file, identity, work.failure))
         result = outcome::failed_write;
-    if (result == outcome::converted && temporary[0] == 0) {
-        work.output = file;  // nameless, it lives while it is open
+    if (result == outcome::converted && batched)
+        platform::start_flush(file);
+    if (result == outcome::converted && (batched || temporary[0] == 0)) {
+        work.output = file;  // open until flushed, and while it has no name, as closing would remove it
         return result;
     }
     if (!platform::close_file(file, result == outcome::converted ? work.failure : ignored) &&
@@ -411,7 +418,10 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
     const bool written_whole = result == outcome::converted || result == outcome::already_plain || is_copy(result);
     if (written_whole && !chosen.in_place && !chosen.dry_run && work.before.links < 2)
         result = place_copy(work, result);
-    platform::close_file(input, ignored);
+    if (result == outcome::converted && chosen.in_place && !chosen.dry_run)
+        work.original = input;  // open until replaced, so that the replacement does not free it
+    else
+        platform::close_file(input, ignored);
     return result;
 }
 
@@ -604,6 +614,35 @@ outcome judge_as_put(const file_job& work, const settings& chosen)
 }
 
 }  // namespace
+
+namespace {
+
+// Makes the temporary file of work, converted in place, durable, and closes it where it has a name.
+void flush_converted(file_job& work, const settings& chosen)
+{
+    if (!chosen.in_place || work.output == platform::no_handle)
+        return;
+    error ignored;
+    const bool nameless = work.temporary[0] == 0;
+    if (!platform::flush_file(work.output, work.failure))
+        work.result = outcome::failed_flush;
+    if (nameless && work.result == outcome::converted)
+        return;  // open until it has its name
+    if (!platform::close_file(work.output, work.result == outcome::converted ? work.failure : ignored) &&
+        work.result == outcome::converted)
+        work.result = outcome::failed_write;
+    work.output = platform::no_handle;
+    if (work.result != outcome::converted)
+        remove_temporary_of(work);
+}
+
+}  // namespace
+
+void flush_together(file_job* const* batch, size count, const settings& chosen)
+{
+    for (size at = 0; at < count; ++at)
+        flush_converted(*batch[at], chosen);
+}
 
 void finish_file(file_job& work, run_context& run)
 {

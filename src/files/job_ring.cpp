@@ -42,6 +42,31 @@ static_assert(job_waiting < platform::signal_count, "the ring's signals are the 
 bool walk_waits = false;
 size idle_threads = 0;
 
+// The originals replaced in place, still open, which the threads close one with each job they take: freeing a file
+// replaced is the file system's slowest step, and the walk's thread would take it once for each file.
+platform::handle originals[2 * slot_count];
+size originals_open = 0;
+
+// Closes an original that a job kept open.
+void close_original(platform::handle original)
+{
+    error ignored;
+    platform::close_file(original, ignored);
+}
+
+// Takes the original that work kept open, where there is one, for the threads to close; closes it at once where
+// there are none, or no room (under the lock where there are threads).
+void keep_original(job& work)
+{
+    if (work.original == platform::no_handle)
+        return;
+    if (threads > 0 && originals_open < sizeof originals / sizeof *originals)
+        originals[originals_open++] = work.original;
+    else
+        close_original(work.original);
+    work.original = platform::no_handle;
+}
+
 // How many of the oldest jobs are done, one after the other.
 size done_in_a_row()
 {
@@ -73,12 +98,18 @@ void retire_done(size keep_out)
         }
         if (ready == 0)
             return;
+        file_job* batch[slot_count];
+        for (size at = 0; at < ready; ++at)
+            batch[at] = &slots[(retired + at) % slot_count];
+        flush_together(batch, ready, run->chosen);
         for (size at = retired; at < retired + ready; ++at)
             finish_file(slots[at % slot_count], *run);
         if (threads > 0)
             platform::lock();
-        for (size at = retired; at < retired + ready; ++at)
+        for (size at = retired; at < retired + ready; ++at) {
+            keep_original(slots[at % slot_count]);
             slots[at % slot_count].state = slot_state::free;
+        }
         retired += ready;
         if (threads > 0)
             platform::unlock();
@@ -105,7 +136,10 @@ void work_loop(size index)
         }
         job& work = slots[taken++ % slot_count];
         work.state = slot_state::working;
+        const platform::handle original = originals_open > 0 ? originals[--originals_open] : platform::no_handle;
         platform::unlock();
+        if (original != platform::no_handle)
+            close_original(original);
         work.result = convert_file(work, run->chosen, input_blocks[index], conversion_rooms_of[index]);
         platform::lock();
         work.state = slot_state::done;
@@ -185,7 +219,6 @@ void hand_out(job& work)
             work.result = convert_file(work, run->chosen, input_blocks[0], conversion_rooms_of[0]);
         work.state = slot_state::done;
         ++filled;
-        retire_done(slot_count);
     } else if (prepared - filled == group_size) {
         give_out_group();
     }
@@ -251,4 +284,6 @@ void finish_jobs()
     retire_done(0);
     if (threads > 0)
         platform::join_threads();
+    for (; originals_open > 0; --originals_open)
+        close_original(originals[originals_open - 1]);
 }

@@ -147,6 +147,10 @@ enum class metadata_result { kept, owner_not_kept, failed };
 // time from before it was read), as kept says; the times and the permissions are set last, after every write.
 metadata_result copy_metadata(handle from, const file_status& before, handle to, metadata_kept kept, error& failure);
 
+// Starts writing the file's bytes to the disk without waiting for them (sync_file_range on Linux; nothing where the
+// system has no such call), so that a flush_file later waits less.
+void start_flush(handle to);
+
 // Waits until every byte written to the file is on the disk.
 bool flush_file(handle to, error& failure);
 

@@ -344,14 +344,6 @@ int link_nameless(int descriptor, int into, const char* name)
     return linkat(AT_FDCWD, path, into, name, AT_SYMLINK_FOLLOW);
 }
 
-// Whether a nameless file can be given a name, which needs /proc where the process may not name it by its
-// descriptor.
-bool nameless_files_named()
-{
-    static const bool named = access("/proc/self/fd", X_OK) == 0;
-    return named;
-}
-
 // Makes the temporary file name in the folder into by make() and remembers it, with no stop in between; returns
 // what make returns, -1 with errno set for a failure.
 template <typename maker>
@@ -408,13 +400,41 @@ int make_temporary(int into, const char* tag, char* name, maker make)
     return -1;
 }
 
+#if defined(O_TMPFILE)
+// Opens a nameless file in into; -1 with errno set where the file system makes none.
+int open_nameless(int into) { return openat(into, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); }
+
+// Whether the nameless files of this run can be given names, as tried once on one made in into, the first folder
+// asked: a system may make them where it takes no hard link (or where /proc is missing), and a file that cannot
+// be named could never take its place.
+bool nameless_files_named(int into)
+{
+    static const bool named = [into] {
+        const int probe = open_nameless(into);
+        if (probe < 0)
+            return false;
+        char name[temporary_name_capacity];
+        const bool linked = make_temporary(into, "", name, [probe, into](const char* candidate) {
+                                return link_nameless(probe, into, candidate);
+                            }) == 0;
+        if (linked) {
+            unlinkat(into, name, 0);
+            forget_temporary(into, name);
+        }
+        close(probe);
+        return linked;
+    }();
+    return named;
+}
+#endif
+
 bool create_temporary(folder into, bool nameless, const char* tag, path_char* name, handle& created, error& failure)
 {
     const int at = static_cast<int>(into);
 #if defined(O_TMPFILE)
     // A file system without nameless files refuses them, and the file gets a name.
-    if (nameless && nameless_files_named() && __atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0) {
-        const int descriptor = openat(at, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (nameless && nameless_files_named(at) && __atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0) {
+        const int descriptor = open_nameless(at);
         if (descriptor >= 0) {
             name[0] = '\0';
             created = descriptor;
@@ -505,6 +525,15 @@ metadata_result copy_metadata(handle from, const file_status& before, handle to,
     if (futimens(copy, times) != 0 || fchmod(copy, mode) != 0)
         return failed(failure), metadata_result::failed;
     return metadata_result::kept;
+}
+
+void start_flush(handle to)
+{
+#if defined(SYNC_FILE_RANGE_WRITE)
+    sync_file_range(static_cast<int>(to), 0, 0, SYNC_FILE_RANGE_WRITE);  // only a hint: flush_file waits
+#else
+    (void)to;
+#endif
 }
 
 bool flush_file(handle to, error& failure) { return fsync(static_cast<int>(to)) == 0 || failed(failure); }

@@ -410,6 +410,9 @@ metadata_result copy_metadata(handle from, const file_status&, handle to, metada
     return metadata_result::kept;
 }
 
+// FlushFileBuffers alone writes a file's bytes to the disk.
+void start_flush(handle) {}
+
 bool flush_file(handle to, error& failure) { return FlushFileBuffers(as_handle(to)) || failed(failure); }
 
 bool identify(handle of, file_identity& identity, error& failure)
