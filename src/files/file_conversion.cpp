@@ -429,13 +429,13 @@ namespace {
 
 // Counts the file name of the folder within among this run's outputs, known by its status as it is now, where it is
 // still the file written: a file of another run that took the number of one of this run's, freed meanwhile, is not
-// taken for this run's. Where the table is full, a file named twice in place is told to have changed.
-void record_written(platform::folder within, const platform::path_char* name, const platform::file_identity& output)
+// taken for this run's. Where no memory is left for it, a file named twice in place is told to have changed.
+void record_written(const held_folder* within, const platform::path_char* name, const platform::file_identity& output)
 {
     error ignored;
     file_status now;
-    if (platform::inspect(within, name, false, now, ignored) && now.identity == output)
-        written.record(now);
+    if (platform::inspect(within->opened, name, false, now, ignored) && now.identity == output)
+        written.record(now, within);
 }
 
 // Puts a hard link of the output kept for the other names of work's source in the place of work's temporary file,
@@ -455,7 +455,7 @@ bool link_kept_output(file_job& work, const settings& chosen, const linked_outpu
         platform::link_result::linked)
         return false;
     // The link changed the output's change stamp; and the name may have stood for another file by then.
-    record_written(kept.folder->opened, kept.name, kept.written);
+    record_written(kept.folder, kept.name, kept.written);
     if (!platform::inspect(within, link, false, now, ignored) || !(now.identity == kept.written)) {
         platform::remove_file(within, link, ignored);
         return false;
@@ -557,7 +557,7 @@ outcome put_in_place(file_job& work, const settings& chosen)
             (!platform::inspect(within, work.target_name.units, false, now, work.failure) ||
              !(now.identity == work.written)))
             return outcome::failed_written_this_run;
-        record_written(within, work.target_name.units, work.written);
+        record_written(work.target_folder, work.target_name.units, work.written);
         return result;
     } else {
         if (!platform::inspect(within, work.target_name.units, false, now, work.failure))
@@ -566,8 +566,6 @@ outcome put_in_place(file_job& work, const settings& chosen)
             result = outcome::failed_own_input;
         else if (now.kind != entry_kind::missing && written.holds(now))
             result = outcome::failed_written_this_run;
-        else if (written.full())
-            result = outcome::failed_too_many_outputs;
     }
     if (!has_temporary)
         return result;
@@ -587,9 +585,9 @@ outcome put_in_place(file_job& work, const settings& chosen)
     if (result != done) {
         remove_temporary_of(work);
         if (linked)
-            record_written(kept->folder->opened, kept->name, kept->written);
+            record_written(kept->folder, kept->name, kept->written);
     } else {
-        record_written(within, work.target_name.units, work.written);
+        record_written(work.target_folder, work.target_name.units, work.written);
         if (!chosen.in_place && !linked && now.kind != entry_kind::missing)
             last_replaced = finished;  // what it replaced may have been the copy of a later input, put out of turn
         if (kept == nullptr && !chosen.in_place && work.before.links > 1)
@@ -609,7 +607,7 @@ outcome judge_as_put(const file_job& work, const settings& chosen)
     if (written.holds(work.before))
         return outcome::skipped_converted_already;
     if (work.result == outcome::converted)
-        written.record(work.before);
+        written.record(work.before, work.target_folder);
     return work.result;
 }
 
@@ -647,6 +645,7 @@ void flush_together(file_job* const* batch, size count, const settings& chosen)
 void finish_file(file_job& work, run_context& run)
 {
     ++finished;
+    written.keep_all = run.operands_may_meet;
     const bool done =
         work.result == outcome::converted || work.result == outcome::already_plain || is_copy(work.result);
     if (work.convert && done && run.chosen.dry_run)
