@@ -236,7 +236,9 @@ outcome close_temporary(file_job& work, const settings& chosen, handle input, ha
     const bool batched = chosen.in_place && temporary == work.temporary;
     if (result == outcome::converted && chosen.in_place && !batched && !platform::flush_file(file, work.failure))
         result = outcome::failed_flush;
-    if (result == outcome::converted && !platform::identify(file, identity, work.failure))
+    // A nameless copy of a file of one name is known once in its place (place_copy).
+    const bool known_later = temporary[0] == 0 && !chosen.in_place && work.before.links < 2;
+    if (result == outcome::converted && !known_later && !platform::identify(file, identity, work.failure))
         result = outcome::failed_write;
     if (result == outcome::converted && batched)
         platform::start_flush(file);
@@ -356,8 +358,19 @@ outcome place_copy(file_job& work, outcome done)
     work.placed = platform::place_new(work.target_folder->opened, work.temporary, work.output, work.target_name.units,
                                       taken, work.failure);
     if (!work.placed && taken)
-        return done;
+        return work.output == platform::no_handle || platform::identify(work.output, work.written, work.failure)
+                   ? done
+                   : outcome::failed_write;
     outcome result = work.placed ? done : outcome::failed_replace;
+    // Its status as it is in place, which the walk's thread records.
+    work.placed_as = file_status{};
+    if (work.placed &&
+        !(work.output != platform::no_handle
+              ? platform::inspect_open(work.output, work.placed_as, ignored)
+              : platform::inspect(work.target_folder->opened, work.target_name.units, false, work.placed_as, ignored)))
+        work.placed_as = file_status{};
+    if (work.placed && work.output != platform::no_handle)
+        work.written = work.placed_as.identity;
     if (work.output != platform::no_handle) {
         // Written whole, in its place or gone with its handle.
         if (!platform::close_file(work.output, result == done ? work.failure : ignored) && result == done) {
@@ -557,7 +570,8 @@ outcome put_in_place(file_job& work, const settings& chosen)
             (!platform::inspect(within, work.target_name.units, false, now, work.failure) ||
              !(now.identity == work.written)))
             return outcome::failed_written_this_run;
-        record_written(work.target_folder, work.target_name.units, work.written);
+        if (work.placed_as.identity == work.written && work.placed_as.kind != entry_kind::missing)
+            written.record(work.placed_as, work.target_folder);
         return result;
     } else {
         if (!platform::inspect(within, work.target_name.units, false, now, work.failure))

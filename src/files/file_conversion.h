@@ -29,6 +29,7 @@ struct file_job {
     platform::file_identity written;                                   // the temporary file
     platform::handle output = platform::no_handle;  // the temporary file where it has no name, open until it has
     bool placed = false;                            // the copy took its name at once
+    platform::file_status placed_as;                // and its status then
     // In place, the original, open until its replacement: the last close of a file replaced frees it, which takes
     // the file system long, and finish_file leaves that to whoever closes this (job_ring.cpp: a thread that
     // converts, not the walk's, whose renames are one after the other).

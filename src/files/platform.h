@@ -157,6 +157,9 @@ bool flush_file(handle to, error& failure);
 // The identity of an open file.
 bool identify(handle of, file_identity& identity, error& failure);
 
+// The status of an open file, as inspect gives that of a name.
+bool inspect_open(handle of, file_status& status, error& failure);
+
 // Closes the file; a failure here (a write the file system reports late) is a failure of the writing.
 bool close_file(handle which, error& failure);
 

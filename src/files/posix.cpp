@@ -547,6 +547,15 @@ bool identify(handle of, file_identity& identity, error& failure)
     return true;
 }
 
+bool inspect_open(handle of, file_status& status, error& failure)
+{
+    struct stat facts;
+    if (fstat(static_cast<int>(of), &facts) != 0)
+        return failed(failure);
+    describe(facts, status);
+    return true;
+}
+
 bool close_file(handle which, error& failure) { return close(static_cast<int>(which)) == 0 || failed(failure); }
 
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure)

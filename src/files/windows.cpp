@@ -425,6 +425,8 @@ bool identify(handle of, file_identity& identity, error& failure)
     return true;
 }
 
+bool inspect_open(handle of, file_status& status, error& failure) { return status_of(as_handle(of), status, failure); }
+
 bool close_file(handle which, error& failure)
 {
     return which == no_handle || CloseHandle(as_handle(which)) || failed(failure);
