@@ -68,6 +68,10 @@ bool looks_like_windows_text(const unsigned char* bytes, size count)
     size windows_letters = 0;
     size dos_letters = 0;
     for (size at = 1; at + 1 < count; ++at) {
+        // Eight bytes at a time past plain ASCII, which counts for neither, as most of a text is.
+        unsigned long long eight = 0;
+        while (at + 9 < count && (__builtin_memcpy(&eight, bytes + at, 8), (eight & 0x8080808080808080ull) == 0))
+            at += 8;
         const unsigned char byte = bytes[at];
         if (byte < 0x80 || !is_ascii_letter(bytes[at - 1]) || !is_ascii_letter(bytes[at + 1]))
             continue;
