@@ -185,7 +185,7 @@ bool start_temporary(converted_output& output)
             return false;
         }
     }
-    return output.same <= from_file || write_out(output, output.part, output.same - from_file);
+    return output.same <= from_file || write_out(output, output.part, static_cast<size>(output.same - from_file));
 }
 
 // Takes the next piece of the converted text; false when it could not be written.

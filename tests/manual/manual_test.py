@@ -3,8 +3,11 @@
 
 The page is rendered by man under a UTF-8 locale and under LANG=C: no warning, no line past 80 columns, and
 the byte table's columns line up in both. Each recipe below is written as the manual shows it; the test
-finds it there and in the README word for word, runs it with bash in a scratch folder, and compares the files
-it leaves with bytes written out here. The cmd.exe recipes are tried under Wine by the Windows test.
+finds it there word for word, and in the README too unless the README leaves it to the manual, runs it with
+bash in a scratch folder, and compares the files it leaves with bytes written out here. Every command that
+the README's sh blocks show (but for its build, install and synopsis lines) is a line of a recipe tried here,
+and every line it shows after a DOS or Windows prompt is one that the DOS or Windows manual shows, whose
+examples the release and Windows tests try.
 
 The byte tables of the manual page and of the README must give every byte the replacement that the fixture of
 replacements gives it; a byte that the manual's tables leave out must become one space, as its prose says of
@@ -115,6 +118,17 @@ FILES_RECIPES = [
      ["archive/B.TXT", "archive/a/c.txt"]),
 ]
 
+# The one-line examples of gscour-files(1)'s options, shown in the page under their option and in the README.
+OPTION_EXAMPLES = [
+    ("gscour-files reading Windows-1252", "gscour-files --from=1252 -o clean letters",
+     {"letters": b"Caf\xe9 \x80 5, \x8cuvre\r\n"}, {"clean/letters": b"Cafe   5, OEuvre\r\n"}, 0, ["clean/letters"]),
+    ("gscour-files making Unix line ends", "gscour-files --line-ends=lf -i notes.txt",
+     {"notes.txt": b"Caf\x82\r\nA\rB\n"}, {"notes.txt": b"Cafe\nA\rB\n"}, 0, ["notes.txt"]),
+    ("gscour-files stripping ANSI codes", "gscour-files --ansi=strip -o plain LOGO.ANS",
+     {"LOGO.ANS": b"\x1b[1;33mCaf\x82\x1b[0m\x1b[3Cbar\r\n"}, {"plain/LOGO.ANS": b"Cafe   bar\r\n"}, 0,
+     ["plain/LOGO.ANS"]),
+]
+
 # The recipes for many machines: files_slurm and files_parallel run them.
 MANY_MACHINES = [many_runs_test.SLURM_RECIPE, many_runs_test.PARALLEL_RECIPE, many_runs_test.SSH_RECIPE]
 
@@ -125,6 +139,15 @@ SHOWN_TO_STDOUT = {"boxes with ASCII": " >menu.asc", "German spellings": " >brie
 NOT_IN_MANUAL = {"the shell empties f in gscour <f >f", "--help is an argument",
                  "in place, empty file left alone", "UTF-8 input that is not UTF-8 fails",
                  "check a file that is not clean"}
+# Recipes of the manual that the README leaves to it, naming them where it points to the manual.
+LEFT_TO_THE_MANUAL = {"CP850 input", "Windows ANSI input", "boxes with ASCII", "German spellings",
+                      "code page 437 on a UTF-8 terminal"}
+# The README's synopses, which show the form of a command rather than one to paste.
+README_SYNOPSES = ["gscour <infile >outfile", "command | gscour | command",
+                   "gscour-files [-r] [-j N] [-f] [-v] [-n] [--copy-skipped] -o DIR PATH...",
+                   "gscour-files [-r] [-j N] [-f] [-v] [-n] [--backup[=SUFFIX]] -i PATH..."]
+# The README's sections of building and installing, whose commands the release and install tests run their own way.
+README_BUILD_SECTIONS = ("Build and run", "Install")
 
 
 def render(page, lang):
@@ -176,12 +199,15 @@ def shown_lines(recipe, name):
     return text.splitlines()
 
 
-def appears_in_manual(lines, manual):
-    """The recipe's lines stand one after another in the rendered page, at the examples' indentation."""
-    rendered = manual.splitlines()
-    for start in range(len(rendered)):
-        if all(start + i < len(rendered) and rendered[start + i].rstrip() == " " * 7 + line
-               for i, line in enumerate(lines)):
+def appears_in_manual(lines, manual, indent=7):
+    """The recipe's lines stand one after another in the rendered page, at the examples' indentation (or, where
+    indent is None, at the indentation of the first)."""
+    rendered = [line.rstrip() for line in manual.splitlines()]
+    for start, first in enumerate(rendered):
+        margin = " " * indent if indent is not None else first[:len(first) - len(lines[0])]
+        if not first.endswith(lines[0]) or margin.strip():
+            continue
+        if all(start + i < len(rendered) and rendered[start + i] == margin + line for i, line in enumerate(lines)):
             return True
     return False
 
@@ -339,6 +365,44 @@ def check_package_table(top, failures):
                         f"no tool's package in {table}")
 
 
+def readme_blocks(text):
+    """(section, language, lines) of each code block of the README, by the title of the ## section it stands in."""
+    blocks, section, block = [], "", None
+    for line in text.splitlines():
+        if block is None and line.startswith("## "):
+            section = line[3:]
+        elif block is None and line.startswith("```"):
+            block = (section, line[3:], [])
+        elif block is not None and line == "```":
+            blocks.append(block)
+            block = None
+        elif block is not None:
+            block[2].append(line)
+    return blocks
+
+
+def check_readme_commands(top, readme_text, failures):
+    """Every command the README shows is tried: its sh lines are lines of the recipes here, its lines after a DOS
+    or Windows prompt lines of the manual for DOS or Windows."""
+    tried = {line for recipes in (RECIPES, FILES_RECIPES, OPTION_EXAMPLES)
+             for _, recipe, *_ in recipes for line in recipe.splitlines()}
+    tried |= {line for recipe in MANY_MACHINES for line in recipe.splitlines()}
+    manuals = set()
+    for name in ("GSCOUR.TXT.in", "README.TXT.in"):
+        manuals |= {line.strip() for line in open(os.path.join(top, "doc", name), encoding="utf-8")}
+    for synopsis in README_SYNOPSES:
+        if synopsis not in readme_text.splitlines():
+            failures.append(f"README.md no longer shows the synopsis {synopsis!r}: update README_SYNOPSES")
+    for section, language, lines in readme_blocks(readme_text):
+        for line in lines:
+            command = re.sub(r"\s+# .*$", "", line).rstrip()
+            if language == "sh" and section not in README_BUILD_SECTIONS and command \
+                    and command not in tried and command not in README_SYNOPSES:
+                failures.append(f"README.md, {section}: {command!r} is no recipe that the tests try")
+            elif language == "" and re.match(r"^(PS )?C:\\>", line) and line.strip() not in manuals:
+                failures.append(f"README.md, {section}: {line!r} is not as GSCOUR.TXT or README.TXT shows it")
+
+
 def check_documents(top, failures):
     """The README and the documents beside it, each held to what it states."""
     for name, patterns in DOCUMENTS.items():
@@ -371,7 +435,7 @@ def main():
             lines = shown_lines(recipe, name)
             if not appears_in_manual(lines, manual):
                 failures.append(f"{name}: the manual does not show the recipe as tested:\n" + "\n".join(lines))
-            if "\n".join(lines) not in readme_text:
+            if name not in LEFT_TO_THE_MANUAL and "\n".join(lines) not in readme_text:
                 failures.append(f"{name}: the README does not show the recipe as tested")
         failures += [f"{name}: {problem}" for problem in run_recipe(gscour_dir, recipe, before, after, status, dated)]
     files_manual = check_rendering(files_page, failures, byte_table=False)
@@ -379,6 +443,11 @@ def main():
         if not appears_in_manual(recipe.splitlines(), files_manual):
             failures.append(f"{name}: gscour-files(1) does not show the recipe as tested:\n{recipe}")
         failures += [f"{name}: {problem}" for problem in run_recipe(gscour_dir, recipe, before, after, status, dated)]
+    for name, recipe, before, after, status, dated in OPTION_EXAMPLES:
+        if not appears_in_manual(recipe.splitlines(), files_manual, indent=None):
+            failures.append(f"{name}: gscour-files(1) does not show the example as tested:\n{recipe}")
+        failures += [f"{name}: {problem}" for problem in run_recipe(gscour_dir, recipe, before, after, status, dated)]
+    check_readme_commands(os.path.dirname(os.path.abspath(readme)), readme_text, failures)
     # The recipes for many machines, which tests/files/many_runs_test.py runs (all but the one over ssh).
     for recipe in MANY_MACHINES:
         if not appears_in_manual(recipe.splitlines(), files_manual):
@@ -387,7 +456,8 @@ def main():
             failures.append(f"README.md does not show the recipe for many machines as tested:\n{recipe}")
     for failure in failures:
         print("FAIL", failure)
-    print(f"manual test: {len(RECIPES) + len(FILES_RECIPES)} recipes, {len(failures)} failures")
+    print(f"manual test: {len(RECIPES) + len(FILES_RECIPES) + len(OPTION_EXAMPLES)} recipes, "
+          f"{len(failures)} failures")
     return 1 if failures else 0
 
 
