@@ -236,9 +236,11 @@ outcome close_temporary(file_job& work, const settings& chosen, handle input, ha
     const bool batched = chosen.in_place && temporary == work.temporary;
     if (result == outcome::converted && chosen.in_place && !batched && !platform::flush_file(file, work.failure))
         result = outcome::failed_flush;
-    // A nameless copy of a file of one name is known once in its place (place_copy).
+    // A nameless copy of a file of one name is known once in its place (place_copy); in place, where the operand
+    // is one, no file is met twice, and none needs knowing.
     const bool known_later = temporary[0] == 0 && !chosen.in_place && work.before.links < 2;
-    if (result == outcome::converted && !known_later && !platform::identify(file, identity, work.failure))
+    const bool unknown = chosen.in_place && !written.keep_all && temporary == work.temporary;
+    if (result == outcome::converted && !known_later && !unknown && !platform::identify(file, identity, work.failure))
         result = outcome::failed_write;
     if (result == outcome::converted && batched)
         platform::start_flush(file);
@@ -600,7 +602,7 @@ outcome put_in_place(file_job& work, const settings& chosen)
         remove_temporary_of(work);
         if (linked)
             record_written(kept->folder, kept->name, kept->written);
-    } else {
+    } else if (!chosen.in_place || written.keep_all) {
         record_written(work.target_folder, work.target_name.units, work.written);
         if (!chosen.in_place && !linked && now.kind != entry_kind::missing)
             last_replaced = finished;  // what it replaced may have been the copy of a later input, put out of turn
@@ -650,6 +652,8 @@ void flush_converted(file_job& work, const settings& chosen)
 
 }  // namespace
 
+void start_conversions(const run_context& run) { written.keep_all = run.operands_may_meet; }
+
 void flush_together(file_job* const* batch, size count, const settings& chosen)
 {
     for (size at = 0; at < count; ++at)
@@ -659,7 +663,6 @@ void flush_together(file_job* const* batch, size count, const settings& chosen)
 void finish_file(file_job& work, run_context& run)
 {
     ++finished;
-    written.keep_all = run.operands_may_meet;
     const bool done =
         work.result == outcome::converted || work.result == outcome::already_plain || is_copy(work.result);
     if (work.convert && done && run.chosen.dry_run)

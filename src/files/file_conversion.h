@@ -46,6 +46,9 @@ struct file_job {
 // folders stay held by work.
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms);
 
+// Readies the conversions of run, before any thread starts: whether its outputs are kept apart for the whole run.
+void start_conversions(const run_context& run);
+
 // Makes the temporary files of a batch of jobs converted in place durable, and closes those that have a name, one
 // after the other, their writing to the disk started when each was written. The walk calls it for the jobs it is
 // about to finish, so that every file of the batch is on the disk before one of them takes its original's place,

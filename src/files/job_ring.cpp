@@ -229,6 +229,7 @@ void hand_out(job& work)
 void start_jobs(run_context& of, size wanted)
 {
     run = &of;
+    start_conversions(of);
     threads_wanted = wanted < platform::most_threads ? wanted : platform::most_threads;
 }
 

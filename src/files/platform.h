@@ -63,6 +63,8 @@ struct file_status {
     unsigned long long accessed = 0;
     unsigned long long changed = 0;
     unsigned permissions = 0;
+    unsigned long long owner = 0;  // the user and group IDs on POSIX, 0 on Windows
+    unsigned long long group = 0;
 };
 
 // An open folder, which every step on an entry in it starts from: a descriptor on POSIX; on Windows the

@@ -67,6 +67,8 @@ void describe(const struct stat& facts, platform::file_status& status)
     status.accessed = nanoseconds(facts.st_atim);
     status.changed = nanoseconds(facts.st_ctim);
     status.permissions = static_cast<unsigned>(facts.st_mode & 07777);
+    status.owner = facts.st_uid;
+    status.group = facts.st_gid;
 }
 
 #if defined(__linux__)
@@ -490,12 +492,12 @@ metadata_result copy_metadata(handle from, const file_status& before, handle to,
 {
     const int source = static_cast<int>(from);
     const int copy = static_cast<int>(to);
-    // A copy takes only what the status from the opening holds; in place the owner is asked for too.
+    // What the status from the opening holds, which the file had when it was read.
     struct stat facts;
     facts.st_mode = before.permissions;
     facts.st_mtim = timespec_of(before.modified);
-    if (kept != metadata_kept::copy && fstat(source, &facts) != 0)
-        return failed(failure), metadata_result::failed;
+    facts.st_uid = static_cast<uid_t>(before.owner);
+    facts.st_gid = static_cast<gid_t>(before.group);
     mode_t mode = facts.st_mode & 0777;
     if (kept != metadata_kept::copy) {
         // Only root may give a file away, and only to a group of its own may a user give it: a file whose owner
