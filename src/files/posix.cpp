@@ -407,16 +407,16 @@ int make_temporary(int into, const char* tag, char* name, maker make)
 int open_nameless(int into) { return openat(into, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); }
 
 // Whether the nameless files of this run can be given names, as tried once on one made in into, the first folder
-// asked: a system may make them where it takes no hard link (or where /proc is missing), and a file that cannot
-// be named could never take its place.
-bool nameless_files_named(int into)
+// asked, under the run's tag: a system may make them where it takes no hard link (or where /proc is missing),
+// and a file that cannot be named could never take its place.
+bool nameless_files_named(int into, const char* tag)
 {
-    static const bool named = [into] {
+    static const bool named = [into, tag] {
         const int probe = open_nameless(into);
         if (probe < 0)
             return false;
         char name[temporary_name_capacity];
-        const bool linked = make_temporary(into, "", name, [probe, into](const char* candidate) {
+        const bool linked = make_temporary(into, tag, name, [probe, into](const char* candidate) {
                                 return link_nameless(probe, into, candidate);
                             }) == 0;
         if (linked) {
@@ -435,7 +435,7 @@ bool create_temporary(folder into, bool nameless, const char* tag, path_char* na
     const int at = static_cast<int>(into);
 #if defined(O_TMPFILE)
     // A file system without nameless files refuses them, and the file gets a name.
-    if (nameless && nameless_files_named(at) && __atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0) {
+    if (nameless && nameless_files_named(at, tag) && __atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0) {
         const int descriptor = open_nameless(at);
         if (descriptor >= 0) {
             name[0] = '\0';
