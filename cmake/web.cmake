@@ -20,8 +20,8 @@ if(NOT GSCOUR_CAN_BUILD_WEB)
   return()
 endif()
 
-add_executable(gscour_module ${GSCOUR_CORE_SOURCES} "${PROJECT_SOURCE_DIR}/src/text_kind.cpp"
-               "${PROJECT_SOURCE_DIR}/src/platform/web.cpp")
+add_executable(gscour_module ${GSCOUR_CORE_SOURCES} "${PROJECT_SOURCE_DIR}/src/code_page_block.cpp"
+               "${PROJECT_SOURCE_DIR}/src/text_kind.cpp" "${PROJECT_SOURCE_DIR}/src/platform/web.cpp")
 set_target_properties(gscour_module PROPERTIES OUTPUT_NAME gscour SUFFIX .wasm)
 target_include_directories(gscour_module PRIVATE "${PROJECT_SOURCE_DIR}/src")
 target_compile_definitions(gscour_module PRIVATE GSCOUR_WEB GSCOUR_VERSION="${PROJECT_VERSION}")

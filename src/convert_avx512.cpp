@@ -3,24 +3,14 @@
 // that every byte has an 8-byte slot, and each slot's replacement is packed out of it: the same steps for every
 // such group, wherever its lengthening bytes stand and however many there are. Where such groups are common,
 // every group is spread that way. It serves every code page, through that code page's table.
+#include "avx512_bytes.h"
 #include "code_page_rules.h"
 #include "convert_kernels.h"
 
 namespace {
 
-typedef unsigned char bytes64 __attribute__((vector_size(64)));
-typedef char char64 __attribute__((vector_size(64)));
-using mask64 = unsigned long long;
-
 inline constexpr size slot_size = 8;  // room for the longest replacement
 static_assert(longest_replacement <= slot_size, "a replacement must fit the slot it is spread into");
-
-__attribute__((always_inline)) inline bytes64 load64(const void* p)
-{
-    bytes64 v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Each byte of index replaced by byte (index & 127) of the 128 bytes low, high.
 __attribute__((always_inline)) inline bytes64 permute(bytes64 low, bytes64 index, bytes64 high)
@@ -32,17 +22,6 @@ __attribute__((always_inline)) inline bytes64 permute(bytes64 low, bytes64 index
     return reinterpret_cast<bytes64>(__builtin_ia32_vpermt2varqi512_mask(
         reinterpret_cast<char64>(index), reinterpret_cast<char64>(low), reinterpret_cast<char64>(high), ~0ull));
 #endif
-}
-
-// The bytes of v that keep marks, in order, from the start.
-__attribute__((always_inline)) inline bytes64 compress(mask64 keep, bytes64 v)
-{
-    return reinterpret_cast<bytes64>(__builtin_ia32_compressqi512_mask(reinterpret_cast<char64>(v), char64{}, keep));
-}
-
-__attribute__((always_inline)) inline mask64 top_bits(bytes64 v)
-{
-    return __builtin_ia32_cvtb2mask512(reinterpret_cast<char64>(v));
 }
 
 // A table of one byte for every byte value, as four vectors: the two halves of 0x00-0x7F, then of 0x80-0xFF.
@@ -120,13 +99,13 @@ constexpr byte_table make_spread_index()
 constexpr byte_table spread_index = make_spread_index();
 
 // Writes the replacements of the group at in to out, each byte's slot packed down to its replacement, eighth by
-// eighth; advances out past them.
+// eighth, the slots of the bytes that dropped marks left empty; advances out past them.
 template <class tables>
-__attribute__((always_inline)) inline void spread_group(bytes64 v, bytes64 first, unsigned char*& out)
+__attribute__((always_inline)) inline void spread_group(bytes64 v, bytes64 first, mask64 dropped, unsigned char*& out)
 {
     const bytes64 later = look_up(v, tables::later_bytes);
     mask64 slots[8];
-    const bytes64 masks = look_up(v, tables::slot_masks);
+    const bytes64 masks = look_up(v, tables::slot_masks) & ~as_bytes(dropped);
     __builtin_memcpy(slots, &masks, sizeof slots);
     bytes64 index = load64(spread_index.entry);
     for (unsigned eighth = 0; eighth < 8; ++eighth) {
@@ -144,17 +123,31 @@ __attribute__((always_inline)) inline void spread_group(bytes64 v, bytes64 first
 inline constexpr size batch_groups = 1024 / group_size;
 inline constexpr unsigned spread_share = 6;
 
-template <const replacement_table& rules>
-struct avx512_kernel {
-    static size convert(const unsigned char* in, size count, unsigned char*& out_end);
-};
+// The CRs of the group at in that an LF follows, where they are dropped; in + group_size must be readable.
+template <bool drop_crs>
+__attribute__((always_inline)) inline mask64 dropped_crs(const unsigned char* in, bytes64 v)
+{
+    if constexpr (drop_crs)
+        return bytes_equal(v, '\r') & bytes_equal(load64(in + 1), '\n');
+    return 0;
+}
 
-template <const replacement_table& rules>
-size avx512_kernel<rules>::convert(const unsigned char* in, size count, unsigned char*& out_end)
+// Writes first, the replacements of a group with no lengthening byte, to out but for the bytes that dropped marks;
+// advances out past them. Where CRs are dropped, the compress is done for every group, with no branch.
+template <bool drop_crs>
+__attribute__((always_inline)) inline void store_group(bytes64 first, mask64 dropped, unsigned char*& out)
+{
+    const bytes64 kept = drop_crs ? compress(~dropped, first) : first;
+    __builtin_memcpy(out, &kept, sizeof kept);
+    out += group_size - static_cast<size>(__builtin_popcountll(dropped));
+}
+
+template <const replacement_table& rules, bool drop_crs>
+size convert_groups(const unsigned char* in, size count, unsigned char*& out_end)
 {
     using tables = slot_tables<rules>;
     unsigned char* out = out_end;  // a local the stores cannot alias
-    const size groups = count / group_size;
+    const size groups = (drop_crs && count > 0 ? count - 1 : count) / group_size;
     bool spread_all = false;
     for (size g = 0; g < groups;) {
         const size batch_end = groups - g < batch_groups ? groups : g + batch_groups;
@@ -164,7 +157,7 @@ size avx512_kernel<rules>::convert(const unsigned char* in, size count, unsigned
                 const bytes64 v = load64(in);
                 const bytes64 entry = look_up(v, tables::first_bytes);
                 lengthening += top_bits(entry) != 0;
-                spread_group<tables>(v, entry & 0x7F, out);
+                spread_group<tables>(v, entry & 0x7F, dropped_crs<drop_crs>(in, v), out);
             }
         } else {
             for (; g < batch_end; ++g, in += group_size) {
@@ -172,11 +165,10 @@ size avx512_kernel<rules>::convert(const unsigned char* in, size count, unsigned
                 const bytes64 entry = look_up(v, tables::first_bytes);
                 const bytes64 first = entry & 0x7F;
                 if (top_bits(entry) == 0) {
-                    __builtin_memcpy(out, &first, sizeof first);
-                    out += group_size;
+                    store_group<drop_crs>(first, dropped_crs<drop_crs>(in, v), out);
                 } else {
                     ++lengthening;
-                    spread_group<tables>(v, first, out);
+                    spread_group<tables>(v, first, dropped_crs<drop_crs>(in, v), out);
                 }
             }
         }
@@ -185,6 +177,23 @@ size avx512_kernel<rules>::convert(const unsigned char* in, size count, unsigned
     out_end = out;
     return groups * group_size;
 }
+
+// The kernel for each code page's rules, as convert_by_code_page takes it, and the same dropping CRs.
+template <const replacement_table& rules>
+struct avx512_kernel {
+    static size convert(const unsigned char* in, size count, unsigned char*& out)
+    {
+        return convert_groups<rules, false>(in, count, out);
+    }
+};
+
+template <const replacement_table& rules>
+struct avx512_kernel_dropping_crs {
+    static size convert(const unsigned char* in, size count, unsigned char*& out)
+    {
+        return convert_groups<rules, true>(in, count, out);
+    }
+};
 
 }  // namespace
 
@@ -196,4 +205,9 @@ size convert_groups_avx512(const unsigned char* in, size count, unsigned char*& 
 size convert_groups_avx512_from(code_page page, const unsigned char* in, size count, unsigned char*& out)
 {
     return convert_by_code_page<avx512_kernel>(page, in, count, out);
+}
+
+size convert_groups_avx512_dropping_crs(code_page page, const unsigned char* in, size count, unsigned char*& out)
+{
+    return convert_by_code_page<avx512_kernel_dropping_crs>(page, in, count, out);
 }

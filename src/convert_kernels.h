@@ -114,6 +114,8 @@ using code_page_kernel_function = size (*)(code_page page, const unsigned char* 
 size convert_words_from(code_page page, const unsigned char* in, size count, unsigned char*& out);
 #if defined(GSCOUR_AVX512_KERNEL)
 size convert_groups_avx512_from(code_page page, const unsigned char* in, size count, unsigned char*& out);
+// The same, leaving out every CR that an LF follows; it takes no group whose next byte is not in the input.
+size convert_groups_avx512_dropping_crs(code_page page, const unsigned char* in, size count, unsigned char*& out);
 #endif
 
 struct code_page_kernel {

@@ -1,10 +1,18 @@
 // The control sequence stage and the line end stage, each a small state machine that skips through the text to
-// the next byte that concerns it.
+// the next byte that concerns it with the fastest stage kernel that the processor runs.
 #include "text_stages.h"
 
-#include "word_bytes.h"
+#include "stage_kernels.h"
 
 namespace {
+
+const stage_kernel& chosen_stage_kernel()
+{
+    for (const stage_kernel& kernel : stage_kernels)
+        if (kernel.available())
+            return kernel;
+    return stage_kernels[sizeof stage_kernels / sizeof stage_kernels[0] - 1];  // the last runs anywhere
+}
 
 constexpr unsigned char escape = 0x1B;
 
@@ -84,7 +92,7 @@ size strip_control_sequences(control_sequence_state& state, const unsigned char*
             break;
         if (state.at == control_sequence_state::phase::text) {
             const size limit = count - taken < room - written ? count - taken : room - written;
-            const size run = find_byte(in + taken, limit, escape);
+            const size run = chosen_stage_kernel().find_byte(in + taken, limit, escape);
             __builtin_memcpy(out + written, in + taken, run);
             written += run;
             taken += run;
@@ -104,50 +112,62 @@ size strip_control_sequences(control_sequence_state& state, const unsigned char*
     return taken;
 }
 
+bool nothing_to_strip(const control_sequence_state& state, const unsigned char* in, size count)
+{
+    return state.at == control_sequence_state::phase::text && state.spaces_owed == 0 &&
+           chosen_stage_kernel().find_byte(in, count, escape) == count;
+}
+
 size finish_control_sequences(control_sequence_state& state, unsigned char* out)
 {
     return state.at == control_sequence_state::phase::text ? 0 : pass_held(state, out);
 }
 
-size rewrite_line_ends(line_end_state& state, line_ends ends, const unsigned char* in, size count, unsigned char* out)
+bool line_ends_unchanged(line_end_state& state, line_ends ends, const unsigned char* in, size count)
 {
+    if (ends == line_ends::keep)
+        return true;
+    if (ends == line_ends::lf)
+        return !state.after_cr && chosen_stage_kernel().find_byte(in, count, '\r') == count;
+    if (chosen_stage_kernel().find_lone_lf(in, count, state.after_cr) != count)
+        return false;
+    if (count > 0)
+        state.after_cr = in[count - 1] == '\r';
+    return true;
+}
+
+size convert_making_lf(line_end_state& state, code_page page, const unsigned char* in, size count, unsigned char* out)
+{
+    if (count == 0)
+        return 0;
+    size written = 0;
+    if (state.after_cr && in[0] != '\n')
+        out[written++] = '\r';
+    // The rules keep CR and LF, so that the CR that ends the input would end the output: it is left out, held.
+    state.after_cr = in[count - 1] == '\r';
+    return written +
+           chosen_stage_kernel().convert_dropping_crs(page, in, count - (state.after_cr ? 1 : 0), out + written);
+}
+
+size rewrite_lone_lfs(line_end_state& state, const unsigned char* in, size count, unsigned char* out)
+{
+    if (count == 0)
+        return 0;
+    const stage_kernel& kernel = chosen_stage_kernel();
     size written = 0;
     size at = 0;
-    if (ends == line_ends::lf) {
-        if (state.after_cr && count > 0) {
-            if (in[0] != '\n')
-                out[written++] = '\r';
-            state.after_cr = false;
-        }
-        while (at < count) {
-            const size run = find_byte(in + at, count - at, '\r');
-            __builtin_memcpy(out + written, in + at, run);
-            written += run;
-            at += run;
-            if (at == count)
-                break;
-            if (at + 1 == count)
-                state.after_cr = true;  // held back until the next part tells whether an LF follows
-            else if (in[at + 1] != '\n')
-                out[written++] = '\r';
-            ++at;
-        }
-        return written;
-    }
-    while (at < count) {
-        const size run = find_byte(in + at, count - at, '\n');
+    for (;;) {
+        const size run = kernel.find_lone_lf(in + at, count - at, at > 0 ? in[at - 1] == '\r' : state.after_cr);
         __builtin_memcpy(out + written, in + at, run);
         written += run;
         at += run;
         if (at == count)
             break;
-        if (!(at > 0 ? in[at - 1] == '\r' : state.after_cr))
-            out[written++] = '\r';
+        out[written++] = '\r';
         out[written++] = '\n';
         ++at;
     }
-    if (count > 0)
-        state.after_cr = in[count - 1] == '\r';
+    state.after_cr = in[count - 1] == '\r';
     return written;
 }
 

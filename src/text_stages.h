@@ -4,6 +4,7 @@
 #ifndef GSCOUR_TEXT_STAGES_H
 #define GSCOUR_TEXT_STAGES_H
 
+#include "code_pages.h"
 #include "size.h"
 
 // The longest control sequence taken for one, ESC and "[" included: past it, what has come is not one.
@@ -29,6 +30,10 @@ struct control_sequence_state {
 size strip_control_sequences(control_sequence_state& state, const unsigned char* in, size count, unsigned char* out,
                              size room, size& written);
 
+// Whether in[0, count) holds no ESC and no sequence is begun nor spaces owed: then the part passes the stage as it
+// is, where it lies.
+bool nothing_to_strip(const control_sequence_state& state, const unsigned char* in, size count);
+
 // At the end of the text: copies the sequence begun, which is none, to out (longest_control_sequence bytes of
 // room); returns its length.
 size finish_control_sequences(control_sequence_state& state, unsigned char* out);
@@ -42,9 +47,18 @@ struct line_end_state {
     bool after_cr = false;
 };
 
-// Copies in[0, count) to out with its line ends rewritten as ends says (not keep); out holds 2 * count + 1 bytes.
-// Returns the length of out. A CR that ends the part is held back by lf until the next byte is known.
-size rewrite_line_ends(line_end_state& state, line_ends ends, const unsigned char* in, size count, unsigned char* out);
+// Whether in[0, count) has no line end to rewrite as ends says and nothing is held back before it; where so, it
+// is taken as rewrite_line_ends would take it, and passes on as it is.
+bool line_ends_unchanged(line_end_state& state, line_ends ends, const unsigned char* in, size count);
+
+// Converts in[0, count) by page's rules to out with every CR LF made LF (lf); out holds longest_replacement *
+// count + 1 bytes. Returns the length of out. A CR that ends the part is held back until the next part tells
+// whether an LF follows.
+size convert_making_lf(line_end_state& state, code_page page, const unsigned char* in, size count, unsigned char* out);
+
+// Copies in[0, count) to out with every LF not after a CR made CR LF (crlf); out holds 2 * count bytes. Returns the
+// length of out.
+size rewrite_lone_lfs(line_end_state& state, const unsigned char* in, size count, unsigned char* out);
 
 // At the end of the text: writes the CR held back, if any, to out (one byte of room); returns the length.
 size finish_line_ends(line_end_state& state, line_ends ends, unsigned char* out);

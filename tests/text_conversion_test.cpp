@@ -1,15 +1,21 @@
 // The conversion of gscour-files with its stages, against the cases written out by hand (GSCOUR_STAGE_CASES): the
-// whole input as one part, cut in two at every place, and one byte a part, must all give the case's output.
+// whole input as one part, cut in two at every place, and one byte a part, must all give the case's output, alone
+// and between ASCII text that moves its bytes across every place of the stage kernels' vectors. Every stage kernel
+// is held to the portable one.
 #include "hex.h"
+#include "stage_kernels.h"
 #include "text_conversion.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,22 +88,32 @@ bool append(void* context, const unsigned char* bytes, size count)
     return true;
 }
 
-// The output of input converted as choice says, cut into parts at cuts.
-std::string converted(const conversion_choice& choice, const std::string& input, const std::vector<size>& cuts)
+// The output of input converted as choice says, cut into parts at cuts; pieces, where given, gets the length of
+// each piece handed on.
+std::string converted(const conversion_choice& choice, const std::string& input, const std::vector<size>& cuts,
+                      std::vector<size>* pieces = nullptr)
 {
     static const auto rooms = std::make_unique<conversion_rooms>();
     text_conversion conversion;
     conversion.choice = choice;
     std::string output;
+    const auto record = [](void* context, const unsigned char* bytes, size count) {
+        auto* outputs = static_cast<std::pair<std::string*, std::vector<size>*>*>(context);
+        outputs->second->push_back(count);
+        return append(outputs->first, bytes, count);
+    };
+    std::pair<std::string*, std::vector<size>*> outputs{&output, pieces};
+    const output_function write = pieces != nullptr ? output_function(record) : append;
+    void* const context = pieces != nullptr ? static_cast<void*>(&outputs) : &output;
     size from = 0;
     std::vector<size> ends = cuts;
     ends.push_back(input.size());
     for (size end : ends) {
         const auto* part = reinterpret_cast<const unsigned char*>(input.data()) + from;
-        EXPECT_TRUE(convert_part(conversion, part, end - from, *rooms, append, &output));
+        EXPECT_TRUE(convert_part(conversion, part, end - from, *rooms, write, context));
         from = end;
     }
-    EXPECT_TRUE(finish_conversion(conversion, *rooms, append, &output));
+    EXPECT_TRUE(finish_conversion(conversion, *rooms, write, context));
     return output;
 }
 
@@ -115,6 +131,127 @@ TEST(TextConversion, EveryCaseWholeCutAnywhereAndByteByByte)
         EXPECT_EQ(hex(converted(c.choice, c.input, every)), hex(c.output)) << c.name << ", byte by byte";
     }
 }
+
+// Each case behind 0 to 130 ASCII letters and before a CR LF and 70 more, whole and cut at every place: its bytes
+// then fall at every place of a vector and in a vector's reach of the end, which a case alone does not reach. A
+// sequence that the case leaves unfinished is none before the CR, as at the end.
+TEST(TextConversion, EveryCaseAmidTextWholeAndCutAnywhere)
+{
+    const std::vector<stage_case> cases = read_stage_cases(GSCOUR_STAGE_CASES);
+    const std::string after = std::string("\r\n") + std::string(70, 'y');
+    for (const stage_case& c : cases) {
+        const std::string after_output = (c.choice.ends == line_ends::lf ? "\n" : "\r\n") + after.substr(2);
+        for (size lead = 0; lead <= 130; ++lead) {
+            const std::string input = std::string(lead, 'x') + c.input + after;
+            const std::string output = std::string(lead, 'x') + c.output + after_output;
+            EXPECT_EQ(hex(converted(c.choice, input, {})), hex(output)) << c.name << ", after " << lead;
+            for (size cut = 0; cut <= input.size(); ++cut)
+                EXPECT_EQ(hex(converted(c.choice, input, {cut})), hex(output))
+                    << c.name << ", after " << lead << ", cut at " << cut;
+        }
+    }
+}
+
+// Text whose line ends are rewritten goes on in whole blocks, the last piece aside, however its parts end, and so
+// does the text after it whose line ends stay: lines of "ab" and CR LF made "ab" and LF, then lines of "cd" and LF
+// that stay; lines of "ab" and LF made "ab" and CR LF, then lines of "cd" and CR LF that stay.
+TEST(TextConversion, RewrittenLineEndsGoOnInWholeBlocks)
+{
+    const size lines = 3 * text_part_size / 4 + 5;
+    for (const auto& [ends, first_in, first_out, then] : {std::tuple{line_ends::lf, "ab\r\n", "ab\n", "cd\n"},
+                                                          std::tuple{line_ends::crlf, "ab\n", "ab\r\n", "cd\r\n"}}) {
+        std::string input, output;
+        for (size i = 0; i < lines; ++i) {
+            input += first_in;
+            output += first_out;
+        }
+        for (size i = 0; i < lines; ++i) {
+            input += then;
+            output += then;
+        }
+        conversion_choice choice;
+        choice.ends = ends;
+        for (size part : {text_part_size, text_part_size - 1, size{1000}}) {
+            std::vector<size> cuts, pieces;
+            for (size cut = part; cut < input.size(); cut += part)
+                cuts.push_back(cut);
+            EXPECT_TRUE(converted(choice, input, cuts, &pieces) == output) << "parts of " << part;
+            ASSERT_GE(pieces.size(), 2u);
+            for (size i = 0; i + 1 < pieces.size(); ++i)
+                EXPECT_EQ(pieces[i] % output_block_size, 0u) << "parts of " << part << ", piece " << i;
+        }
+    }
+}
+
+// While the output is as long as the text, a CR held back aside, each part's output goes on with its part.
+TEST(TextConversion, OutputInStepGoesOnWithEachPart)
+{
+    conversion_choice choice;
+    choice.ends = line_ends::lf;
+    const std::string input = std::string(text_part_size - 1, 'x') + "\ry\n";
+    std::vector<size> pieces;
+    EXPECT_TRUE(converted(choice, input, {text_part_size}, &pieces) == input);
+    EXPECT_EQ(pieces, (std::vector<size>{text_part_size - 1, 3}));
+}
+
+// Every stage kernel finds and drops what the portable one does, on text with one or two of its bytes at every
+// pair of places across a vector's length and more, at each length.
+class StageKernel : public testing::TestWithParam<stage_kernel> {};
+
+TEST_P(StageKernel, AgreesWithThePortableOne)
+{
+    const stage_kernel& kernel = GetParam();
+    if (!kernel.available())
+        GTEST_SKIP() << kernel.name << ": this processor does not run it";
+    const stage_kernel& portable = stage_kernels[sizeof stage_kernels / sizeof stage_kernels[0] - 1];
+    // Line ends, ESC, and bytes that the rules lengthen (tab, æ in code page 437) or replace by a letter.
+    const std::string pieces[] = {"\r", "\n", "\r\n", "\x1B", "\n\r", "\t\r\n", "\x91", "\xE9"};
+    std::vector<unsigned char> out(longest_replacement * 200), portable_out(longest_replacement * 200);
+    const auto same_output = [&](auto run) {
+        const size kept = run(kernel, out.data());
+        return kept == run(portable, portable_out.data()) &&
+               std::equal(out.begin(), out.begin() + kept, portable_out.begin());
+    };
+    for (size length : {size{150}, size{200}}) {
+        for (size first = 0; first < length; ++first) {
+            for (size second = first; second < length; second += 3) {
+                for (const std::string& one : pieces) {
+                    for (const std::string& other : pieces) {
+                        std::string text(length, 'a');
+                        text.replace(first, one.size(), one);
+                        text.replace(second, other.size(), other);
+                        text.resize(length);
+                        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+                        for (unsigned char byte : {'\r', '\n', '\x1B'})
+                            ASSERT_EQ(kernel.find_byte(bytes, length, byte), portable.find_byte(bytes, length, byte))
+                                << kernel.name << " finding " << int(byte) << " in " << hex(text);
+                        for (bool after_cr : {false, true})
+                            ASSERT_EQ(kernel.find_lone_lf(bytes, length, after_cr),
+                                      portable.find_lone_lf(bytes, length, after_cr))
+                                << kernel.name << " finding a lone LF in " << hex(text) << ", after a CR: " << after_cr;
+                        ASSERT_TRUE(same_output([&](const stage_kernel& k, unsigned char* to) {
+                            return k.drop_crs_before_lfs(bytes, length, to);
+                        })) << kernel.name
+                            << " dropping CRs before LFs in " << hex(text);
+                        for (code_page page : {code_page::cp437, code_page::cp1252})
+                            ASSERT_TRUE(same_output([&](const stage_kernel& k, unsigned char* to) {
+                                return k.convert_dropping_crs(page, bytes, length, to);
+                            })) << kernel.name
+                                << " converting from " << code_page_names[static_cast<unsigned>(page)]
+                                << " and dropping CRs before LFs in " << hex(text);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Every kernel but the portable one, the last; there may be none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageKernel);
+INSTANTIATE_TEST_SUITE_P(EveryKernel, StageKernel,
+                         testing::ValuesIn(stage_kernels,
+                                           stage_kernels + sizeof stage_kernels / sizeof stage_kernels[0] - 1),
+                         [](const testing::TestParamInfo<stage_kernel>& info) { return std::string(info.param.name); });
 
 // Cursor-forwards whose spaces fill the room for the stripped text many times over, in a part and cut across
 // parts; and one whose number is larger than the most it gives.

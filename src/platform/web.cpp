@@ -1,7 +1,9 @@
 // The platform in a web page: a WebAssembly module whose standard streams are functions that the page's
 // script provides (src/platform/web/run.js). Standard input is one file that the user picked, read in blocks;
 // standard output and standard error are gathered by the script.
+#include "code_pages.h"
 #include "common.h"
+#include "convert_block.h"
 #include "text_kind.h"
 
 // The script's side of the streams, imported by the module.
@@ -91,6 +93,46 @@ int main(int argument_count, char** arguments);
 
 // Start-up: the script calls run once for each file. A page passes no arguments, so the count is one.
 extern "C" __attribute__((export_name("run"))) void run() { platform::exit_process(main(1, nullptr)); }
+
+// The code pages that the page offers, as gscour-files --from names them: their count, and the name of each, a
+// NUL-terminated string in the module's memory.
+extern "C" __attribute__((export_name("code_page_count"))) unsigned exported_code_page_count()
+{
+    return code_page_count;
+}
+
+extern "C" __attribute__((export_name("code_page_name"))) const char* code_page_name(unsigned page)
+{
+    return page < code_page_count ? code_page_names[page] : "";
+}
+
+// The Unicode character of byte in page, for showing the text as it was; U+FFFD, the replacement character,
+// where the page has none.
+extern "C" __attribute__((export_name("code_page_character"))) unsigned code_page_character(unsigned page,
+                                                                                            unsigned byte)
+{
+    constexpr unsigned replacement_character = 0xFFFD;
+    if (page >= code_page_count || byte >= 256)
+        return replacement_character;
+    const unsigned character = character_of(static_cast<code_page>(page), static_cast<unsigned char>(byte));
+    return character == unassigned ? replacement_character : character;
+}
+
+// A run for each file, as run is, but reading the text in page: code page 437 by the program itself, any other by
+// that code page's byte rules, which gscour-files --from applies, block by block to the end.
+namespace {
+unsigned char page_input[64 * 1024];
+unsigned char page_output[longest_replacement * sizeof page_input];
+}  // namespace
+
+extern "C" __attribute__((export_name("run_from"))) void run_from(unsigned page)
+{
+    if (page == 0 || page >= code_page_count)
+        run();
+    while (const size got = platform::read_input(page_input, sizeof page_input))
+        write_all(page_output, convert_block_from(static_cast<code_page>(page), page_input, got, page_output));
+    end_process(0);
+}
 
 // The judgement of what a file holds, for the page's worker: it copies a file's first bytes into the sample,
 // at most sample_capacity() of them, and calls judge_sample with how many.

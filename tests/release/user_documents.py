@@ -81,6 +81,11 @@ WINDOWS_EXAMPLES = [
       "clean/My letters/EMPTY.TXT": None}),
     ("gscour-files in place", "cmd", ['gscour-files -i "My old letter.txt"'], SPACED,
      {name.split("/")[1]: data for name, data in SPACED_CLEAN.items()}),
+    ("gscour-files from Windows-1252", "cmd", ["gscour-files --from=1252 -o clean *.txt"], WESTERN, WESTERN_CLEAN),
+    ("gscour-files to DOS line ends", "cmd", ['gscour-files --line-ends=crlf -i "Unix notes.txt"'], UNIX_NOTES,
+     UNIX_NOTES_CRLF),
+    ("gscour-files stripping ANSI codes", "cmd", ["gscour-files --ansi=strip -o plain LOGO.ANS FILE_ID.DIZ"], BBS,
+     BBS_PLAIN),
     # A dry run leaves every file as it was.
     ("gscour-files, a dry run", "cmd", ['gscour-files -n -r -i "My letters"'],
      {"My letters/" + name: data for name, data in {**FOLDER, **SPACED}.items()},

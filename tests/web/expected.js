@@ -1,5 +1,5 @@
-// What gscour must produce, from the fixtures written out by hand: each byte's replacement, the usage screen, the
-// small named cases, the text kinds and the order of a walk. ctest gives their paths, and the build's version, in
+// What gscour must produce, from the fixtures written out by hand: each byte's replacement, in code page 437 and
+// the others, the usage screen, the small named cases, the text kinds and the order of a walk. ctest gives their paths, and the build's version, in
 // the environment.
 "use strict";
 const fs = require("node:fs");
@@ -122,5 +122,35 @@ const text_kinds = read_text_kinds(setting("GSCOUR_TEXT_KINDS"));
 const name_order = fs.readFileSync(setting("GSCOUR_NAME_ORDER"), "utf8").split("\n")
     .map((line) => line.replace(/#.*/s, "").trim()).filter((line) => line);
 
-module.exports = { expected_output, first_difference, name_order, named_cases, text_kinds, usage_screen,
-                   usage_screen_shown };
+// What each byte from 0x80 on becomes in each code page but 437, by the fixture's columns: { name: [Buffer of each
+// byte 0x80-0xFF] }, the names from its "pages" line; "#" starts a comment.
+function read_code_pages(path) {
+    const pages = {};
+    let names = null;
+    fs.readFileSync(path, "utf8").split("\n").forEach((line, i) => {
+        const cells = line.replace(/#.*/s, "").trim().split(/\s+/).filter((cell) => cell);
+        if (cells.length === 0)
+            return;
+        if (cells[0] === "pages") {
+            names = cells.slice(1);
+            names.forEach((name) => { pages[name] = []; });
+            return;
+        }
+        const byte = parseInt(cells[0], 16);
+        if (!names || cells.length !== names.length + 1 || byte < 0x80 || byte > 0xff ||
+            !cells.slice(1).every((cell) => /^([0-9A-F]{2})+$/i.test(cell)))
+            throw new Error(`${path}:${i + 1}: a row is a byte from 80 on and what it becomes in each code page`);
+        names.forEach((name, k) => { pages[name][byte - 0x80] = Buffer.from(cells[k + 1], "hex"); });
+    });
+    return pages;
+}
+
+const code_pages = read_code_pages(setting("GSCOUR_CODE_PAGES"));
+
+// What input in the code page named page must become: bytes below 0x80 as in every code page.
+function expected_output_from(page, input) {
+    return Buffer.concat([...input].map((byte) => byte < 0x80 ? replacements[byte] : code_pages[page][byte - 0x80]));
+}
+
+module.exports = { code_pages, expected_output, expected_output_from, first_difference, name_order, named_cases,
+                   text_kinds, usage_screen, usage_screen_shown };

@@ -1,20 +1,23 @@
 // The WebAssembly module of the page, run under Node through the page's own glue (run.js), held to the expected
 // bytes and the usage screen of the fixtures that ctest names in the environment, as every build is: every byte,
 // the usage screen, block edges, short input and failures; and its judgement of what a file holds, by the
-// fixture of text kinds.
+// fixture of text kinds; the code pages that it offers, by gscour-files' names, each byte of each by the fixture of
+// code pages, across the edge of a block.
 // Usage: node module_test.js gscour.wasm run.js
 "use strict";
 const assert = require("node:assert");
 const fs = require("node:fs");
 const test = require("node:test");
-const { first_difference, named_cases, text_kinds, usage_screen } = require("./expected.js");
+const { code_pages: expected_pages, expected_output_from, first_difference, named_cases, text_kinds, usage_screen } =
+    require("./expected.js");
 
 const [wasm_path, run_path] = process.argv.slice(2);
-const { run_gscour, text_judge } = require(run_path);
+const { code_pages, run_gscour, text_judge } = require(run_path);
 const compiled = new WebAssembly.Module(fs.readFileSync(wasm_path));
 
-// Runs the module on data, reported as size bytes (the length of data unless told); records every read asked for.
-function run(data, { size = data.length, fail_read = null, fail_write = null } = {}) {
+// Runs the module on data, reported as size bytes (the length of data unless told), read in the code page of index
+// page; records every read asked for.
+function run(data, { size = data.length, fail_read = null, fail_write = null, page = 0 } = {}) {
     const reads = [];
     const writes = [];
     const input = {
@@ -30,7 +33,7 @@ function run(data, { size = data.length, fail_read = null, fail_write = null } =
         if (fail_write)
             throw new Error(fail_write);
         writes.push(Buffer.from(bytes));
-    });
+    }, page);
     return { ...result, stdout: Buffer.concat(writes), stderr: Buffer.from(result.stderr), reads };
 }
 
@@ -134,4 +137,27 @@ test("the judgement looks at the first 64 KiB only, and a sequence cut by their 
     assert.strictEqual(judge(text), "binary_data", "a NUL as the 65,536th byte");
     const utf8 = Buffer.concat([Buffer.alloc(capacity - 3, 0x41), Buffer.from("\u00e9\u00e9", "utf8")]);
     assert.strictEqual(judge(utf8), "utf8_text", "é, then the first byte of another at the end");
+});
+
+test("the code pages, 437 first, by gscour-files' names; every byte of each other one by the fixture", () => {
+    const pages = code_pages(compiled);
+    assert.deepStrictEqual(pages.map(({ name }) => name), ["437", "850", "858", "1252", "8859-1"]);
+    assert.strictEqual(pages[0].characters[0xe1], "ß", "437's 0xE1");
+    assert.strictEqual(pages[2].characters[0xd5], "€", "858's 0xD5");
+    assert.strictEqual(pages[3].characters[0x81], "\ufffd", "1252's 0x81, which has no character");
+    const every_byte = Buffer.from([...Array(256).keys()]);
+    // Past the module's 64 KiB block, so that the edge falls inside the text.
+    const long = Buffer.concat([Buffer.alloc(65535, 0x78), every_byte]);
+    pages.slice(1).forEach(({ name }, i) => {
+        assert.ok(name in expected_pages, `${name}: a column of the fixture`);
+        for (const data of [every_byte, long]) {
+            const result = run(data, { page: i + 1 });
+            assert.strictEqual(result.status, 0, `${name}: status`);
+            assert.ok(result.stdout.equals(expected_output_from(name, data)), `${name}: the output of every byte`);
+        }
+    });
+    // By hand, as gscour-files --from makes them: Windows-1252's Œ, œ and é, 850's é and Õ, 858's €.
+    assert.strictEqual(run(Buffer.from("8c9ce9", "hex"), { page: 3 }).stdout.toString("latin1"), "OEoee");
+    assert.strictEqual(run(Buffer.from("82e5", "hex"), { page: 1 }).stdout.toString("latin1"), "eO");
+    assert.strictEqual(run(Buffer.from("d5", "hex"), { page: 2 }).stdout.toString("latin1"), " ");
 });

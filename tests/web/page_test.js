@@ -2,8 +2,8 @@
 // folders picked and dropped, each download fetched and compared byte for byte with the expected bytes, one file
 // past the worker's 16 MiB fold, an empty file and a FIFO skipped as empty, the text judgement by the fixture's
 // cases, the count of what was converted, skipped and failed, a folder listed in the order of gscour-files' walk,
-// the before-and-after view, the zip of them all with its paths and dates, names isolated for bidirectional text,
-// the policy in force, and no request made beyond the page's own file. The expected bytes, the text kinds and the
+// the before-and-after view, the code page chosen, the zip of them all with its paths and dates, names isolated
+// for bidirectional text, the policy in force, and no request made beyond the page's own file. The expected bytes, the text kinds and the
 // order of a walk come from the fixtures that ctest names in the environment, and python3 (PYTHON) reads the zip.
 // Usage: node page_test.js gscour.html sample.txt
 "use strict";
@@ -294,6 +294,45 @@ test("by the fixture's text kinds: DOS text goes into the zip, UTF-8, UTF-16, Wi
     });
 });
 
+test("the code page is chosen in a labelled select, 437 first: Windows-1252 text read as 437 is skipped with a " +
+     "note naming 1252, and read as 1252 converted", async () => {
+    const inputs = [["letter.txt", latin1("Ch\xe8re H\xe9l\xe8ne, caf\xe9 \x805\r\n")],
+                    ["notes.txt", latin1("Fa\xe7ade na\xefve \x8c\r\n")]];
+    await with_page(inputs, {}, async (page) => {
+        const choice = await page.evaluate(`new Promise((resolve) => {
+            const select = document.querySelector("select#code-page");
+            const check = () => select.disabled ? setTimeout(check, 50) : resolve({
+                label: document.querySelector('label[for="code-page"]')?.textContent ?? null,
+                names: [...select.options].map((option) => option.value), chosen: select.value });
+            check();
+        })`);
+        assert.deepStrictEqual(choice, { label: "The files' code page", names: ["437", "850", "858", "1252", "8859-1"],
+                                         chosen: "437" });
+        await pick_files(page.browser, page.session, page.paths);
+        await wait_for_results(page.evaluate, 2);
+        await page.evaluate(`document.getElementById("code-page").value = "1252"`);
+        await pick_files(page.browser, page.session, page.paths);
+        await wait_for_results(page.evaluate, 4);
+        const results = await page.evaluate(listed);
+        assert.deepStrictEqual(await page.evaluate(`[...document.querySelectorAll("li.result")].map(
+            (li) => li.dataset.codePage)`), ["437", "437", "1252", "1252"], "each file's code page");
+        assert.deepStrictEqual(results.map((r) => r.skipped), [true, false, false, false], "skipped as 437 alone");
+        assert.match(results[0].reason, /looks like Windows-1252 .* choose the code page 1252/, "the note names 1252");
+        // Read as 437, the letters of the second file between ASCII letters are frames: too few to be Windows text.
+        assert.strictEqual(results[1].preview, "Fa ade na ve i\r\n", "notes.txt read as 437");
+        const expected = { 2: "Chere Helene, cafe  5\r\n", 3: "Facade naive OE\r\n" };
+        for (const [index, text] of Object.entries(expected)) {
+            const download = await click_download(page, `li.result:nth-child(${Number(index) + 1}) a[download]`);
+            assert.strictEqual(fs.readFileSync(download, "latin1"), text, `${inputs[index - 2][0]} read as 1252`);
+            fs.rmSync(download);
+        }
+        assert.strictEqual(await page.evaluate(`document.querySelector("li.result:nth-child(3) pre.before mark")
+            .textContent`), "è", "the text before, as Windows-1252 shows it");
+        assert.strictEqual((await page.evaluate(summary)).text,
+                           "3 converted, 1 skipped (1 Windows-1252 text), 0 failed");
+    });
+});
+
 test("a dropped file's replaced characters are marked before and after, in a view opened on demand", async () => {
     await with_page([["dropped.txt", latin1("Caf\x82\t\x91\r\n")]], {}, async (page) => {
         await drop_paths(page, page.paths);
@@ -480,6 +519,12 @@ test("above the list: how many files were converted, skipped by why, and failed"
     await with_page(inputs, {}, async (page) => {
         make_fifo(path.join(page.folder, "MIXED", "c fifo"));
         await pick_folder(page, "MIXED");
+        // Taken away once the page lists it: Chromium reads a picked folder's names after the pick returns.
+        await page.evaluate(`new Promise((resolve) => {
+            const listed = () => document.querySelector('li.result[data-path="MIXED/g gone.txt"]');
+            const check = () => (listed() ? resolve() : setTimeout(check, 10));
+            check();
+        })`);
         fs.rmSync(path.join(page.folder, "MIXED", "g gone.txt"));
         await wait_for_results(page.evaluate, inputs.length + 1);
         const results = await page.evaluate(listed);

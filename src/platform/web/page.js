@@ -56,7 +56,13 @@ const converting = new Map();  // message id -> its li.result
 const picked_at = new Map();  // message id -> when its file was picked, for the time the user waited
 const zip_entry_of = [];  // message id -> {name, output, modified} of a file that goes into the zip, in list order
 const zip_names = new ZipNames();
-let replacement_of = null;  // each byte's replacement, from the module itself
+// The code pages that the module reads, 437 first: {name, characters, replacements} of each, the replacements
+// told once a file is read in it.
+let code_pages = null;
+const code_page_choice = document.getElementById("code-page");
+// What each code page is, beside its name, for the choice.
+const code_page_descriptions = { "437": "DOS, IBM PC", "850": "DOS, Western Europe", "858": "DOS, Western Europe, €",
+                                 "1252": "Windows, Western", "8859-1": "ISO Latin-1" };
 let next_id = 0;
 let finished = 0;
 
@@ -97,6 +103,7 @@ function result_item(name, path, list = results) {
 // Adds the files picked or dropped, each {file, path}, or {path, failure} for what could not be read, to the list
 // in their order, and has the worker convert the files in that order.
 function add_files(picked) {
+    const page = Math.max(0, code_page_choice.selectedIndex);  // 437 until the module has told its code pages
     let first = null;
     const sent = [];
     const added = document.createDocumentFragment();
@@ -122,7 +129,7 @@ function add_files(picked) {
         first = first || item;
     }
     results.append(added);
-    worker.postMessage({ files: sent });
+    worker.postMessage({ files: sent, page });
     show_progress();
     show_summary();
     // On a small screen the list starts below the picker: show the user where the first result is coming.
@@ -152,9 +159,10 @@ function show_empty(item) {
 }
 
 // The first lines of the input, before and after, with each replaced character marked in both, shown when the
-// user opens them. before holds the input's first bytes; a line feed is its own replacement and no other byte's,
-// so the lines match one for one.
-function compare_view(before) {
+// user opens them. before holds the input's first bytes, in code page page; a line feed is its own replacement and
+// no other byte's, so the lines match one for one.
+function compare_view(before, page) {
+    const { characters, replacements: replacement_of } = code_pages[page];
     const shown_before = element("pre", "before");
     const shown_after = element("pre", "preview");
     let line = 0;
@@ -167,7 +175,7 @@ function compare_view(before) {
             same += replacement;
             continue;
         }
-        shown_before.append(...(same ? [same] : []), element("mark", "", decode_cp437([byte])));
+        shown_before.append(...(same ? [same] : []), element("mark", "", characters[byte]));
         shown_after.append(...(same ? [same] : []), element("mark", "", replacement));
         same = "";
     }
@@ -184,7 +192,8 @@ const skip_reasons = {
     utf8_text: "Skipped: looks like UTF-8 text, not DOS text; left out of the zip.",
     utf16_text: "Skipped: looks like UTF-16 text, not DOS text; left out of the zip.",
     binary_data: "Skipped: looks like binary data (it holds NUL bytes), not text; left out of the zip.",
-    windows_text: "Skipped: looks like Windows-1252 or ISO 8859-1 text, not DOS text; left out of the zip.",
+    windows_text: "Skipped: looks like Windows-1252 or ISO 8859-1 text, not DOS text; left out of the zip. To " +
+                  "convert it, choose the code page 1252 and pick it again.",
 };
 
 // The warning on a file that looks like modern text, whose converted copy is offered all the same.
@@ -213,7 +222,7 @@ function show_download(item, data, seconds) {
     }
     if (data.kind in modern_notices)
         item.append(element("p", "notice", file_name(item.dataset.name), modern_notices[data.kind]));
-    item.append(compare_view(data.before));
+    item.append(compare_view(data.before, data.page));
     item.dataset.seconds = String(seconds);
 }
 
@@ -264,7 +273,18 @@ let to_show = [];
 
 worker.onmessage = ({ data }) => {
     if (data.type === "replacements") {
-        replacement_of = data.table;
+        code_pages[data.page].replacements = data.table;
+        return;
+    }
+    if (data.type === "code_pages") {
+        code_pages = data.pages;
+        code_page_choice.replaceChildren(...code_pages.map(({ name }) => {
+            const described = code_page_descriptions[name];
+            const option = element("option", "", described ? `${name} (${described})` : name);
+            option.value = name;
+            return option;
+        }));
+        code_page_choice.disabled = false;
         return;
     }
     const item = converting.get(data.id);
@@ -283,6 +303,7 @@ worker.onmessage = ({ data }) => {
 function show_finished() {
     for (const { item, data, seconds } of to_show) {
         item.querySelector("progress").remove();
+        item.dataset.codePage = code_pages[data.page].name;
         ++finished;
         // Status 1 is the filter's for no input, a file empty or emptied since it was picked.
         if (data.status === 0) {

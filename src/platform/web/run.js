@@ -71,8 +71,9 @@ function ended(run, error) {
 // Runs the compiled module on one input; returns {status, stderr, memory_bytes}, the last the size of the module's
 // memory at the end. input is {size, read(offset, length)}, where read returns a Uint8Array of at most length
 // bytes (0 only at the end) or throws; write_output(bytes) receives each piece of standard output as a view
-// that is valid only during the call, and may throw.
-function run_gscour(compiled, input, write_output) {
+// that is valid only during the call, and may throw. page is the index of the input's code page among
+// code_pages(compiled); 0, code page 437, runs the program itself.
+function run_gscour(compiled, input, write_output, page = 0) {
     let position = 0;
     const read_piece = (capacity) => {
         const piece = input.read(position, capacity);
@@ -82,7 +83,7 @@ function run_gscour(compiled, input, write_output) {
     const { run, imports } = process_imports(input, read_piece, write_output);
     const instance = instantiate(compiled, run, imports);
     try {
-        instance.exports.run();
+        instance.exports.run_from(page);
     } catch (error) {
         return ended(run, error);
     }
@@ -94,12 +95,12 @@ const can_wait_for_input = typeof WebAssembly.Suspending === "function" && typeo
 
 // The same run on input read by next_piece(capacity), which returns a promise of at most capacity bytes (none at
 // the end); the module waits for each piece. Resolves with what run_gscour returns. Needs can_wait_for_input.
-async function run_gscour_waiting(compiled, input, next_piece, write_output) {
+async function run_gscour_waiting(compiled, input, next_piece, write_output, page = 0) {
     const { run, imports } = process_imports(input, next_piece, write_output);
     imports.read_input = new WebAssembly.Suspending(imports.read_input);
     const instance = instantiate(compiled, run, imports);
     try {
-        await WebAssembly.promising(instance.exports.run)();
+        await WebAssembly.promising(instance.exports.run_from)(page);
     } catch (error) {
         return ended(run, error);
     }
@@ -123,5 +124,20 @@ function text_judge(compiled) {
     };
 }
 
+// The code pages that the module reads, 437 first, each {name, characters}: its name as gscour-files --from takes
+// it, and the character of each byte (U+FFFD where it has none).
+function code_pages(compiled) {
+    const { run, imports } = process_imports({ size: 0 }, () => new Uint8Array(0), () => {});
+    const { exports } = instantiate(compiled, run, imports);
+    const name_of = (page) => {
+        const bytes = new Uint8Array(exports.memory.buffer, exports.code_page_name(page) >>> 0);
+        return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
+    };
+    return Array.from({ length: exports.code_page_count() }, (_, page) => ({
+        name: name_of(page),
+        characters: Array.from({ length: 256 }, (_, byte) => String.fromCodePoint(exports.code_page_character(page, byte))),
+    }));
+}
+
 if (typeof module !== "undefined")
-    module.exports = { run_gscour, text_judge };
+    module.exports = { run_gscour, text_judge, code_pages };

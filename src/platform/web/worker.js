@@ -115,7 +115,9 @@ function blob_output() {
     };
 }
 
-async function convert(id, file) {
+// The input's code page, page, an index of the module's code pages; only text read as code page 437, the first,
+// is judged for Windows-1252 text, as gscour-files judges it.
+async function convert(id, file, page) {
     // A file of no size is an empty one, a FIFO (which the browser reads as empty) or one taken away since it was
     // picked: it is read only to tell the last from the others, since the filter would just exit with status 1,
     // its status for no input, which the page lists as empty.
@@ -127,7 +129,7 @@ async function convert(id, file) {
             [status, stderr] = [2, new TextEncoder().encode(`gscour: read error: ${error.message}\n`)];
         }
         postMessage({ id, type: "done", status, stderr, output: null, before: new Uint8Array(0), kind: "dos_text",
-                      modified: file.lastModified });
+                      page, modified: file.lastModified });
         return;
     }
     const watch = input_watch(id, file);
@@ -136,8 +138,8 @@ async function convert(id, file) {
     let result;
     try {
         result = can_wait_for_input
-            ? await run_gscour_waiting(gscour_module, file, streamed_pieces(file, watch), write_output)
-            : run_gscour(gscour_module, synchronous_input(file, watch), write_output);
+            ? await run_gscour_waiting(gscour_module, file, streamed_pieces(file, watch), write_output, page)
+            : run_gscour(gscour_module, synchronous_input(file, watch), write_output, page);
     } catch (error) {
         // A fault of the module itself: told like a failure of the program, with status 2.
         const line = `gscour: ${error instanceof Error ? error.message : String(error)}\n`;
@@ -145,21 +147,23 @@ async function convert(id, file) {
     }
     // The file's date is asked for here, where it keeps the page waiting for nothing: it is a round trip to the
     // browser.
+    tell_replacements(page);
+    const kind = watch.kind === "windows_text" && page !== 0 ? "dos_text" : watch.kind;
     postMessage({ id, type: "done", status: result.status, stderr: result.stderr,
-                  output: result.status === 0 ? output.whole : null, before: watch.before, kind: watch.kind,
+                  output: result.status === 0 ? output.whole : null, before: watch.before, kind, page,
                   modified: file.lastModified });
 }
 
-// Each byte's replacement as the module makes it, for the before-and-after view: one run over every byte but the
-// line feed, each followed by a line feed, which only a line feed becomes.
-function replacements() {
+// Each byte's replacement as the module makes it from code page page, for the before-and-after view: one run over
+// every byte but the line feed, each followed by a line feed, which only a line feed becomes.
+function replacements(page) {
     const bytes = [...Array(256).keys()].filter((byte) => byte !== 0x0a);
     const input_bytes = Uint8Array.from(bytes.flatMap((byte) => [byte, 0x0a]));
     const output = [];
     const result = run_gscour(gscour_module, {
         size: input_bytes.length,
         read: (offset, length) => input_bytes.subarray(offset, offset + length),
-    }, (piece) => output.push(...piece));
+    }, (piece) => output.push(...piece), page);
     if (result.status !== 0)
         throw new Error(`the module failed on its own bytes (status ${result.status})`);
     const lines = String.fromCharCode(...output).split("\n");
@@ -169,16 +173,27 @@ function replacements() {
     return table;
 }
 
-// The page sends the module's bytes first, then the files of each pick in one message; the files are converted
-// one at a time, in the order they came.
+// The page is told each code page's replacements before the first file read in it is done, and only then: each
+// table takes a run of the module of its own.
+const told_replacements = new Set();
+
+function tell_replacements(page) {
+    if (told_replacements.has(page))
+        return;
+    told_replacements.add(page);
+    postMessage({ type: "replacements", page, table: replacements(page) });
+}
+
+// The page sends the module's bytes first, and is told the code pages; then the files of each pick in one message,
+// with their code page; the files are converted one at a time, in the order they came.
 let queue = Promise.resolve();
 onmessage = (event) => {
     if (event.data.module_bytes) {
         gscour_module = new WebAssembly.Module(event.data.module_bytes);
         judge = text_judge(gscour_module);
-        postMessage({ type: "replacements", table: replacements() });
+        postMessage({ type: "code_pages", pages: code_pages(gscour_module) });
     } else {
         for (const { id, file } of event.data.files)
-            queue = queue.then(() => convert(id, file));
+            queue = queue.then(() => convert(id, file, event.data.page));
     }
 };
