@@ -41,6 +41,25 @@ bool is_text_code_point(unsigned code_point)
     return false;
 }
 
+// Whether bytes[0, count) hold a NUL byte. Each block's bytes are tested without a branch between them, a loop
+// that the compiler turns into vector instructions, so that a clean sample costs a small part of its conversion.
+bool holds_nul(const unsigned char* bytes, size count)
+{
+    constexpr size block = 64;
+    size at = 0;
+    for (; at + block <= count; at += block) {
+        unsigned char least = 0xFF;
+        for (size i = 0; i < block; ++i)
+            least = bytes[at + i] < least ? bytes[at + i] : least;
+        if (least == 0)
+            return true;
+    }
+    for (; at < count; ++at)
+        if (bytes[at] == 0)
+            return true;
+    return false;
+}
+
 bool is_ascii_letter(unsigned char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
 
 // Whether the bytes between ASCII letters say Windows-1252 or ISO 8859-1, as judge_text tells.
@@ -49,6 +68,10 @@ bool looks_like_windows_text(const unsigned char* bytes, size count)
     size windows_letters = 0;
     size dos_letters = 0;
     for (size at = 1; at + 1 < count; ++at) {
+        // Eight bytes at a time past plain ASCII, which counts for neither, as most of a text is.
+        unsigned long long eight = 0;
+        while (at + 9 < count && (__builtin_memcpy(&eight, bytes + at, 8), (eight & 0x8080808080808080ull) == 0))
+            at += 8;
         const unsigned char byte = bytes[at];
         if (byte < 0x80 || !is_ascii_letter(bytes[at - 1]) || !is_ascii_letter(bytes[at + 1]))
             continue;
@@ -76,9 +99,8 @@ text_kind judge_text(const unsigned char* bytes, size count)
     // not do.
     if (count >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
         return text_kind::utf16_text;
-    for (size at = 0; at < count; ++at)
-        if (bytes[at] == 0)
-            return text_kind::binary_data;
+    if (holds_nul(bytes, count))
+        return text_kind::binary_data;
 
     size text_sequences = 0;
     size other_sequences = 0;

@@ -3,6 +3,7 @@
 #include "file_conversion.h"
 
 #include "../text_kind.h"
+#include "job_ring.h"
 #include "linked_outputs.h"
 #include "message_line.h"
 #include "written_outputs.h"
@@ -20,6 +21,11 @@ size min_size(platform::file_size a, size b) { return a < b ? static_cast<size>(
 
 // The outputs of the run, kept apart.
 written_outputs written;
+
+// The jobs finished, and which of them (counted from 1, 0 for none) last replaced a file of the output folder that
+// this run had not written.
+size finished = 0;
+size last_replaced = 0;
 
 // Whether the file is still as it was: its kind, identity, size and change stamps.
 bool same_version(const file_status& a, const file_status& b)
@@ -105,11 +111,27 @@ struct part_label {
 };
 
 // Creates a temporary file of work beside its target, named into temporary for the part of the tree that the run
-// takes.
-bool create_temporary_for(file_job& work, const settings& chosen, platform::path_char* temporary, handle& file)
+// takes, or nameless where asked and the system makes such files.
+bool create_temporary_for(file_job& work, const settings& chosen, bool nameless, platform::path_char* temporary,
+                          handle& file)
 {
-    return platform::create_temporary(work.target_folder->opened, part_label(chosen).text, temporary, file,
+    return platform::create_temporary(work.target_folder->opened, nameless, part_label(chosen).text, temporary, file,
                                       work.failure);
+}
+
+// Gives the nameless temporary file of work its temporary name, where it has none yet.
+bool name_temporary_of(file_job& work, const settings& chosen)
+{
+    return work.temporary[0] != 0 || platform::name_temporary(work.target_folder->opened, work.output,
+                                                              part_label(chosen).text, work.temporary, work.failure);
+}
+
+// Removes the temporary file of work where it has a name; a nameless one goes when it is closed.
+void remove_temporary_of(file_job& work)
+{
+    error ignored;
+    if (work.temporary[0] != 0)
+        platform::remove_file(work.target_folder->opened, work.temporary, ignored);
 }
 
 // Writes bytes[0, count) into the temporary file, or tells why not.
@@ -130,7 +152,9 @@ bool write_out(converted_output& output, const unsigned char* bytes, size count)
 bool start_temporary(converted_output& output)
 {
     file_job& work = output.work;
-    if (!create_temporary_for(work, output.chosen, work.temporary, output.file)) {
+    // Nameless where the system makes such files, so that the threads that write leave the folder to the walk's,
+    // which names and renames them in their turn.
+    if (!create_temporary_for(work, output.chosen, true, work.temporary, output.file)) {
         output.result = outcome::failed_temporary;
         return false;
     }
@@ -207,14 +231,27 @@ outcome close_temporary(file_job& work, const settings& chosen, handle input, ha
     case platform::metadata_result::owner_not_kept: result = outcome::failed_owner; break;
     case platform::metadata_result::failed: result = outcome::failed_metadata; break;
     }
-    if (result == outcome::converted && chosen.in_place && !platform::flush_file(file, work.failure))
+    // In place the file's own temporary file is made durable with the others of its batch (flush_together), its
+    // writing to the disk started now; another (a backup's copy) at once.
+    const bool batched = chosen.in_place && temporary == work.temporary;
+    if (result == outcome::converted && chosen.in_place && !batched && !platform::flush_file(file, work.failure))
         result = outcome::failed_flush;
-    if (result == outcome::converted && !platform::identify(file, identity, work.failure))
+    // A nameless copy of a file of one name is known once in its place (place_copy); in place, where the operand
+    // is one, no file is met twice, and none needs knowing.
+    const bool known_later = temporary[0] == 0 && !chosen.in_place && work.before.links < 2;
+    const bool unknown = chosen.in_place && !written.keep_all && temporary == work.temporary;
+    if (result == outcome::converted && !known_later && !unknown && !platform::identify(file, identity, work.failure))
         result = outcome::failed_write;
+    if (result == outcome::converted && batched)
+        platform::start_flush(file);
+    if (result == outcome::converted && (batched || temporary[0] == 0)) {
+        work.output = file;  // open until flushed, and while it has no name, as closing would remove it
+        return result;
+    }
     if (!platform::close_file(file, result == outcome::converted ? work.failure : ignored) &&
         result == outcome::converted)
         result = outcome::failed_write;
-    if (result != outcome::converted)
+    if (result != outcome::converted && temporary[0] != 0)
         platform::remove_file(work.target_folder->opened, temporary, ignored);
     return result;
 }
@@ -229,7 +266,9 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     error ignored;
     converted_output output{work, chosen, input};
     // With -o the copy must exist, changed or not.
-    if (!chosen.in_place && !chosen.dry_run && !create_temporary_for(work, chosen, work.temporary, output.file))
+    // Its temporary file needs no name until it takes its place, where the system makes such files: the output
+    // folder takes one entry for it, not two, and a crash leaves nothing behind.
+    if (!chosen.in_place && !chosen.dry_run && !create_temporary_for(work, chosen, true, work.temporary, output.file))
         return outcome::failed_temporary;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
@@ -265,7 +304,7 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
         return result == outcome::converted ? outcome::already_plain : result;
     if (result != outcome::converted) {
         platform::close_file(output.file, ignored);
-        platform::remove_file(work.target_folder->opened, work.temporary, ignored);
+        remove_temporary_of(work);
         return result;
     }
     result = close_temporary(work, chosen, input, output.file, work.temporary, work.written);
@@ -282,7 +321,7 @@ outcome copy_unchanged(file_job& work, const settings& chosen, handle input, uns
 {
     error ignored;
     handle file = platform::no_handle;
-    if (!create_temporary_for(work, chosen, temporary, file))
+    if (!create_temporary_for(work, chosen, false, temporary, file))
         return outcome::failed_temporary;
     outcome result = outcome::converted;
     // No further than the size the file had when opened, as a conversion reads.
@@ -311,6 +350,42 @@ outcome copy_unchanged(file_job& work, const settings& chosen, handle input, uns
     return close_temporary(work, chosen, input, file, temporary, identity);
 }
 
+// Puts the copy of work, written whole as done tells, where its name is free, at once on the thread that wrote it:
+// no file there can be its input or one of this run's. One whose name is taken waits for its turn in the order of
+// the walk (put_in_place), as does the copy of a file of several names, which the others may become links of.
+outcome place_copy(file_job& work, outcome done)
+{
+    error ignored;
+    bool taken = false;
+    work.placed = platform::place_new(work.target_folder->opened, work.temporary, work.output, work.target_name.units,
+                                      taken, work.failure);
+    if (!work.placed && taken)
+        return work.output == platform::no_handle || platform::identify(work.output, work.written, work.failure)
+                   ? done
+                   : outcome::failed_write;
+    outcome result = work.placed ? done : outcome::failed_replace;
+    // Its status as it is in place, which the walk's thread records.
+    work.placed_as = file_status{};
+    if (work.placed &&
+        !(work.output != platform::no_handle
+              ? platform::inspect_open(work.output, work.placed_as, ignored)
+              : platform::inspect(work.target_folder->opened, work.target_name.units, false, work.placed_as, ignored)))
+        work.placed_as = file_status{};
+    if (work.placed && work.output != platform::no_handle)
+        work.written = work.placed_as.identity;
+    if (work.output != platform::no_handle) {
+        // Written whole, in its place or gone with its handle.
+        if (!platform::close_file(work.output, result == done ? work.failure : ignored) && result == done) {
+            platform::remove_file(work.target_folder->opened, work.target_name.units, ignored);
+            result = outcome::failed_write;
+        }
+        work.output = platform::no_handle;
+    } else if (!work.placed) {
+        remove_temporary_of(work);
+    }
+    return result;
+}
+
 }  // namespace
 
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms)
@@ -329,7 +404,7 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
         result = outcome::skipped_empty;
     else if (chosen.in_place && work.before.links > 1)
         result = outcome::skipped_hard_links;
-    else if (!read_at_least(input, in, text_sample_bytes, got, work.failure))
+    else if (!read_at_least(input, in, min_size(work.before.bytes, text_sample_bytes), got, work.failure))
         result = outcome::failed_read;
     else if (got == 0)
         result = outcome::skipped_empty;
@@ -355,7 +430,13 @@ outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, 
         work.bytes_read = work.bytes_written = copied;
         result = made == outcome::converted ? copied_as(result) : made;
     }
-    platform::close_file(input, ignored);
+    const bool written_whole = result == outcome::converted || result == outcome::already_plain || is_copy(result);
+    if (written_whole && !chosen.in_place && !chosen.dry_run && work.before.links < 2)
+        result = place_copy(work, result);
+    if (result == outcome::converted && chosen.in_place && !chosen.dry_run)
+        work.original = input;  // open until replaced, so that the replacement does not free it
+    else
+        platform::close_file(input, ignored);
     return result;
 }
 
@@ -363,13 +444,13 @@ namespace {
 
 // Counts the file name of the folder within among this run's outputs, known by its status as it is now, where it is
 // still the file written: a file of another run that took the number of one of this run's, freed meanwhile, is not
-// taken for this run's. Where the table is full, a file named twice in place is told to have changed.
-void record_written(platform::folder within, const platform::path_char* name, const platform::file_identity& output)
+// taken for this run's. Where no memory is left for it, a file named twice in place is told to have changed.
+void record_written(const held_folder* within, const platform::path_char* name, const platform::file_identity& output)
 {
     error ignored;
     file_status now;
-    if (platform::inspect(within, name, false, now, ignored) && now.identity == output)
-        written.record(now);
+    if (platform::inspect(within->opened, name, false, now, ignored) && now.identity == output)
+        written.record(now, within);
 }
 
 // Puts a hard link of the output kept for the other names of work's source in the place of work's temporary file,
@@ -389,7 +470,7 @@ bool link_kept_output(file_job& work, const settings& chosen, const linked_outpu
         platform::link_result::linked)
         return false;
     // The link changed the output's change stamp; and the name may have stood for another file by then.
-    record_written(kept.folder->opened, kept.name, kept.written);
+    record_written(kept.folder, kept.name, kept.written);
     if (!platform::inspect(within, link, false, now, ignored) || !(now.identity == kept.written)) {
         platform::remove_file(within, link, ignored);
         return false;
@@ -484,6 +565,16 @@ outcome put_in_place(file_job& work, const settings& chosen)
             result = outcome::skipped_converted_already;
         else if (!same_version(now, work.before))
             result = outcome::failed_changed;
+    } else if (work.placed) {
+        // Put in place out of turn, where no file was: an earlier input of the same output name may have replaced
+        // it since.
+        if (last_replaced != 0 && finished - last_replaced <= jobs_in_ring &&
+            (!platform::inspect(within, work.target_name.units, false, now, work.failure) ||
+             !(now.identity == work.written)))
+            return outcome::failed_written_this_run;
+        if (work.placed_as.identity == work.written && work.placed_as.kind != entry_kind::missing)
+            written.record(work.placed_as, work.target_folder);
+        return result;
     } else {
         if (!platform::inspect(within, work.target_name.units, false, now, work.failure))
             result = outcome::failed_replace;
@@ -491,8 +582,6 @@ outcome put_in_place(file_job& work, const settings& chosen)
             result = outcome::failed_own_input;
         else if (now.kind != entry_kind::missing && written.holds(now))
             result = outcome::failed_written_this_run;
-        else if (written.full())
-            result = outcome::failed_too_many_outputs;
     }
     if (!has_temporary)
         return result;
@@ -504,15 +593,19 @@ outcome put_in_place(file_job& work, const settings& chosen)
     // Into the output folder, the names of a file with hard links become links of its first output.
     linked_output* kept = chosen.in_place || work.before.links < 2 ? nullptr : linked_output_of(work.before);
     const bool linked = result == done && kept != nullptr && link_kept_output(work, chosen, *kept);
+    if (result == done && !linked && !name_temporary_of(work, chosen))
+        result = outcome::failed_temporary;
     if (result == done && !(linked ? platform::put_as_is : platform::replace)(within, work.temporary,
                                                                               work.target_name.units, work.failure))
         result = outcome::failed_replace;
     if (result != done) {
-        platform::remove_file(within, work.temporary, ignored);
+        remove_temporary_of(work);
         if (linked)
-            record_written(kept->folder->opened, kept->name, kept->written);
-    } else {
-        record_written(within, work.target_name.units, work.written);
+            record_written(kept->folder, kept->name, kept->written);
+    } else if (!chosen.in_place || written.keep_all) {
+        record_written(work.target_folder, work.target_name.units, work.written);
+        if (!chosen.in_place && !linked && now.kind != entry_kind::missing)
+            last_replaced = finished;  // what it replaced may have been the copy of a later input, put out of turn
         if (kept == nullptr && !chosen.in_place && work.before.links > 1)
             keep_linked_output(work.before, work.target_folder, work.target_name.units, work.written);
     }
@@ -530,20 +623,58 @@ outcome judge_as_put(const file_job& work, const settings& chosen)
     if (written.holds(work.before))
         return outcome::skipped_converted_already;
     if (work.result == outcome::converted)
-        written.record(work.before);
+        written.record(work.before, work.target_folder);
     return work.result;
 }
 
 }  // namespace
 
+namespace {
+
+// Makes the temporary file of work, converted in place, durable, and closes it where it has a name.
+void flush_converted(file_job& work, const settings& chosen)
+{
+    if (!chosen.in_place || work.output == platform::no_handle)
+        return;
+    error ignored;
+    const bool nameless = work.temporary[0] == 0;
+    if (!platform::flush_file(work.output, work.failure))
+        work.result = outcome::failed_flush;
+    if (nameless && work.result == outcome::converted)
+        return;  // open until it has its name
+    if (!platform::close_file(work.output, work.result == outcome::converted ? work.failure : ignored) &&
+        work.result == outcome::converted)
+        work.result = outcome::failed_write;
+    work.output = platform::no_handle;
+    if (work.result != outcome::converted)
+        remove_temporary_of(work);
+}
+
+}  // namespace
+
+void start_conversions(const run_context& run) { written.keep_all = run.operands_may_meet; }
+
+void flush_together(file_job* const* batch, size count, const settings& chosen)
+{
+    for (size at = 0; at < count; ++at)
+        flush_converted(*batch[at], chosen);
+}
+
 void finish_file(file_job& work, run_context& run)
 {
+    ++finished;
     const bool done =
         work.result == outcome::converted || work.result == outcome::already_plain || is_copy(work.result);
     if (work.convert && done && run.chosen.dry_run)
         work.result = judge_as_put(work, run.chosen);
     else if (work.convert && done)
         work.result = put_in_place(work, run.chosen);
+    if (work.output != platform::no_handle) {
+        // In its place by now, or gone with its handle.
+        error ignored;
+        platform::close_file(work.output, ignored);
+        work.output = platform::no_handle;
+    }
     // A folder dated is told only when that fails.
     if (work.date_folder && !platform::set_folder_times(work.target_folder->opened, work.before, work.failure))
         work.result = outcome::failed_folder_date;

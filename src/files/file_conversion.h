@@ -27,6 +27,13 @@ struct file_job {
     platform::path_char temporary[platform::temporary_name_capacity];  // its name until then, in that folder
     platform::file_status before;                                      // the source as it was opened
     platform::file_identity written;                                   // the temporary file
+    platform::handle output = platform::no_handle;  // the temporary file where it has no name, open until it has
+    bool placed = false;                            // the copy took its name at once
+    platform::file_status placed_as;                // and its status then
+    // In place, the original, open until its replacement: the last close of a file replaced frees it, which takes
+    // the file system long, and finish_file leaves that to whoever closes this (job_ring.cpp: a thread that
+    // converts, not the walk's, whose renames are one after the other).
+    platform::handle original = platform::no_handle;
     outcome result = outcome::converted;
     platform::error failure;
     platform::file_size bytes_read = 0, bytes_written = 0;  // of the file converted, for the summary
@@ -38,6 +45,15 @@ struct file_job {
 // --copy-skipped a copied outcome) only with the temporary file written, closed and named in work.temporary. Its
 // folders stay held by work.
 outcome convert_file(file_job& work, const settings& chosen, unsigned char* in, conversion_rooms& rooms);
+
+// Readies the conversions of run, before any thread starts: whether its outputs are kept apart for the whole run.
+void start_conversions(const run_context& run);
+
+// Makes the temporary files of a batch of jobs converted in place durable, and closes those that have a name, one
+// after the other, their writing to the disk started when each was written. The walk calls it for the jobs it is
+// about to finish, so that every file of the batch is on the disk before one of them takes its original's place,
+// and their flushes wait for each other little.
+void flush_together(file_job* const* batch, size count, const settings& chosen);
 
 // Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's
 // place (or dates its folder), counts it for the progress line, tells what became of it and lets its folders go.

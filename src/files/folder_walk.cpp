@@ -12,12 +12,15 @@ using platform::path_char;
 namespace {
 
 // The names of the folders being walked, each folder's after its parent's: each name is its kind, then its units
-// and a NUL, found from where it starts.
+// and a NUL, found from where it starts. Both lists grow as names come, doubling, and are kept for the next folder,
+// so that the memory is that of the largest folder with those above it.
 struct name_stack {
-    path_char units[most_name_units_held];
+    path_char* units = nullptr;
     size units_used = 0;
-    size starts[most_names_held];
+    size units_room = 0;
+    size* starts = nullptr;
     size names_used = 0;
+    size names_room = 0;
     bool overflowed = false;
 
     // The kind and the name held at start.
@@ -25,15 +28,34 @@ struct name_stack {
     const path_char* name_at(size start) const { return units + start + 1; }
 };
 
+// Makes room in list (of room items, used of them taken) for wanted more, doubling it; false when there is no
+// memory for it.
+template <typename item>
+bool make_room(item*& list, size& room, size used, size wanted)
+{
+    if (used + wanted <= room)
+        return true;
+    size more = room == 0 ? 4096 : 2 * room;
+    while (more < used + wanted)
+        more *= 2;
+    void* grown = platform::more_memory(list, more * sizeof(item));
+    if (grown == nullptr)
+        return false;
+    list = static_cast<item*>(grown);
+    room = more;
+    return true;
+}
+
 name_stack names;
 path scratch;  // a name too long to join, as far as it goes
 
-// Adds a name that list_folder gives to the name_stack context; false, to stop the listing, when it is full.
+// Adds a name that list_folder gives to the name_stack context; false, to stop the listing, when no memory is left.
 bool take_name(void* context, const path_char* name, entry_kind kind)
 {
     name_stack& held = *static_cast<name_stack*>(context);
     const size length = path_length(name);
-    if (held.names_used == most_names_held || held.units_used + length + 2 > most_name_units_held) {
+    if (!make_room(held.starts, held.names_room, held.names_used, 1) ||
+        !make_room(held.units, held.units_room, held.units_used, length + 2)) {
         held.overflowed = true;
         return false;
     }
@@ -179,7 +201,7 @@ void walk_folder(run_context& run, held_folder* walked, path& shown, const path_
         names.names_used = first;
         names.units_used = store_mark;
         if (!counting)
-            tell_in_order(shown.units, outcome::failed_too_many);
+            tell_in_order(shown.units, outcome::failed_names_memory);
         return;
     }
     const size last = names.names_used;

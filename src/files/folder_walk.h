@@ -8,10 +8,8 @@
 #include "platform.h"
 #include "run_context.h"
 
-// The names of a folder are held while it is walked, with those of the folders above it: a folder whose names
-// would pass either limit fails as a whole, as too many names in one folder.
-inline constexpr size most_names_held = size(1) << 20;
-inline constexpr size most_name_units_held = size(16) << 20;  // each name counted with two units more
+// The names of a folder are held while it is walked, with those of the folders above it, in memory that grows
+// with them: a folder whose names find no more memory fails as a whole.
 
 // Walks the open folder walked, shown as the user named it, and every folder in it, with -o mirrored into the open
 // folder mirrored (null in place and while counting): hands out each file to be converted, tells each other

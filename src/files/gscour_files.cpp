@@ -26,6 +26,7 @@ int run_gscour_files(int argument_count, const platform::path_char* const* argum
     }
     run.told.listing = chosen.verbose || chosen.dry_run;
     run.told.dry_run = chosen.dry_run;
+    run.operands_may_meet = operands.count > 1;
     start_jobs(run, chosen.jobs > 0 ? chosen.jobs : platform::usable_processors());
     if (chosen.output_given && !outputs_are_safe(chosen, operands))
         return 2;

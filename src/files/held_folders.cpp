@@ -21,8 +21,10 @@ size never_used = 0;  // the places from here on were never taken
 held_folder* hold_folder(platform::folder opened)
 {
     held_folder* place = free_count > 0 ? free_places[--free_count] : &held[never_used++];
+    static size holds = 0;
     place->opened = opened;
     place->users = 1;
+    place->generation = ++holds;
     return place;
 }
 

@@ -9,6 +9,7 @@
 struct held_folder {
     platform::folder opened = platform::no_folder;
     size users = 0;
+    size generation = 0;  // which hold of this place it is, counted over the run
 };
 
 // Holds the folder opened for its first user. The table has room for every folder that a run can hold at once.

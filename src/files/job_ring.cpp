@@ -29,41 +29,88 @@ conversion_rooms conversion_rooms_of[platform::most_threads];
 size threads = 0;         // 0: the walk converts each file itself
 size threads_wanted = 0;  // started when a second file is handed out, so that a single file needs none
 job* held = nullptr;      // the first file, until then
-size filled = 0;          // jobs given out, counted from the start
+size prepared = 0;        // jobs filled by the walk, counted from the start
+size filled = 0;          // jobs given out to the threads, in groups
 size taken = 0;           // the next job a thread looks at
 size retired = 0;         // jobs finished and told
 bool walk_over = false;
-// Who waits for the signal: the walk waits only for the oldest job, a thread only for a new one; a signal goes out
-// only when one of them has reason to wake, as the signal wakes all.
+// Who waits for which signal: the walk for the oldest job to be done, an idle thread for a job to wait; each new
+// job wakes one idle thread, and a signal goes out only when one of them has reason to wake.
+constexpr size oldest_done = 0;
+constexpr size job_waiting = 1;
+static_assert(job_waiting < platform::signal_count, "the ring's signals are the platform's");
 bool walk_waits = false;
 size idle_threads = 0;
 
-// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out.
+// The originals replaced in place, still open, which the threads close one with each job they take: freeing a file
+// replaced is the file system's slowest step, and the walk's thread would take it once for each file.
+platform::handle originals[2 * slot_count];
+size originals_open = 0;
+
+// Closes an original that a job kept open.
+void close_original(platform::handle original)
+{
+    error ignored;
+    platform::close_file(original, ignored);
+}
+
+// Takes the original that work kept open, where there is one, for the threads to close; closes it at once where
+// there are none, or no room (under the lock where there are threads).
+void keep_original(job& work)
+{
+    if (work.original == platform::no_handle)
+        return;
+    if (threads > 0 && originals_open < sizeof originals / sizeof *originals)
+        originals[originals_open++] = work.original;
+    else
+        close_original(work.original);
+    work.original = platform::no_handle;
+}
+
+// How many of the oldest jobs are done, one after the other.
+size done_in_a_row()
+{
+    size count = 0;
+    while (retired + count < filled && slots[(retired + count) % slot_count].state == slot_state::done)
+        ++count;
+    return count;
+}
+
+// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out. The jobs
+// done in a row are taken under one lock and freed under another, and finished between the two.
 void retire_done(size keep_out)
 {
     for (;;) {
         if (retired == filled)
             return;
-        job& oldest = slots[retired % slot_count];
+        size ready = 0;
         if (threads > 0) {
             platform::lock();
-            while (oldest.state != slot_state::done && filled - retired > keep_out) {
+            while (slots[retired % slot_count].state != slot_state::done && filled - retired > keep_out) {
                 walk_waits = true;
-                platform::wait_for_signal();
+                platform::wait_for_signal(oldest_done);
                 walk_waits = false;
             }
-            const bool done = oldest.state == slot_state::done;
+            ready = done_in_a_row();
             platform::unlock();
-            if (!done)
-                return;
-        } else if (oldest.state != slot_state::done) {
-            return;  // the file held for the threads
+        } else {
+            ready = done_in_a_row();  // none while the first file is held for the threads
         }
-        finish_file(oldest, *run);
+        if (ready == 0)
+            return;
+        file_job* batch[slot_count];
+        for (size at = 0; at < ready; ++at)
+            batch[at] = &slots[(retired + at) % slot_count];
+        flush_together(batch, ready, run->chosen);
+        for (size at = retired; at < retired + ready; ++at)
+            finish_file(slots[at % slot_count], *run);
         if (threads > 0)
             platform::lock();
-        oldest.state = slot_state::free;
-        ++retired;
+        for (size at = retired; at < retired + ready; ++at) {
+            keep_original(slots[at % slot_count]);
+            slots[at % slot_count].state = slot_state::free;
+        }
+        retired += ready;
         if (threads > 0)
             platform::unlock();
     }
@@ -83,18 +130,21 @@ void work_loop(size index)
             if (walk_over)
                 break;
             ++idle_threads;
-            platform::wait_for_signal();
+            platform::wait_for_signal(job_waiting);
             --idle_threads;
             continue;
         }
         job& work = slots[taken++ % slot_count];
         work.state = slot_state::working;
+        const platform::handle original = originals_open > 0 ? originals[--originals_open] : platform::no_handle;
         platform::unlock();
+        if (original != platform::no_handle)
+            close_original(original);
         work.result = convert_file(work, run->chosen, input_blocks[index], conversion_rooms_of[index]);
         platform::lock();
         work.state = slot_state::done;
         if (walk_waits && &work == &slots[retired % slot_count])
-            platform::signal_all();
+            platform::signal_one(oldest_done);
     }
     platform::unlock();
 }
@@ -107,15 +157,36 @@ void convert_held()
     held = nullptr;
 }
 
-// The next free job, in the order of the walk.
+// Gives the jobs filled since the last group to the threads, under one lock, waking an idle thread for each file.
+void give_out_group()
+{
+    if (prepared == filled)
+        return;
+    platform::lock();
+    size files = 0;
+    for (; filled < prepared; ++filled) {
+        job& work = slots[filled % slot_count];
+        work.state = work.convert ? slot_state::waiting : slot_state::done;
+        files += work.convert ? 1 : 0;
+    }
+    for (size woken = 0; woken < files && woken < idle_threads; ++woken)
+        platform::signal_one(job_waiting);
+    platform::unlock();
+}
+
+// The next free job, in the order of the walk. The oldest are finished only when the ring is full, many at once.
 job& next_job()
 {
-    if (held != nullptr && filled - retired == slot_count)
-        convert_held();
-    retire_done(slot_count - 1);
-    job& work = slots[filled % slot_count];
+    if (prepared - retired == slot_count) {
+        if (held != nullptr)
+            convert_held();
+        give_out_group();
+        retire_done(slot_count - 1);
+    }
+    job& work = slots[prepared % slot_count];
     work.convert = false;
     work.follow_link = false;
+    work.placed = false;
     work.date_folder = false;
     work.result = outcome::converted;
     work.failure = error{};
@@ -123,10 +194,12 @@ job& next_job()
     return work;
 }
 
-// Gives out the job filled last: converted at once without threads, else held or put where the threads find it,
-// the threads started at the second file to convert.
+// Gives out the job filled last: converted at once without threads, else held or put where the threads find it in
+// the next group of group_size, the threads started at the second file to convert.
 void hand_out(job& work)
 {
+    constexpr size group_size = 16;
+    ++prepared;
     if (threads == 0 && work.convert && threads_wanted > 1) {
         if (held == nullptr) {
             held = &work;
@@ -146,15 +219,9 @@ void hand_out(job& work)
             work.result = convert_file(work, run->chosen, input_blocks[0], conversion_rooms_of[0]);
         work.state = slot_state::done;
         ++filled;
-    } else {
-        platform::lock();
-        work.state = work.convert ? slot_state::waiting : slot_state::done;
-        ++filled;
-        if (work.convert && idle_threads > 0)
-            platform::signal_all();
-        platform::unlock();
+    } else if (prepared - filled == group_size) {
+        give_out_group();
     }
-    retire_done(slot_count);
 }
 
 }  // namespace
@@ -162,6 +229,7 @@ void hand_out(job& work)
 void start_jobs(run_context& of, size wanted)
 {
     run = &of;
+    start_conversions(of);
     threads_wanted = wanted < platform::most_threads ? wanted : platform::most_threads;
 }
 
@@ -207,13 +275,16 @@ void finish_jobs()
 {
     if (held != nullptr)
         convert_held();
+    give_out_group();
     if (threads > 0) {
         platform::lock();
         walk_over = true;
-        platform::signal_all();
+        platform::signal_all(job_waiting);
         platform::unlock();
     }
     retire_done(0);
     if (threads > 0)
         platform::join_threads();
+    for (; originals_open > 0; --originals_open)
+        close_original(originals[originals_open - 1]);
 }

@@ -53,9 +53,7 @@ const char* outcome_words(outcome what)
     case outcome::failed_output_folder: return "is the output folder; not walked";
     case outcome::failed_walked_moved: return "not reached: the folder walked above it was moved or replaced";
     case outcome::failed_too_long: return "name too long";
-    case outcome::failed_too_many: return "too many names in one folder";
-    case outcome::failed_too_many_outputs:
-        return "not written: more files than one run keeps apart; run again on the rest";
+    case outcome::failed_names_memory: return "not enough memory for the names in this folder";
     }
     return "";
 }
@@ -77,8 +75,8 @@ bool has_system_reason(outcome what)
     return is_failure(what) && what != outcome::failed_not_file && what != outcome::failed_changed &&
            what != outcome::failed_written_this_run && what != outcome::failed_own_input &&
            what != outcome::failed_folder_without_r && what != outcome::failed_too_long &&
-           what != outcome::failed_too_many && what != outcome::failed_too_many_outputs &&
-           what != outcome::failed_output_folder && what != outcome::failed_walked_moved;
+           what != outcome::failed_names_memory && what != outcome::failed_output_folder &&
+           what != outcome::failed_walked_moved;
 }
 
 outcome note_for_kind(platform::entry_kind kind)

@@ -46,8 +46,7 @@ enum class outcome {
     failed_output_folder,
     failed_walked_moved,
     failed_too_long,
-    failed_too_many,
-    failed_too_many_outputs,
+    failed_names_memory,
 };
 
 // Whether what happened is a failure, which makes the exit status 2.

@@ -63,6 +63,8 @@ struct file_status {
     unsigned long long accessed = 0;
     unsigned long long changed = 0;
     unsigned permissions = 0;
+    unsigned long long owner = 0;  // the user and group IDs on POSIX, 0 on Windows
+    unsigned long long group = 0;
 };
 
 // An open folder, which every step on an entry in it starts from: a descriptor on POSIX; on Windows the
@@ -112,10 +114,16 @@ bool read_from(handle from, file_size offset, error& failure);
 // units). The name starts with temporary_prefix, so that a user who finds one left by a killed run knows whose it
 // is, and a walk skips it, then tag (letters, digits and '-', shorter than temporary_tag_capacity), which tells the
 // runs that share a tree whose it is. A stop by a signal removes it until replace or remove_file is called for it.
+// Where nameless and the system can (O_TMPFILE on Linux), the file has no name at all (name empty): it lives while
+// created stays open, and place_new or name_temporary give it one, so that no stop or crash leaves it behind.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
 inline constexpr size temporary_tag_capacity = 24;
 inline constexpr size temporary_name_capacity = 48;
-bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure);
+bool create_temporary(folder into, bool nameless, const char* tag, path_char* name, handle& created, error& failure);
+
+// Gives the nameless temporary file open as file, made in within, a name as create_temporary gives one after tag,
+// which it stores in name; from then on it is a temporary file as any other.
+bool name_temporary(folder within, handle file, const char* tag, path_char* name, error& failure);
 
 // Makes a hard link of the file name of the folder from, never of what a link there names, in the folder into,
 // with a name of its own after tag as create_temporary gives, which it stores in temporary; a stop by a signal
@@ -141,11 +149,18 @@ enum class metadata_result { kept, owner_not_kept, failed };
 // time from before it was read), as kept says; the times and the permissions are set last, after every write.
 metadata_result copy_metadata(handle from, const file_status& before, handle to, metadata_kept kept, error& failure);
 
+// Starts writing the file's bytes to the disk without waiting for them (sync_file_range on Linux; nothing where the
+// system has no such call), so that a flush_file later waits less.
+void start_flush(handle to);
+
 // Waits until every byte written to the file is on the disk.
 bool flush_file(handle to, error& failure);
 
 // The identity of an open file.
 bool identify(handle of, file_identity& identity, error& failure);
+
+// The status of an open file, as inspect gives that of a name.
+bool inspect_open(handle of, file_status& status, error& failure);
 
 // Closes the file; a failure here (a write the file system reports late) is a failure of the writing.
 bool close_file(handle which, error& failure);
@@ -159,6 +174,12 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
 // of its entry target in one step, as replace does, but as it is: where target is there, its attributes and security
 // are not given to that file, as ReplaceFileW would give them on Windows.
 bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure);
+// Puts the closed file temporary of the folder within, or the nameless file open as file where temporary is empty,
+// at its entry target where that name is free, in one step; where it is not (taken), or the system cannot tell,
+// false with taken set and nothing moved: linkat for a nameless file, renameat2 with RENAME_NOREPLACE on Linux,
+// MoveFileExW on Windows.
+bool place_new(folder within, const path_char* temporary, handle file, const path_char* target, bool& taken,
+               error& failure);
 
 // Removes the file name of the folder within: a temporary file after a failure.
 bool remove_file(folder within, const path_char* name, error& failure);
@@ -204,12 +225,15 @@ inline constexpr size most_threads = 64;
 // Waits until every thread that start_threads started has returned.
 void join_threads();
 
-// One lock, shared by all threads, and one signal waited for under it: wait_for_signal releases the lock, waits
-// until signal_all is called (or wakes for no reason, as condition variables do) and takes the lock again.
+// One lock, shared by all threads, and signals waited for under it, each by its number below signal_count:
+// wait_for_signal releases the lock, waits until that signal is given to it (or wakes for no reason, as condition
+// variables do) and takes the lock again; signal_one wakes one of its waiters, signal_all every one.
+inline constexpr size signal_count = 2;
 void lock();
 void unlock();
-void wait_for_signal();
-void signal_all();
+void wait_for_signal(size which);
+void signal_one(size which);
+void signal_all(size which);
 
 // Milliseconds from some fixed moment, never going back: to pace the progress line.
 unsigned long long milliseconds();

@@ -52,6 +52,11 @@ unsigned long long nanoseconds(const timespec& time)
     return static_cast<unsigned long long>(time.tv_sec) * 1000000000ull + static_cast<unsigned long long>(time.tv_nsec);
 }
 
+timespec timespec_of(unsigned long long nanoseconds)
+{
+    return {static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+}
+
 void describe(const struct stat& facts, platform::file_status& status)
 {
     status.kind = kind_of(facts.st_mode);
@@ -62,6 +67,8 @@ void describe(const struct stat& facts, platform::file_status& status)
     status.accessed = nanoseconds(facts.st_atim);
     status.changed = nanoseconds(facts.st_ctim);
     status.permissions = static_cast<unsigned>(facts.st_mode & 07777);
+    status.owner = facts.st_uid;
+    status.group = facts.st_gid;
 }
 
 #if defined(__linux__)
@@ -91,13 +98,18 @@ bool copy_attributes(int, int, platform::error&) { return true; }
 #endif
 
 pthread_mutex_t the_lock = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t the_signal = PTHREAD_COND_INITIALIZER;
+pthread_cond_t the_signals[platform::signal_count] = {PTHREAD_COND_INITIALIZER, PTHREAD_COND_INITIALIZER};
 pthread_t started[platform::most_threads];
 size started_count = 0;
 void (*thread_work)(size) = nullptr;
 
+// Whether this thread blocks the stop signals for good, as the threads of start_threads do: the main thread alone
+// takes them, so that such a thread needs no mask of its own around each temporary file it makes.
+thread_local bool stops_blocked = false;
+
 void* run_thread(void* index)
 {
+    stops_blocked = true;
     thread_work(reinterpret_cast<size>(index));
     return nullptr;
 }
@@ -146,6 +158,19 @@ void forget_temporary(int folder, const char* name)
 constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
 int stopping = 0;
 int making_temporary = 0;
+
+// The stop signals as a set, to block.
+const sigset_t& stops_set()
+{
+    static const sigset_t stops = [] {
+        sigset_t made;
+        sigemptyset(&made);
+        for (const int number : stop_signals)
+            sigaddset(&made, number);
+        return made;
+    }();
+    return stops;
+}
 
 // Removes the temporary files, then stops as the signal would have stopped the process: the signal, raised again
 // with its default action while the handler blocks it, ends the process as the handler returns, so that no
@@ -303,16 +328,32 @@ bool read_from(handle from, file_size offset, error& failure)
     return lseek(static_cast<int>(from), static_cast<off_t>(offset), SEEK_SET) >= 0 || failed(failure);
 }
 
+// Gives the nameless file open as descriptor the name name in into: by the descriptor itself where the process
+// may (AT_EMPTY_PATH, which asks for a privilege before Linux 6.10), else through its path in /proc, which costs
+// a walk through /proc each time; returns 0, or -1 with errno set.
+int link_nameless(int descriptor, int into, const char* name)
+{
+    static int by_descriptor = 1;
+    if (__atomic_load_n(&by_descriptor, __ATOMIC_RELAXED) != 0) {
+        if (linkat(descriptor, "", into, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+        __atomic_store_n(&by_descriptor, 0, __ATOMIC_RELAXED);  // refused for want of the privilege
+    }
+    char path[32];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor);
+    return linkat(AT_FDCWD, path, into, name, AT_SYMLINK_FOLLOW);
+}
+
 // Makes the temporary file name in the folder into by make() and remembers it, with no stop in between; returns
 // what make returns, -1 with errno set for a failure.
 template <typename maker>
 int make_remembered(int into, const char* name, maker make)
 {
-    sigset_t stops, before;
-    sigemptyset(&stops);
-    for (const int number : stop_signals)
-        sigaddset(&stops, number);
-    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    sigset_t before;
+    if (!stops_blocked)
+        pthread_sigmask(SIG_BLOCK, &stops_set(), &before);
     __atomic_add_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
     int made = -1;
     errno = EINTR;  // the run is stopping: no new file
@@ -322,7 +363,8 @@ int make_remembered(int into, const char* name, maker make)
     if (made >= 0)
         remember_temporary(into, name);
     __atomic_sub_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!stops_blocked)
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = failure;
     return made;
 }
@@ -346,8 +388,9 @@ int make_temporary(int into, const char* tag, char* name, maker make)
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
         // Any name will do that no file has: make makes sure of that.
-        unsigned long long mixed = (nanoseconds(now) ^ (static_cast<unsigned long long>(getpid()) << 40)) +
-                                   __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
+        static const unsigned long long process = static_cast<unsigned long long>(getpid()) << 40;
+        unsigned long long mixed =
+            (nanoseconds(now) ^ process) + __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
         for (size at = 0; at < unique; ++at, mixed /= sizeof letters - 1)
             name[prefix + at] = letters[mixed % (sizeof letters - 1)];
         name[prefix + unique] = '\0';
@@ -359,9 +402,50 @@ int make_temporary(int into, const char* tag, char* name, maker make)
     return -1;
 }
 
-bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
+#if defined(O_TMPFILE)
+// Opens a nameless file in into; -1 with errno set where the file system makes none.
+int open_nameless(int into) { return openat(into, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); }
+
+// Whether the nameless files of this run can be given names, as tried once on one made in into, the first folder
+// asked, under the run's tag: a system may make them where it takes no hard link (or where /proc is missing),
+// and a file that cannot be named could never take its place.
+bool nameless_files_named(int into, const char* tag)
+{
+    static const bool named = [into, tag] {
+        const int probe = open_nameless(into);
+        if (probe < 0)
+            return false;
+        char name[temporary_name_capacity];
+        const bool linked = make_temporary(into, tag, name, [probe, into](const char* candidate) {
+                                return link_nameless(probe, into, candidate);
+                            }) == 0;
+        if (linked) {
+            unlinkat(into, name, 0);
+            forget_temporary(into, name);
+        }
+        close(probe);
+        return linked;
+    }();
+    return named;
+}
+#endif
+
+bool create_temporary(folder into, bool nameless, const char* tag, path_char* name, handle& created, error& failure)
 {
     const int at = static_cast<int>(into);
+#if defined(O_TMPFILE)
+    // A file system without nameless files refuses them, and the file gets a name.
+    if (nameless && nameless_files_named(at, tag) && __atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0) {
+        const int descriptor = open_nameless(at);
+        if (descriptor >= 0) {
+            name[0] = '\0';
+            created = descriptor;
+            return true;
+        }
+    }
+#else
+    (void)nameless;
+#endif
     // O_EXCL never follows a link, nor opens a file that is there.
     const int descriptor = make_temporary(at, tag, name, [at](const char* candidate) {
         return openat(at, candidate, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
@@ -370,6 +454,16 @@ bool create_temporary(folder into, const char* tag, path_char* name, handle& cre
         return failed(failure);
     created = descriptor;
     return true;
+}
+
+bool name_temporary(folder within, handle file, const char* tag, path_char* name, error& failure)
+{
+    const int at = static_cast<int>(within);
+    const int descriptor = static_cast<int>(file);
+    return make_temporary(
+               at, tag, name,
+               [descriptor, at](const char* candidate) { return link_nameless(descriptor, at, candidate); }) == 0 ||
+           failed(failure);
 }
 
 link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
@@ -398,9 +492,12 @@ metadata_result copy_metadata(handle from, const file_status& before, handle to,
 {
     const int source = static_cast<int>(from);
     const int copy = static_cast<int>(to);
+    // What the status from the opening holds, which the file had when it was read.
     struct stat facts;
-    if (fstat(source, &facts) != 0)
-        return failed(failure), metadata_result::failed;
+    facts.st_mode = before.permissions;
+    facts.st_mtim = timespec_of(before.modified);
+    facts.st_uid = static_cast<uid_t>(before.owner);
+    facts.st_gid = static_cast<gid_t>(before.group);
     mode_t mode = facts.st_mode & 0777;
     if (kept != metadata_kept::copy) {
         // Only root may give a file away, and only to a group of its own may a user give it: a file whose owner
@@ -426,12 +523,19 @@ metadata_result copy_metadata(handle from, const file_status& before, handle to,
     }
     // The access time from before the reading, which moved it; the permissions after the owner, whose change
     // clears the set-ID bits, and last, so that the text is written while its owner alone may read it.
-    const timespec times[2] = {
-        {static_cast<time_t>(before.accessed / 1000000000), static_cast<long>(before.accessed % 1000000000)},
-        facts.st_mtim};
+    const timespec times[2] = {timespec_of(before.accessed), facts.st_mtim};
     if (futimens(copy, times) != 0 || fchmod(copy, mode) != 0)
         return failed(failure), metadata_result::failed;
     return metadata_result::kept;
+}
+
+void start_flush(handle to)
+{
+#if defined(SYNC_FILE_RANGE_WRITE)
+    sync_file_range(static_cast<int>(to), 0, 0, SYNC_FILE_RANGE_WRITE);  // only a hint: flush_file waits
+#else
+    (void)to;
+#endif
 }
 
 bool flush_file(handle to, error& failure) { return fsync(static_cast<int>(to)) == 0 || failed(failure); }
@@ -442,6 +546,15 @@ bool identify(handle of, file_identity& identity, error& failure)
     if (fstat(static_cast<int>(of), &facts) != 0)
         return failed(failure);
     identity = {static_cast<unsigned long long>(facts.st_dev), static_cast<unsigned long long>(facts.st_ino)};
+    return true;
+}
+
+bool inspect_open(handle of, file_status& status, error& failure)
+{
+    struct stat facts;
+    if (fstat(static_cast<int>(of), &facts) != 0)
+        return failed(failure);
+    describe(facts, status);
     return true;
 }
 
@@ -459,6 +572,34 @@ bool replace(folder within, const path_char* temporary, const path_char* target,
 bool put_as_is(folder within, const path_char* temporary, const path_char* target, error& failure)
 {
     return replace(within, temporary, target, failure);
+}
+
+bool place_new(folder within, const path_char* temporary, handle file, const path_char* target, bool& taken,
+               error& failure)
+{
+    taken = true;
+    const int at = static_cast<int>(within);
+    if (temporary[0] == '\0') {
+        if (link_nameless(static_cast<int>(file), at, target) == 0)
+            return true;
+        taken = errno == EEXIST;
+        if (!taken)
+            failed(failure);
+        return false;
+    }
+#if defined(RENAME_NOREPLACE)
+    if (renameat2(at, temporary, at, target, RENAME_NOREPLACE) == 0) {
+        forget_temporary(at, temporary);
+        return true;
+    }
+    // A file system without the flag (EINVAL) is asked the long way, as is one that has the name.
+    taken = errno == EEXIST || errno == EINVAL || errno == ENOSYS;
+    if (!taken)
+        failed(failure);
+#else
+    (void)at, (void)failure;
+#endif
+    return false;
 }
 
 bool remove_file(folder within, const path_char* name, error& failure)
@@ -489,9 +630,7 @@ bool make_folder(folder parent, const path_char* name, const file_status* origin
 
 bool set_folder_times(folder which, const file_status& original, error& failure)
 {
-    const timespec times[2] = {
-        {0, UTIME_OMIT},
-        {static_cast<time_t>(original.modified / 1000000000), static_cast<long>(original.modified % 1000000000)}};
+    const timespec times[2] = {{0, UTIME_OMIT}, timespec_of(original.modified)};
     // "." from the folder itself: a folder opened with O_PATH takes no futimens.
     return utimensat(static_cast<int>(which), ".", times, 0) == 0 || failed(failure);
 }
@@ -573,9 +712,13 @@ size usable_processors()
 size start_threads(size count, void (*work)(size index))
 {
     thread_work = work;
+    // Each thread starts with the mask of the one that starts it.
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &stops_set(), &before);
     while (started_count < count && started_count < platform::most_threads &&
            pthread_create(&started[started_count], nullptr, run_thread, reinterpret_cast<void*>(started_count)) == 0)
         ++started_count;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return started_count;
 }
 
@@ -588,8 +731,9 @@ void join_threads()
 
 void lock() { pthread_mutex_lock(&the_lock); }
 void unlock() { pthread_mutex_unlock(&the_lock); }
-void wait_for_signal() { pthread_cond_wait(&the_signal, &the_lock); }
-void signal_all() { pthread_cond_broadcast(&the_signal); }
+void wait_for_signal(size which) { pthread_cond_wait(&the_signals[which], &the_lock); }
+void signal_one(size which) { pthread_cond_signal(&the_signals[which]); }
+void signal_all(size which) { pthread_cond_broadcast(&the_signals[which]); }
 
 unsigned long long milliseconds()
 {

@@ -157,7 +157,7 @@ std::vector<HANDLE> threads;
 void (*thread_work)(size);
 
 SRWLOCK the_lock = SRWLOCK_INIT;
-CONDITION_VARIABLE the_signal = CONDITION_VARIABLE_INIT;
+CONDITION_VARIABLE the_signals[platform::signal_count] = {CONDITION_VARIABLE_INIT, CONDITION_VARIABLE_INIT};
 
 // Whether handle is a console, which takes text as characters rather than bytes.
 bool is_console(HANDLE opened)
@@ -338,7 +338,8 @@ bool make_temporary(folder into, const char* tag, path_char* name, maker make, e
     }
 }
 
-bool create_temporary(folder into, const char* tag, path_char* name, handle& created, error& failure)
+// Windows has no nameless files: each temporary file has its name from the start.
+bool create_temporary(folder into, bool, const char* tag, path_char* name, handle& created, error& failure)
 {
     return make_temporary(
         into, tag, name,
@@ -350,6 +351,12 @@ bool create_temporary(folder into, const char* tag, path_char* name, handle& cre
             return opened != INVALID_HANDLE_VALUE;
         },
         failure);
+}
+
+// Never called: create_temporary makes no nameless file here.
+bool name_temporary(folder, handle, const char*, path_char*, error& failure)
+{
+    return failed(failure, ERROR_NOT_SUPPORTED);
 }
 
 link_result link_temporary(folder from, const path_char* name, folder into, const char* tag, path_char* temporary,
@@ -403,6 +410,9 @@ metadata_result copy_metadata(handle from, const file_status&, handle to, metada
     return metadata_result::kept;
 }
 
+// FlushFileBuffers alone writes a file's bytes to the disk.
+void start_flush(handle) {}
+
 bool flush_file(handle to, error& failure) { return FlushFileBuffers(as_handle(to)) || failed(failure); }
 
 bool identify(handle of, file_identity& identity, error& failure)
@@ -414,6 +424,8 @@ bool identify(handle of, file_identity& identity, error& failure)
     identity.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return true;
 }
+
+bool inspect_open(handle of, file_status& status, error& failure) { return status_of(as_handle(of), status, failure); }
 
 bool close_file(handle which, error& failure)
 {
@@ -472,6 +484,20 @@ bool put_as_is(folder within, const path_char* temporary, const path_char* targe
     const DWORD error = GetLastError();
     if (read_only)
         set_read_only(to.c_str(), true);
+    return failed(failure, error);
+}
+
+bool place_new(folder within, const path_char* temporary, handle, const path_char* target, bool& taken, error& failure)
+{
+    taken = false;
+    const std::wstring from = extended_path(entry_path(within, temporary).c_str());
+    const std::wstring to = extended_path(entry_path(within, target).c_str());
+    if (from.empty() || to.empty())
+        return failed(failure, ERROR_BAD_DEVICE);
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    const DWORD error = GetLastError();
+    taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
     return failed(failure, error);
 }
 
@@ -602,8 +628,9 @@ void join_threads()
 
 void lock() { AcquireSRWLockExclusive(&the_lock); }
 void unlock() { ReleaseSRWLockExclusive(&the_lock); }
-void wait_for_signal() { SleepConditionVariableSRW(&the_signal, &the_lock, INFINITE, 0); }
-void signal_all() { WakeAllConditionVariable(&the_signal); }
+void wait_for_signal(size which) { SleepConditionVariableSRW(&the_signals[which], &the_lock, INFINITE, 0); }
+void signal_one(size which) { WakeConditionVariable(&the_signals[which]); }
+void signal_all(size which) { WakeAllConditionVariable(&the_signals[which]); }
 
 unsigned long long milliseconds() { return GetTickCount64(); }
 

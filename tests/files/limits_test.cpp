@@ -14,7 +14,7 @@
 
 namespace {
 
-// The figure as the documents write it, in groups of three digits: 1,048,576.
+// The figure as the documents write it, in groups of three digits: 1,000,000.
 std::string grouped(unsigned long long figure)
 {
     std::string digits = std::to_string(figure);
@@ -55,9 +55,6 @@ int main(int argc, char** argv)
         const char* before;
         const char* after;
     } limits[] = {
-        {"written_outputs::most_kept", written_outputs::most_kept, "", ""},
-        {"most_names_held", most_names_held, "", ""},
-        {"most_name_units_held", most_name_units_held, "", ""},
         {"name_room", name_room, "", ""},
         {"platform::most_threads", platform::most_threads, "at most ", " threads"},
         {"most_linked_outputs", most_linked_outputs, "", ""},
