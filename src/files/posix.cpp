@@ -159,17 +159,18 @@ constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
 int stopping = 0;
 int making_temporary = 0;
 
-// The stop signals as a set, to block.
-const sigset_t& stops_set()
+// The stop signals as a set, to block, and the process's number in the high bits of a temporary name's mix:
+// both filled in before any thread starts.
+sigset_t stops;
+unsigned long long process_bits = 0;
+
+// Fills in the set of the stop signals and the process's bits.
+void gather_start_facts()
 {
-    static const sigset_t stops = [] {
-        sigset_t made;
-        sigemptyset(&made);
-        for (const int number : stop_signals)
-            sigaddset(&made, number);
-        return made;
-    }();
-    return stops;
+    process_bits = static_cast<unsigned long long>(getpid()) << 40;
+    sigemptyset(&stops);
+    for (const int number : stop_signals)
+        sigaddset(&stops, number);
 }
 
 // Removes the temporary files, then stops as the signal would have stopped the process: the signal, raised again
@@ -353,7 +354,7 @@ int make_remembered(int into, const char* name, maker make)
 {
     sigset_t before;
     if (!stops_blocked)
-        pthread_sigmask(SIG_BLOCK, &stops_set(), &before);
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
     __atomic_add_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
     int made = -1;
     errno = EINTR;  // the run is stopping: no new file
@@ -388,9 +389,8 @@ int make_temporary(int into, const char* tag, char* name, maker make)
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
         // Any name will do that no file has: make makes sure of that.
-        static const unsigned long long process = static_cast<unsigned long long>(getpid()) << 40;
-        unsigned long long mixed =
-            (nanoseconds(now) ^ process) + __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
+        unsigned long long mixed = (nanoseconds(now) ^ process_bits) +
+                                   __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 0x9E3779B97F4A7C15ull;
         for (size at = 0; at < unique; ++at, mixed /= sizeof letters - 1)
             name[prefix + at] = letters[mixed % (sizeof letters - 1)];
         name[prefix + unique] = '\0';
@@ -411,22 +411,26 @@ int open_nameless(int into) { return openat(into, ".", O_TMPFILE | O_RDWR | O_CL
 // and a file that cannot be named could never take its place.
 bool nameless_files_named(int into, const char* tag)
 {
-    static const bool named = [into, tag] {
-        const int probe = open_nameless(into);
-        if (probe < 0)
-            return false;
+    // 0 until tried, then 1 for named, 2 for not; two threads that try at once find the same.
+    static int known = 0;
+    const int found = __atomic_load_n(&known, __ATOMIC_ACQUIRE);
+    if (found != 0)
+        return found == 1;
+    bool linked = false;
+    const int probe = open_nameless(into);
+    if (probe >= 0) {
         char name[temporary_name_capacity];
-        const bool linked = make_temporary(into, tag, name, [probe, into](const char* candidate) {
-                                return link_nameless(probe, into, candidate);
-                            }) == 0;
+        linked = make_temporary(into, tag, name, [probe, into](const char* candidate) {
+                     return link_nameless(probe, into, candidate);
+                 }) == 0;
         if (linked) {
             unlinkat(into, name, 0);
             forget_temporary(into, name);
         }
         close(probe);
-        return linked;
-    }();
-    return named;
+    }
+    __atomic_store_n(&known, linked ? 1 : 2, __ATOMIC_RELEASE);
+    return linked;
 }
 #endif
 
@@ -714,7 +718,7 @@ size start_threads(size count, void (*work)(size index))
     thread_work = work;
     // Each thread starts with the mask of the one that starts it.
     sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &stops_set(), &before);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
     while (started_count < count && started_count < platform::most_threads &&
            pthread_create(&started[started_count], nullptr, run_thread, reinterpret_cast<void*>(started_count)) == 0)
         ++started_count;
@@ -794,6 +798,7 @@ int main(int argument_count, char** arguments)
     // of ending the run.
     signal(SIGXFSZ, SIG_IGN);
     hold_folders_open();
+    gather_start_facts();
     remove_temporaries_on_stop();
     int status = run_gscour_files(argument_count, arguments);
     // A file system may report a failed write only when the file is closed.
