@@ -550,7 +550,6 @@ outcome keep_backup(file_job& work, const settings& chosen)
 // In place, a file already plain has none, and is only checked as one converted would be.
 outcome put_in_place(file_job& work, const settings& chosen)
 {
-    error ignored;
     file_status now;
     const outcome done = work.result;
     const bool has_temporary = !chosen.in_place || done == outcome::converted;

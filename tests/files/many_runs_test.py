@@ -10,7 +10,8 @@ GNU parallel starts them: one case of this file per ctest test.
 Each case runs the recipe of gscour-files(1) and the README, word for word but for -v, on a tree of 3,000 files,
 first with -r -o, all runs into one output folder, then with -r -i as shown: every file is named by exactly one
 run's -v, holds the bytes written out here by hand, and nothing else is left. Without its tools, or for slurm when
-not run as root (slurmd starts each job as its user), a case ends with status 77, which ctest shows as skipped. The
+not run as root (slurmd starts each job as its user) or without a cgroup file system at /sys/fs/cgroup (which
+slurmd needs), a case ends with status 77, which ctest shows as skipped. The
 manual test holds the documents to these recipes.
 
 Usage: many_runs_test.py GSCOUR_FILES CASE
@@ -292,6 +293,10 @@ def case_slurm():
     need_tools(["munged", "slurmctld", "slurmd", "sbatch", "sinfo"])
     if os.geteuid() != 0:
         skip("slurmd starts each job as its user, which only root may do")
+    # Debian's slurmd (22.05) starts its cgroup plugin whatever ProctrackType says, and fails where no cgroup file
+    # system is mounted, as in a chroot.
+    if not os.path.ismount("/sys/fs/cgroup"):
+        skip("slurmd needs a cgroup file system at /sys/fs/cgroup, and none is mounted here")
     with tempfile.TemporaryDirectory(prefix="gscour-slurm-") as scratch:
         start = time.monotonic()
         with SlurmCluster(os.path.join(scratch, "cluster")) as cluster:
