@@ -5,13 +5,7 @@
 
 namespace {
 
-const code_page_kernel& chosen_code_page_kernel()
-{
-    for (const code_page_kernel& kernel : code_page_kernels)
-        if (kernel.available())
-            return kernel;
-    return code_page_kernels[sizeof code_page_kernels / sizeof code_page_kernels[0] - 1];  // the last runs anywhere
-}
+const code_page_kernel& chosen_code_page_kernel() { return first_available(code_page_kernels); }
 
 }  // namespace
 

@@ -24,6 +24,16 @@ inline constexpr size group_size = 64;
 inline constexpr size group_lookahead = 64;
 
 inline bool runs_anywhere() { return true; }
+
+// The first kernel of a table, fastest first, that this processor runs; the last of each table runs anywhere.
+template <typename kernel, size count>
+const kernel& first_available(const kernel (&table)[count])
+{
+    for (const kernel& each : table)
+        if (each.available())
+            return each;
+    return table[count - 1];
+}
 #if defined(GSCOUR_DOS)
 // GSCOUR.COM's kernel, written for the 386 (src/platform/dos/convert_386.cpp): four bytes at a time. It borrows a
 // byte of in as its sentinel and puts it back, so in must be writable, as the driver's input block is.

@@ -6,13 +6,7 @@
 
 namespace {
 
-const stage_kernel& chosen_stage_kernel()
-{
-    for (const stage_kernel& kernel : stage_kernels)
-        if (kernel.available())
-            return kernel;
-    return stage_kernels[sizeof stage_kernels / sizeof stage_kernels[0] - 1];  // the last runs anywhere
-}
+const stage_kernel& chosen_stage_kernel() { return first_available(stage_kernels); }
 
 constexpr unsigned char escape = 0x1B;
 
