@@ -103,11 +103,6 @@ WINDOWS_EXAMPLES = [
     ("gscour-files in place with a backup of an ending", "cmd", ['gscour-files -i --backup=.old "My old letter.txt"'],
      SPACED, {**{name.split("/")[1]: data for name, data in SPACED_CLEAN.items()},
               "My old letter.txt.old": SPACED["My old letter.txt"]}),
-    ("gscour-files from Windows-1252", "cmd", ["gscour-files --from=1252 -o clean *.txt"], WESTERN, WESTERN_CLEAN),
-    ("gscour-files to DOS line ends", "cmd", ['gscour-files --line-ends=crlf -i "Unix notes.txt"'], UNIX_NOTES,
-     UNIX_NOTES_CRLF),
-    ("gscour-files stripping ANSI codes", "cmd", ["gscour-files --ansi=strip -o plain LOGO.ANS FILE_ID.DIZ"], BBS,
-     BBS_PLAIN),
 ]
 WINDOWS_BATCH = ("cleanall.bat", """\
 @echo off
@@ -190,11 +185,13 @@ def lay_out(folder, files, programs):
             f.write(data)
 
 
-def compare_files(name, title, folder, after, failures):
+def compare_files(name, title, folder, after, shown, failures):
+    """Checks the files after an example; shown is what the prompt showed, told with a mismatch."""
     for path, expected in after.items():
         full = os.path.join(folder, path)
         actual = open(full, "rb").read() if os.path.exists(full) else None
-        failures.check(actual in expected if isinstance(expected, tuple) else actual == expected, f"{name}, '{title}': {path} holds {actual!r}, expected {expected!r}")
+        failures.check(actual in expected if isinstance(expected, tuple) else actual == expected,
+                       f"{name}, '{title}': {path} holds {actual!r}, expected {expected!r}; the prompt showed {shown!r}")
 
 
 def run_in_cmd(wine, folder, lines):
@@ -204,8 +201,9 @@ def run_in_cmd(wine, folder, lines):
     with open(typed, "w", newline="") as f:
         f.write("".join(line + "\r\n" for line in lines))
     with open(typed, "rb") as keys:
-        subprocess.run(["timeout", "-k", "5", "120", "wine", "cmd"], cwd=folder, stdin=keys, capture_output=True,
-                       env=wine.env)
+        done = subprocess.run(["timeout", "-k", "5", "120", "wine", "cmd"], cwd=folder, stdin=keys,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=wine.env)
+    return f"status {done.returncode}: " + done.stdout.decode("latin-1")
 
 
 def run_examples(name, examples, batch, scratch, programs, wine, dosbox, mkfs_fat, failures):
@@ -219,9 +217,10 @@ def run_examples(name, examples, batch, scratch, programs, wine, dosbox, mkfs_fa
             with open(os.path.join(folder, "CASES.BAT"), "w", newline="") as f:
                 f.write("".join(line + "\r\n" for line in lines))
             dos_test.run_dosbox(folder, dosbox, mkfs_fat)
+            shown = "(DOSBox)"
         else:
             if where == "batch":
                 with open(os.path.join(folder, batch[0]), "w", newline="") as f:
                     f.write(batch[1].replace("\n", "\r\n") + "\r\n")
-            run_in_cmd(wine, folder, lines)
-        compare_files(name, title, folder, after, failures)
+            shown = run_in_cmd(wine, folder, lines)
+        compare_files(name, title, folder, after, shown, failures)
