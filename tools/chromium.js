@@ -1,7 +1,7 @@
 // Drives the system's Chromium, headless, over the DevTools protocol on a pipe: no browser of its own, no
 // debugging port, no network. Used by the page test and by the benchmark.
 "use strict";
-const { spawn } = require("node:child_process");
+const { spawn, spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -26,6 +26,12 @@ function utf8_environment(environment) {
     return /utf-?8/i.test(character_type) ? environment : { ...environment, LC_ALL: "C.UTF-8" };
 }
 
+// Whether this process may make a user namespace, which Chromium's sandbox needs.
+function user_namespaces() {
+    const tried = spawnSync("unshare", ["--user", "true"], { stdio: "ignore" });
+    return tried.error !== undefined || tried.status === 0;
+}
+
 class Browser {
     constructor(executable) {
         this.profile = fs.mkdtempSync(path.join(os.tmpdir(), "gscour-chromium-"));
@@ -33,8 +39,10 @@ class Browser {
                       "--disable-background-networking", "--disable-component-update", "--disable-sync",
                       "--disable-extensions", `--user-data-dir=${this.profile}`, "--remote-debugging-pipe",
                       "about:blank"];
-        // Chromium refuses to start as root with its sandbox on; users are not root, so only then is it off.
-        if (process.getuid?.() === 0)
+        // Chromium refuses to start as root with its sandbox on, and its sandbox cannot start where the kernel
+        // refuses a user namespace, as it does in a chroot (a buildd's); only there is it off. The pages it opens
+        // are the project's own.
+        if (process.getuid?.() === 0 || !user_namespaces())
             args.unshift("--no-sandbox");
         this.process = spawn(executable, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"],
                                                  env: utf8_environment(process.env) });
