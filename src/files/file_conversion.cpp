@@ -57,6 +57,7 @@ struct converted_output {
     const settings& chosen;
     handle input;
     handle file = platform::no_handle;
+    unsigned made_with = 0;  // the permissions file was made with
     // The part of the text being converted, from part_start to part_end in the file, and the last bytes read
     // before it: the conversion may hold a byte or two back (a CR, to see what follows) and hand it on later.
     const unsigned char* part = nullptr;
@@ -110,13 +111,26 @@ struct part_label {
     explicit part_label(const settings& chosen) { part_tag(chosen.part, text); }
 };
 
-// Creates a temporary file of work beside its target, named into temporary for the part of the tree that the run
-// takes, or nameless where asked and the system makes such files.
-bool create_temporary_for(file_job& work, const settings& chosen, bool nameless, platform::path_char* temporary,
-                          handle& file)
+// The permissions that a nameless temporary file of work is made with, so that copy_metadata need not set them:
+// its source's where its folder gives a new file those it asks for (asked once for each folder held), else none.
+unsigned permissions_to_ask(file_job& work)
 {
-    return platform::create_temporary(work.target_folder->opened, nameless, part_label(chosen).text, temporary, file,
-                                      work.failure);
+    held_folder& into = *work.target_folder;
+    int known = __atomic_load_n(&into.takes_permissions, __ATOMIC_RELAXED);
+    if (known == 0) {
+        known = platform::takes_asked_permissions(into.opened) ? 1 : 2;
+        __atomic_store_n(&into.takes_permissions, known, __ATOMIC_RELAXED);
+    }
+    return known == 1 ? work.before.permissions : 0;
+}
+
+// Creates a temporary file of work beside its target, named into temporary for the part of the tree that the run
+// takes, or nameless where asked and the system makes such files; stores the permissions it was made with.
+bool create_temporary_for(file_job& work, const settings& chosen, bool nameless, platform::path_char* temporary,
+                          handle& file, unsigned& made_with)
+{
+    return platform::create_temporary(work.target_folder->opened, nameless, nameless ? permissions_to_ask(work) : 0,
+                                      part_label(chosen).text, temporary, file, made_with, work.failure);
 }
 
 // Gives the nameless temporary file of work its temporary name, where it has none yet.
@@ -154,7 +168,7 @@ bool start_temporary(converted_output& output)
     file_job& work = output.work;
     // Nameless where the system makes such files, so that the threads that write leave the folder to the walk's,
     // which names and renames them in their turn.
-    if (!create_temporary_for(work, output.chosen, true, work.temporary, output.file)) {
+    if (!create_temporary_for(work, output.chosen, true, work.temporary, output.file, output.made_with)) {
         output.result = outcome::failed_temporary;
         return false;
     }
@@ -215,10 +229,10 @@ bool nothing_changed(converted_output& output)
     return !output.changed;
 }
 
-// Gives the temporary file of work, file (named temporary), written whole, its metadata from input as chosen keeps
-// it, writes it to the disk in place, stores its identity and closes it; returns converted, or why not with the
-// file removed.
-outcome close_temporary(file_job& work, const settings& chosen, handle input, handle file,
+// Gives the temporary file of work, file (named temporary, made with the permissions made_with), written whole, its
+// metadata from input as chosen keeps it, writes it to the disk in place, stores its identity and closes it;
+// returns converted, or why not with the file removed.
+outcome close_temporary(file_job& work, const settings& chosen, handle input, handle file, unsigned made_with,
                         const platform::path_char* temporary, platform::file_identity& identity)
 {
     error ignored;
@@ -226,7 +240,7 @@ outcome close_temporary(file_job& work, const settings& chosen, handle input, ha
     const platform::metadata_kept kept = !chosen.in_place            ? platform::metadata_kept::copy
                                          : chosen.allow_owner_change ? platform::metadata_kept::owner_may_change
                                                                      : platform::metadata_kept::in_place;
-    switch (platform::copy_metadata(input, work.before, file, kept, work.failure)) {
+    switch (platform::copy_metadata(input, work.before, file, kept, made_with, work.failure)) {
     case platform::metadata_result::kept: break;
     case platform::metadata_result::owner_not_kept: result = outcome::failed_owner; break;
     case platform::metadata_result::failed: result = outcome::failed_metadata; break;
@@ -268,7 +282,8 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
     // With -o the copy must exist, changed or not.
     // Its temporary file needs no name until it takes its place, where the system makes such files: the output
     // folder takes one entry for it, not two, and a crash leaves nothing behind.
-    if (!chosen.in_place && !chosen.dry_run && !create_temporary_for(work, chosen, true, work.temporary, output.file))
+    if (!chosen.in_place && !chosen.dry_run &&
+        !create_temporary_for(work, chosen, true, work.temporary, output.file, output.made_with))
         return outcome::failed_temporary;
     // Read no further than the size the file had when opened, so that one that grows all the time (a log)
     // still ends, and is then told to have changed.
@@ -307,7 +322,7 @@ outcome write_converted(file_job& work, const settings& chosen, handle input, un
         remove_temporary_of(work);
         return result;
     }
-    result = close_temporary(work, chosen, input, output.file, work.temporary, work.written);
+    result = close_temporary(work, chosen, input, output.file, output.made_with, work.temporary, work.written);
     if (result != outcome::converted)
         return result;
     return output.changed ? outcome::converted : outcome::already_plain;
@@ -321,7 +336,8 @@ outcome copy_unchanged(file_job& work, const settings& chosen, handle input, uns
 {
     error ignored;
     handle file = platform::no_handle;
-    if (!create_temporary_for(work, chosen, false, temporary, file))
+    unsigned made_with = 0;
+    if (!create_temporary_for(work, chosen, false, temporary, file, made_with))
         return outcome::failed_temporary;
     outcome result = outcome::converted;
     // No further than the size the file had when opened, as a conversion reads.
@@ -347,7 +363,7 @@ outcome copy_unchanged(file_job& work, const settings& chosen, handle input, uns
         platform::remove_file(work.target_folder->opened, temporary, ignored);
         return result;
     }
-    return close_temporary(work, chosen, input, file, temporary, identity);
+    return close_temporary(work, chosen, input, file, made_with, temporary, identity);
 }
 
 // Puts the copy of work, written whole as done tells, where its name is free, at once on the thread that wrote it:
@@ -659,15 +675,18 @@ void flush_together(file_job* const* batch, size count, const settings& chosen)
         flush_converted(*batch[at], chosen);
 }
 
-void finish_file(file_job& work, run_context& run)
+namespace {
+
+// Puts the file of work in its target's place (or dates its folder), in the order of the walk.
+void put_file(file_job& work, const settings& chosen)
 {
     ++finished;
     const bool done =
         work.result == outcome::converted || work.result == outcome::already_plain || is_copy(work.result);
-    if (work.convert && done && run.chosen.dry_run)
-        work.result = judge_as_put(work, run.chosen);
+    if (work.convert && done && chosen.dry_run)
+        work.result = judge_as_put(work, chosen);
     else if (work.convert && done)
-        work.result = put_in_place(work, run.chosen);
+        work.result = put_in_place(work, chosen);
     if (work.output != platform::no_handle) {
         // In its place by now, or gone with its handle.
         error ignored;
@@ -677,6 +696,20 @@ void finish_file(file_job& work, run_context& run)
     // A folder dated is told only when that fails.
     if (work.date_folder && !platform::set_folder_times(work.target_folder->opened, work.before, work.failure))
         work.result = outcome::failed_folder_date;
+}
+
+}  // namespace
+
+void put_together(file_job* const* batch, size count, const settings& chosen)
+{
+    platform::hold_stops();
+    for (size at = 0; at < count; ++at)
+        put_file(*batch[at], chosen);
+    platform::let_stops_come();
+}
+
+void finish_file(file_job& work, run_context& run)
+{
     if (work.convert && work.before.kind == entry_kind::file) {
         ++run.told.progress.files_done;
         run.told.progress.bytes_done += work.before.bytes;

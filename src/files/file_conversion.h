@@ -31,7 +31,7 @@ struct file_job {
     bool placed = false;                            // the copy took its name at once
     platform::file_status placed_as;                // and its status then
     // In place, the original, open until its replacement: the last close of a file replaced frees it, which takes
-    // the file system long, and finish_file leaves that to whoever closes this (job_ring.cpp: a thread that
+    // the file system long, and put_together leaves that to whoever closes this (job_ring.cpp: a thread that
     // converts, not the walk's, whose renames are one after the other).
     platform::handle original = platform::no_handle;
     outcome result = outcome::converted;
@@ -55,8 +55,14 @@ void start_conversions(const run_context& run);
 // and their flushes wait for each other little.
 void flush_together(file_job* const* batch, size count, const settings& chosen);
 
-// Finishes work, converted or only to be told, in the order of the walk: puts its converted file in its target's
-// place (or dates its folder), counts it for the progress line, tells what became of it and lets its folders go.
+// Puts the converted files of a batch of jobs, flushed, in their targets' places (or dates their folders), in the
+// order of the walk, with the stop signals held back once for the whole batch rather than for each temporary file
+// named: a stop that comes meanwhile finds each file replaced whole or not at all once the batch is in place.
+void put_together(file_job* const* batch, size count, const settings& chosen);
+
+// Finishes work, converted or only to be told, in the order of the walk, once put_together put it in place: counts
+// it for the progress line, tells what became of it and lets its folders go. The telling, which may wait for a
+// reader of the messages, is left out of the time that the stops are held back.
 void finish_file(file_job& work, run_context& run);
 
 #endif

@@ -25,6 +25,7 @@ held_folder* hold_folder(platform::folder opened)
     place->opened = opened;
     place->users = 1;
     place->generation = ++holds;
+    place->takes_permissions = 0;
     return place;
 }
 

@@ -10,6 +10,9 @@ struct held_folder {
     platform::folder opened = platform::no_folder;
     size users = 0;
     size generation = 0;  // which hold of this place it is, counted over the run
+    // Whether files made in it get the permissions asked (platform::takes_asked_permissions): 0 not asked yet, 1
+    // yes, 2 no; asked by the first thread that makes a temporary file there, with atomic loads and stores.
+    int takes_permissions = 0;
 };
 
 // Holds the folder opened for its first user. The table has room for every folder that a run can hold at once.

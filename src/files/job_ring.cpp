@@ -102,6 +102,7 @@ void retire_done(size keep_out)
         for (size at = 0; at < ready; ++at)
             batch[at] = &slots[(retired + at) % slot_count];
         flush_together(batch, ready, run->chosen);
+        put_together(batch, ready, run->chosen);
         for (size at = retired; at < retired + ready; ++at)
             finish_file(slots[at % slot_count], *run);
         if (threads > 0)

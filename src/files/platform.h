@@ -116,10 +116,18 @@ bool read_from(handle from, file_size offset, error& failure);
 // runs that share a tree whose it is. A stop by a signal removes it until replace or remove_file is called for it.
 // Where nameless and the system can (O_TMPFILE on Linux), the file has no name at all (name empty): it lives while
 // created stays open, and place_new or name_temporary give it one, so that no stop or crash leaves it behind.
+// Seen by nobody until it is whole, a nameless file is made with the permission bits of permissions (07777, of
+// which the set-ID and sticky bits are left out, as they must follow the owner) where they are not 0, less the
+// umask, which it stores in made_with for copy_metadata; made_with is 0 where the bits are not known that way.
 inline constexpr char temporary_prefix[] = ".gscour-files-";
 inline constexpr size temporary_tag_capacity = 24;
 inline constexpr size temporary_name_capacity = 48;
-bool create_temporary(folder into, bool nameless, const char* tag, path_char* name, handle& created, error& failure);
+bool create_temporary(folder into, bool nameless, unsigned permissions, const char* tag, path_char* name,
+                      handle& created, unsigned& made_with, error& failure);
+
+// Whether a file made in the folder within gets the permission bits it is made with, less the umask: on Linux
+// where the folder has no default ACL, which would give new files bits of its own; false where that cannot be told.
+bool takes_asked_permissions(folder within);
 
 // Gives the nameless temporary file open as file, made in within, a name as create_temporary gives one after tag,
 // which it stores in name; from then on it is a temporary file as any other.
@@ -146,8 +154,10 @@ enum class metadata_kept { copy, in_place, owner_may_change };
 enum class metadata_result { kept, owner_not_kept, failed };
 
 // Gives the file to (a temporary file) what it keeps of from, whose status when opened was before (its access
-// time from before it was read), as kept says; the times and the permissions are set last, after every write.
-metadata_result copy_metadata(handle from, const file_status& before, handle to, metadata_kept kept, error& failure);
+// time from before it was read), as kept says; the times and the permissions are set last, after every write,
+// the permissions only where they are not made_with, those create_temporary made the file with (0 for unknown).
+metadata_result copy_metadata(handle from, const file_status& before, handle to, metadata_kept kept, unsigned made_with,
+                              error& failure);
 
 // Starts writing the file's bytes to the disk without waiting for them (sync_file_range on Linux; nothing where the
 // system has no such call), so that a flush_file later waits less.
@@ -164,6 +174,13 @@ bool inspect_open(handle of, file_status& status, error& failure);
 
 // Closes the file; a failure here (a write the file system reports late) is a failure of the writing.
 bool close_file(handle which, error& failure);
+
+// Holds the signals that stop a run back on this thread until let_stops_come, which lets a stop that came meanwhile
+// take effect: the walk's thread names and renames a batch's temporary files within one hold, instead of a mask
+// for each (a stop removes the temporary files it finds, and must not come between making one and knowing it).
+// Nothing on Windows, where no stop removes temporary files.
+void hold_stops();
+void let_stops_come();
 
 // Puts the closed file temporary of the folder within in the place of its entry target in one step, so that
 // target names the old file or the new one at every moment, even after a crash: renameat on POSIX, ReplaceFileW

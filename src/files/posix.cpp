@@ -107,6 +107,13 @@ void (*thread_work)(size) = nullptr;
 // takes them, so that such a thread needs no mask of its own around each temporary file it makes.
 thread_local bool stops_blocked = false;
 
+// Between hold_stops and let_stops_come on the walk's thread: the first temporary file made blocks the stop
+// signals until let_stops_come (stops_held), which puts back the mask from before, so that a batch that makes none
+// costs no mask at all.
+bool holding_stops = false;
+bool stops_held = false;
+sigset_t before_hold;
+
 void* run_thread(void* index)
 {
     stops_blocked = true;
@@ -159,15 +166,18 @@ constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
 int stopping = 0;
 int making_temporary = 0;
 
-// The stop signals as a set, to block, and the process's number in the high bits of a temporary name's mix:
-// both filled in before any thread starts.
+// The stop signals as a set, to block, the process's number in the high bits of a temporary name's mix and its
+// umask, which the system takes from the permissions a new file asks for: all filled in before any thread starts.
 sigset_t stops;
 unsigned long long process_bits = 0;
+mode_t process_umask = 0;
 
-// Fills in the set of the stop signals and the process's bits.
+// Fills in the set of the stop signals, the process's bits and its umask (read by setting it, then put back).
 void gather_start_facts()
 {
     process_bits = static_cast<unsigned long long>(getpid()) << 40;
+    process_umask = umask(0);
+    umask(process_umask);
     sigemptyset(&stops);
     for (const int number : stop_signals)
         sigaddset(&stops, number);
@@ -355,6 +365,10 @@ int make_remembered(int into, const char* name, maker make)
     sigset_t before;
     if (!stops_blocked)
         pthread_sigmask(SIG_BLOCK, &stops, &before);
+    if (!stops_blocked && holding_stops) {
+        before_hold = before;  // blocked until let_stops_come
+        stops_held = stops_blocked = true;
+    }
     __atomic_add_fetch(&making_temporary, 1, __ATOMIC_SEQ_CST);
     int made = -1;
     errno = EINTR;  // the run is stopping: no new file
@@ -403,8 +417,9 @@ int make_temporary(int into, const char* tag, char* name, maker make)
 }
 
 #if defined(O_TMPFILE)
-// Opens a nameless file in into; -1 with errno set where the file system makes none.
-int open_nameless(int into) { return openat(into, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); }
+// Opens a nameless file in into, asking for the permission bits mode; -1 with errno set where the file system
+// makes none.
+int open_nameless(int into, mode_t mode) { return openat(into, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); }
 
 // Whether the nameless files of this run can be given names, as tried once on one made in into, the first folder
 // asked, under the run's tag: a system may make them where it takes no hard link (or where /proc is missing),
@@ -417,7 +432,7 @@ bool nameless_files_named(int into, const char* tag)
     if (found != 0)
         return found == 1;
     bool linked = false;
-    const int probe = open_nameless(into);
+    const int probe = open_nameless(into, 0600);
     if (probe >= 0) {
         char name[temporary_name_capacity];
         linked = make_temporary(into, tag, name, [probe, into](const char* candidate) {
@@ -434,21 +449,25 @@ bool nameless_files_named(int into, const char* tag)
 }
 #endif
 
-bool create_temporary(folder into, bool nameless, const char* tag, path_char* name, handle& created, error& failure)
+bool create_temporary(folder into, bool nameless, unsigned permissions, const char* tag, path_char* name,
+                      handle& created, unsigned& made_with, error& failure)
 {
     const int at = static_cast<int>(into);
+    made_with = 0;
 #if defined(O_TMPFILE)
     // A file system without nameless files refuses them, and the file gets a name.
     if (nameless && nameless_files_named(at, tag) && __atomic_load_n(&stopping, __ATOMIC_SEQ_CST) == 0) {
-        const int descriptor = open_nameless(at);
+        const mode_t asked = permissions & 0777;
+        const int descriptor = open_nameless(at, asked != 0 ? asked : 0600);
         if (descriptor >= 0) {
             name[0] = '\0';
             created = descriptor;
+            made_with = asked & ~process_umask;
             return true;
         }
     }
 #else
-    (void)nameless;
+    (void)nameless, (void)permissions;
 #endif
     // O_EXCL never follows a link, nor opens a file that is there.
     const int descriptor = make_temporary(at, tag, name, [at](const char* candidate) {
@@ -492,7 +511,22 @@ bool write_file(handle to, const unsigned char* bytes, size count, error& failur
     return write_all(static_cast<int>(to), bytes, count, failure);
 }
 
-metadata_result copy_metadata(handle from, const file_status& before, handle to, metadata_kept kept, error& failure)
+bool takes_asked_permissions(folder within)
+{
+#if defined(__linux__)
+    // The folder is open only to reach what is in it, which takes no fgetxattr: it is asked by its path in /proc.
+    // A file system without ACLs (ENOTSUP) applies the umask.
+    char path[32];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", static_cast<int>(within));
+    return getxattr(path, "system.posix_acl_default", nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP);
+#else
+    (void)within;
+    return false;
+#endif
+}
+
+metadata_result copy_metadata(handle from, const file_status& before, handle to, metadata_kept kept, unsigned made_with,
+                              error& failure)
 {
     const int source = static_cast<int>(from);
     const int copy = static_cast<int>(to);
@@ -528,7 +562,7 @@ metadata_result copy_metadata(handle from, const file_status& before, handle to,
     // The access time from before the reading, which moved it; the permissions after the owner, whose change
     // clears the set-ID bits, and last, so that the text is written while its owner alone may read it.
     const timespec times[2] = {timespec_of(before.accessed), facts.st_mtim};
-    if (futimens(copy, times) != 0 || fchmod(copy, mode) != 0)
+    if (futimens(copy, times) != 0 || ((made_with == 0 || mode != made_with) && fchmod(copy, mode) != 0))
         return failed(failure), metadata_result::failed;
     return metadata_result::kept;
 }
@@ -563,6 +597,17 @@ bool inspect_open(handle of, file_status& status, error& failure)
 }
 
 bool close_file(handle which, error& failure) { return close(static_cast<int>(which)) == 0 || failed(failure); }
+
+void hold_stops() { holding_stops = true; }
+
+void let_stops_come()
+{
+    holding_stops = false;
+    if (!stops_held)
+        return;
+    stops_held = stops_blocked = false;
+    pthread_sigmask(SIG_SETMASK, &before_hold, nullptr);
+}
 
 bool replace(folder within, const path_char* temporary, const path_char* target, error& failure)
 {

@@ -339,8 +339,10 @@ bool make_temporary(folder into, const char* tag, path_char* name, maker make, e
 }
 
 // Windows has no nameless files: each temporary file has its name from the start.
-bool create_temporary(folder into, bool, const char* tag, path_char* name, handle& created, error& failure)
+bool create_temporary(folder into, bool, unsigned, const char* tag, path_char* name, handle& created,
+                      unsigned& made_with, error& failure)
 {
+    made_with = 0;
     return make_temporary(
         into, tag, name,
         [&created](const wchar_t* path) {
@@ -352,6 +354,9 @@ bool create_temporary(folder into, bool, const char* tag, path_char* name, handl
         },
         failure);
 }
+
+// Windows keeps permissions in security descriptors, which a new file takes from its folder.
+bool takes_asked_permissions(folder) { return false; }
 
 // Never called: create_temporary makes no nameless file here.
 bool name_temporary(folder, handle, const char*, path_char*, error& failure)
@@ -391,7 +396,7 @@ bool write_file(handle to, const unsigned char* bytes, size count, error& failur
 // read-only by an attribute: a copy keeps that and the modification time; everything adds the other attributes
 // and the creation and access times.
 // The owner is in the security descriptor too: Windows keeps it whatever the user, so none is refused.
-metadata_result copy_metadata(handle from, const file_status&, handle to, metadata_kept which, error& failure)
+metadata_result copy_metadata(handle from, const file_status&, handle to, metadata_kept which, unsigned, error& failure)
 {
     const bool everything = which != metadata_kept::copy;
     FILE_BASIC_INFO original, kept{};
@@ -431,6 +436,10 @@ bool close_file(handle which, error& failure)
 {
     return which == no_handle || CloseHandle(as_handle(which)) || failed(failure);
 }
+
+// No handler of a stop looks for temporary files here, so nothing needs holding back.
+void hold_stops() {}
+void let_stops_come() {}
 
 // ReplaceFileW keeps the target's attributes and security descriptor; a read-only target it cannot replace, so
 // that is made writable for the moment, and read-only again if the replacement fails. The converted text is made

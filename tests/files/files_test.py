@@ -7,7 +7,8 @@
   copies     the tree copied with -r -o: its folders' dates and hard links, and with --copy-skipped the files
              skipped for what they hold
   attributes a file with a user extended attribute, converted with -i, keeps it
-  acl        a file with an ACL, converted with -i, keeps it
+  acl        a file with an ACL, converted with -i, keeps it; copies and files converted in place keep their
+             modes in folders with a default ACL and under a strict umask
   refusals   the runs that must write nothing, and two inputs onto one output name
   kill       -r -i over 2,000 files killed with SIGKILL at random moments, 20 times: no file is lost, each is
              wholly old or wholly new; then stopped by SIGINT and SIGTERM, which leave no temporary file
@@ -111,6 +112,9 @@ FOLDER_DATES = {b"": 1_100_000_000, b"Sub": 1_200_000_000, b"Sub/Deeper": 1_300_
 ACL = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", tag, permissions, who) for tag, permissions, who in
                                       [(0x01, 6, 0xFFFFFFFF), (0x02, 4, 65534), (0x04, 4, 0xFFFFFFFF),
                                        (0x10, 4, 0xFFFFFFFF), (0x20, 4, 0xFFFFFFFF)])
+# A default ACL that gives the files made in its folder permissions for their owner alone.
+PRIVATE_DEFAULT_ACL = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", tag, permissions, 0xFFFFFFFF)
+                                                      for tag, permissions in [(0x01, 7), (0x04, 0), (0x20, 0)])
 
 
 def fail(message):
@@ -705,6 +709,28 @@ def case_attributes():
 
 def case_acl():
     check_attribute_kept("system.posix_acl_access", ACL, "ACLs")
+    # A new file gets its permissions from its folder's default ACL, or else through the umask: the copies and the
+    # files converted in place have their originals' all the same.
+    with tempfile.TemporaryDirectory() as scratch:
+        os.chdir(scratch)
+        for folder in ["docs", "out", "plain"]:
+            os.makedirs(folder)
+        with open("docs/a.txt", "wb") as f:
+            f.write(b"Caf\x82\r\n")
+        os.chmod("docs/a.txt", 0o644)
+        for folder in ["docs", "out"]:
+            os.setxattr(folder, "system.posix_acl_default", PRIVATE_DEFAULT_ACL)
+        kept = os.umask(0o077)
+        try:
+            runs = [run(["-o", "out", "docs/a.txt"]), run(["-o", "plain", "docs/a.txt"]), run(["-i", "docs/a.txt"])]
+        finally:
+            os.umask(kept)
+        for result, path in zip(runs, ["out/a.txt", "plain/a.txt", "docs/a.txt"]):
+            with open(path, "rb") as f:
+                data = f.read()
+            mode = stat.S_IMODE(os.stat(path).st_mode)
+            if result.returncode != 0 or result.stderr or data != b"Cafe\r\n" or mode != 0o644:
+                fail(f"{path}: status {result.returncode}, {result.stderr!r}, {data!r}, mode {mode:o}")
 
 
 def write_files(folder, count, seed):
