@@ -506,7 +506,10 @@ bool place_new(folder within, const path_char* temporary, handle, const path_cha
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
         return true;
     const DWORD error = GetLastError();
-    taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    // Wine 5 looks for a file at the name by opening it for writing, which a read-only one refuses to anyone but
+    // root: denied where a file has the name is the name taken, and the long way (replace) makes it writable.
+    taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+            (error == ERROR_ACCESS_DENIED && GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES);
     return failed(failure, error);
 }
 
