@@ -111,17 +111,33 @@ struct part_label {
     explicit part_label(const settings& chosen) { part_tag(chosen.part, text); }
 };
 
+// What ask says of the folder held, asked once for it by whichever thread needs it first: answer is 0 until then, 1
+// for yes and 2 for no, loaded and stored atomically.
+bool asked_once(int& answer, bool (*ask)(platform::folder), const held_folder& of)
+{
+    int known = __atomic_load_n(&answer, __ATOMIC_RELAXED);
+    if (known == 0) {
+        known = ask(of.opened) ? 1 : 2;
+        __atomic_store_n(&answer, known, __ATOMIC_RELAXED);
+    }
+    return known == 1;
+}
+
 // The permissions that a nameless temporary file of work is made with, so that copy_metadata need not set them:
-// its source's where its folder gives a new file those it asks for (asked once for each folder held), else none.
+// its source's where its folder gives a new file those it asks for, else none.
 unsigned permissions_to_ask(file_job& work)
 {
     held_folder& into = *work.target_folder;
-    int known = __atomic_load_n(&into.takes_permissions, __ATOMIC_RELAXED);
-    if (known == 0) {
-        known = platform::takes_asked_permissions(into.opened) ? 1 : 2;
-        __atomic_store_n(&into.takes_permissions, known, __ATOMIC_RELAXED);
-    }
-    return known == 1 ? work.before.permissions : 0;
+    return asked_once(into.takes_permissions, platform::takes_asked_permissions, into) ? work.before.permissions : 0;
+}
+
+// Whether another input of the run may have the output name of work, as its folder's file system takes names: where
+// the run keeps every output (several operands), or where that file system may take two names for one. Elsewhere
+// the names of one folder walked are distinct, and its copies need not be known.
+bool may_meet_another(file_job& work)
+{
+    held_folder& into = *work.target_folder;
+    return written.keep_all || asked_once(into.folds_names, platform::may_fold_names, into);
 }
 
 // Creates a temporary file of work beside its target, named into temporary for the part of the tree that the run
@@ -380,9 +396,9 @@ outcome place_copy(file_job& work, outcome done)
                    ? done
                    : outcome::failed_write;
     outcome result = work.placed ? done : outcome::failed_replace;
-    // Its status as it is in place, which the walk's thread records.
+    // Its status as it is in place, which the walk's thread records, where another input may meet it.
     work.placed_as = file_status{};
-    if (work.placed &&
+    if (work.placed && may_meet_another(work) &&
         !(work.output != platform::no_handle
               ? platform::inspect_open(work.output, work.placed_as, ignored)
               : platform::inspect(work.target_folder->opened, work.target_name.units, false, work.placed_as, ignored)))
@@ -581,8 +597,10 @@ outcome put_in_place(file_job& work, const settings& chosen)
         else if (!same_version(now, work.before))
             result = outcome::failed_changed;
     } else if (work.placed) {
-        // Put in place out of turn, where no file was: an earlier input of the same output name may have replaced
-        // it since.
+        // Put in place out of turn, where no file was: an earlier input of the same output name, where there can be
+        // one, may have replaced it since.
+        if (!may_meet_another(work))
+            return result;
         if (last_replaced != 0 && finished - last_replaced <= jobs_in_ring &&
             (!platform::inspect(within, work.target_name.units, false, now, work.failure) ||
              !(now.identity == work.written)))

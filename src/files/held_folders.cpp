@@ -26,6 +26,7 @@ held_folder* hold_folder(platform::folder opened)
     place->users = 1;
     place->generation = ++holds;
     place->takes_permissions = 0;
+    place->folds_names = 0;
     return place;
 }
 

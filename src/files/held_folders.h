@@ -13,6 +13,9 @@ struct held_folder {
     // Whether files made in it get the permissions asked (platform::takes_asked_permissions): 0 not asked yet, 1
     // yes, 2 no; asked by the first thread that makes a temporary file there, with atomic loads and stores.
     int takes_permissions = 0;
+    // Whether its file system may take two names for one (platform::may_fold_names), asked by the first thread that
+    // places a copy there, as takes_permissions is.
+    int folds_names = 0;
 };
 
 // Holds the folder opened for its first user. The table has room for every folder that a run can hold at once.

@@ -34,8 +34,8 @@ size filled = 0;          // jobs given out to the threads, in groups
 size taken = 0;           // the next job a thread looks at
 size retired = 0;         // jobs finished and told
 bool walk_over = false;
-// Who waits for which signal: the walk for the oldest job to be done, an idle thread for a job to wait; each new
-// job wakes one idle thread, and a signal goes out only when one of them has reason to wake.
+// Who waits for which signal: the walk for a run of the oldest jobs to be done, an idle thread for a job to wait; each
+// new job wakes one idle thread, and a signal goes out only when one of them has reason to wake.
 constexpr size oldest_done = 0;
 constexpr size job_waiting = 1;
 static_assert(job_waiting < platform::signal_count, "the ring's signals are the platform's");
@@ -76,8 +76,25 @@ size done_in_a_row()
     return count;
 }
 
-// Finishes the oldest jobs that are done, waiting for the oldest while more than keep_out jobs are out. The jobs
-// done in a row are taken under one lock and freed under another, and finished between the two.
+// Whether the walk, waiting for the oldest job, has reason to wake (under the lock): the oldest is done, and with it
+// a run of wake_run jobs, or every job out, or a thread has nothing to take. Once true it stays so while the walk
+// waits, as only the walk hands out jobs and takes them back.
+bool walk_may_go()
+{
+    constexpr size wake_run = 32;
+    if (slots[retired % slot_count].state != slot_state::done)
+        return false;
+    if (idle_threads > 0)
+        return true;
+    size count = 1;
+    while (count < wake_run && retired + count < filled &&
+           slots[(retired + count) % slot_count].state == slot_state::done)
+        ++count;
+    return count == wake_run || retired + count == filled;
+}
+
+// Finishes the oldest jobs that are done, waiting for them while more than keep_out jobs are out. The jobs done in
+// a row are taken under one lock and freed under another, and finished between the two.
 void retire_done(size keep_out)
 {
     for (;;) {
@@ -86,7 +103,7 @@ void retire_done(size keep_out)
         size ready = 0;
         if (threads > 0) {
             platform::lock();
-            while (slots[retired % slot_count].state != slot_state::done && filled - retired > keep_out) {
+            while (!walk_may_go() && filled - retired > keep_out) {
                 walk_waits = true;
                 platform::wait_for_signal(oldest_done);
                 walk_waits = false;
@@ -131,6 +148,8 @@ void work_loop(size index)
             if (walk_over)
                 break;
             ++idle_threads;
+            if (walk_waits && walk_may_go())
+                platform::signal_one(oldest_done);
             platform::wait_for_signal(job_waiting);
             --idle_threads;
             continue;
@@ -144,7 +163,7 @@ void work_loop(size index)
         work.result = convert_file(work, run->chosen, input_blocks[index], conversion_rooms_of[index]);
         platform::lock();
         work.state = slot_state::done;
-        if (walk_waits && &work == &slots[retired % slot_count])
+        if (walk_waits && walk_may_go())
             platform::signal_one(oldest_done);
     }
     platform::unlock();

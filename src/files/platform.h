@@ -129,6 +129,11 @@ bool create_temporary(folder into, bool nameless, unsigned permissions, const ch
 // where the folder has no default ACL, which would give new files bits of its own; false where that cannot be told.
 bool takes_asked_permissions(folder within);
 
+// Whether the file system of the folder within may take two different names for one entry (folding their case,
+// normalising their Unicode): false only where it is known never to (on Linux tmpfs, ext4 and f2fs where the folder
+// has no casefold flag, and btrfs), so that the names of one folder walked stay distinct there.
+bool may_fold_names(folder within);
+
 // Gives the nameless temporary file open as file, made in within, a name as create_temporary gives one after tag,
 // which it stores in name; from then on it is a temporary file as any other.
 bool name_temporary(folder within, handle file, const char* tag, path_char* name, error& failure);

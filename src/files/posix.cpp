@@ -17,6 +17,10 @@
 #include <time.h>
 #include <unistd.h>
 #if defined(__linux__)
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #endif
 
@@ -522,6 +526,33 @@ bool takes_asked_permissions(folder within)
 #else
     (void)within;
     return false;
+#endif
+}
+
+bool may_fold_names(folder within)
+{
+#if defined(__linux__)
+    struct statfs facts;
+    if (fstatfs(static_cast<int>(within), &facts) != 0)
+        return true;
+    if (facts.f_type == BTRFS_SUPER_MAGIC)
+        return false;
+    if (facts.f_type != TMPFS_MAGIC && facts.f_type != EXT4_SUPER_MAGIC && facts.f_type != F2FS_SUPER_MAGIC)
+        return true;
+    // These fold the names of a folder with the casefold flag, which takes a descriptor that may read the folder:
+    // the one held only reaches what is in it.
+    const int readable = openat(static_cast<int>(within), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return true;
+    int flags = 0;
+    const bool known = ioctl(readable, FS_IOC_GETFLAGS, &flags) == 0;
+    // A tmpfs without flags (before Linux 6.0) knows no casefold either.
+    const bool tmpfs_without_flags = !known && errno == ENOTTY && facts.f_type == TMPFS_MAGIC;
+    close(readable);
+    return known ? (flags & FS_CASEFOLD_FL) != 0 : !tmpfs_without_flags;
+#else
+    (void)within;
+    return true;
 #endif
 }
 

@@ -358,6 +358,9 @@ bool create_temporary(folder into, bool, unsigned, const char* tag, path_char* n
 // Windows keeps permissions in security descriptors, which a new file takes from its folder.
 bool takes_asked_permissions(folder) { return false; }
 
+// NTFS and FAT take two names that differ only in case for one.
+bool may_fold_names(folder) { return true; }
+
 // Never called: create_temporary makes no nameless file here.
 bool name_temporary(folder, handle, const char*, path_char*, error& failure)
 {

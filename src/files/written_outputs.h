@@ -3,7 +3,8 @@
 // converted twice, while a file that another run wrote meanwhile under a number this run's file had is not taken
 // for it. Two inputs of one operand meet only in one folder (names that its file system takes for one), so an
 // output is kept while the folder it is in is held, unless the run keeps every output: where its operands are
-// several, whose outputs may meet anywhere. The table grows as it must, and drops the outputs of folders let go
+// several, whose outputs may meet anywhere; a copy put in place at once where its file system takes no two names
+// for one needs no keeping (file_conversion.cpp). The table grows as it must, and drops the outputs of folders let go
 // when it does, so that its memory follows the largest folder, not the tree, and no count of files fails a run.
 #ifndef GSCOUR_FILES_WRITTEN_OUTPUTS_H
 #define GSCOUR_FILES_WRITTEN_OUTPUTS_H

@@ -14,6 +14,8 @@
              wholly old or wholly new; then stopped by SIGINT and SIGTERM, which leave no temporary file
   full       -r -i on a file system too small for the converted text (a tmpfs in a mount namespace of its own)
   mounts     -r -o into a bind mount of a folder inside the tree walked, refused (in a mount namespace)
+  folding    -r -o of a folder with two names that vfat takes for one into a vfat image: the second refused, as
+             two inputs onto one output name are (in a mount namespace)
   read-only  -r -i over a tree with a folder its user may not write to (run as nobody when run as root)
   links      paths below a walked folder that pass through a link to a folder outside it, as a folder swapped
              for a link while the walk goes on would leave them: none is followed, in place or into -o
@@ -884,12 +886,49 @@ def bind_mounted_output(folder):
             fail(f"{arguments}: wrote into the tree: {os.listdir('tree/sub')!r}")
 
 
+def folding_output(folder):
+    """Two names of one folder walked that the output folder's file system, vfat, takes for one: the first in the
+    walk's order is written, the second refused, however the threads finish them."""
+    os.chdir(folder)
+    mkfs_fat = shutil.which("mkfs.fat", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
+    if mkfs_fat is None:
+        print("skipped: mkfs.fat (Debian package dosfstools) is missing")
+        sys.exit(SKIPPED)
+    subprocess.run([mkfs_fat, "-C", "fat.img", "1024"], check=True, stdout=subprocess.DEVNULL)
+    os.makedirs("out")
+    mounted = subprocess.run(["mount", "-o", "loop", "fat.img", "out"], capture_output=True)
+    if mounted.returncode != 0:
+        problem = mounted.stderr.decode(errors="replace").strip().splitlines()
+        print(f"skipped: no vfat image can be mounted here: {problem[0] if problem else mounted.returncode}")
+        sys.exit(SKIPPED)
+    os.makedirs("names")
+    for name, data in [("LETTER.TXT", b"Caf\x82\r\n"), ("Letter.txt", b"\x94\n")]:
+        with open(os.path.join("names", name), "wb") as f:
+            f.write(data)
+    for jobs in ["1", "4"]:
+        result = run(["-j", jobs, "-r", "-o", "out", "names"])
+        wanted = [b"gscour-files: names/Letter.txt: not written: another file of this run has that name"]
+        if result.returncode != 2 or result.stderr.splitlines() != wanted:
+            fail(f"-j {jobs}, two names vfat takes for one: status {result.returncode}, {result.stderr!r}")
+        written = os.listdir("out/names")
+        if len(written) != 1:
+            fail(f"-j {jobs}, two names vfat takes for one: left {written!r}")
+        with open(os.path.join("out/names", written[0]), "rb") as f:
+            if f.read() != b"Cafe\r\n":
+                fail(f"-j {jobs}, two names vfat takes for one: the first output was overwritten")
+        shutil.rmtree("out/names")
+
+
 def case_full():
     in_mount_namespace("full", full_disk)
 
 
 def case_mounts():
     in_mount_namespace("mounts", bind_mounted_output)
+
+
+def case_folding():
+    in_mount_namespace("folding", folding_output)
 
 
 def case_read_only():
@@ -1339,7 +1378,8 @@ def case_order():
 
 CASES = {"tree": case_tree, "copies": case_copies, "backup": case_backup, "attributes": case_attributes,
          "acl": case_acl, "refusals": case_refusals,
-         "kill": case_kill, "full": case_full, "mounts": case_mounts, "read-only": case_read_only,
+         "kill": case_kill, "full": case_full, "mounts": case_mounts, "folding": case_folding,
+         "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls, "conversions": case_conversions,
          "order": case_order, "plain": case_plain, "summary": case_summary, "dry-run": case_dry_run,
          "parts": case_parts}
