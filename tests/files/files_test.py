@@ -13,9 +13,9 @@
   kill       -r -i over 2,000 files killed with SIGKILL at random moments, 20 times: no file is lost, each is
              wholly old or wholly new; then stopped by SIGINT and SIGTERM, which leave no temporary file
   full       -r -i on a file system too small for the converted text (a tmpfs in a mount namespace of its own)
-  mounts     -r -o into a bind mount of a folder inside the tree walked, refused (in a mount namespace)
-  folding    -r -o of a folder with two names that vfat takes for one into a vfat image: the second refused, as
-             two inputs onto one output name are (in a mount namespace)
+  mounts     -r -o into a bind mount of a folder inside the tree walked, refused; and of a folder with two names
+             that vfat takes for one into a vfat image: the second refused, as two inputs onto one output name
+             are, left out with a message where no vfat image can be mounted (in a mount namespace)
   read-only  -r -i over a tree with a folder its user may not write to (run as nobody when run as root)
   links      paths below a walked folder that pass through a link to a folder outside it, as a folder swapped
              for a link while the walk goes on would leave them: none is followed, in place or into -o
@@ -892,15 +892,17 @@ def folding_output(folder):
     os.chdir(folder)
     mkfs_fat = shutil.which("mkfs.fat", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
     if mkfs_fat is None:
-        print("skipped: mkfs.fat (Debian package dosfstools) is missing")
-        sys.exit(SKIPPED)
+        print("mounts: the case of names that vfat takes for one left out: mkfs.fat (Debian package dosfstools) "
+              "is missing")
+        return
     subprocess.run([mkfs_fat, "-C", "fat.img", "1024"], check=True, stdout=subprocess.DEVNULL)
     os.makedirs("out")
     mounted = subprocess.run(["mount", "-o", "loop", "fat.img", "out"], capture_output=True)
     if mounted.returncode != 0:
         problem = mounted.stderr.decode(errors="replace").strip().splitlines()
-        print(f"skipped: no vfat image can be mounted here: {problem[0] if problem else mounted.returncode}")
-        sys.exit(SKIPPED)
+        print("mounts: the case of names that vfat takes for one left out: no vfat image can be mounted here: "
+              f"{problem[0] if problem else mounted.returncode}")
+        return
     os.makedirs("names")
     for name, data in [("LETTER.TXT", b"Caf\x82\r\n"), ("Letter.txt", b"\x94\n")]:
         with open(os.path.join("names", name), "wb") as f:
@@ -924,11 +926,7 @@ def case_full():
 
 
 def case_mounts():
-    in_mount_namespace("mounts", bind_mounted_output)
-
-
-def case_folding():
-    in_mount_namespace("folding", folding_output)
+    in_mount_namespace("mounts", lambda folder: (bind_mounted_output(folder), folding_output(folder)))
 
 
 def case_read_only():
@@ -1378,7 +1376,7 @@ def case_order():
 
 CASES = {"tree": case_tree, "copies": case_copies, "backup": case_backup, "attributes": case_attributes,
          "acl": case_acl, "refusals": case_refusals,
-         "kill": case_kill, "full": case_full, "mounts": case_mounts, "folding": case_folding,
+         "kill": case_kill, "full": case_full, "mounts": case_mounts,
          "read-only": case_read_only,
          "links": case_links, "owners": case_owners, "calls": case_calls, "conversions": case_conversions,
          "order": case_order, "plain": case_plain, "summary": case_summary, "dry-run": case_dry_run,
