@@ -535,9 +535,11 @@ bool may_fold_names(folder within)
     struct statfs facts;
     if (fstatfs(static_cast<int>(within), &facts) != 0)
         return true;
-    if (facts.f_type == BTRFS_SUPER_MAGIC)
+    // The magic numbers are 32 bits, which f_type holds as a signed int on some 32-bit systems.
+    const unsigned type = static_cast<unsigned>(facts.f_type);
+    if (type == BTRFS_SUPER_MAGIC)
         return false;
-    if (facts.f_type != TMPFS_MAGIC && facts.f_type != EXT4_SUPER_MAGIC && facts.f_type != F2FS_SUPER_MAGIC)
+    if (type != TMPFS_MAGIC && type != EXT4_SUPER_MAGIC && type != F2FS_SUPER_MAGIC)
         return true;
     // These fold the names of a folder with the casefold flag, which takes a descriptor that may read the folder:
     // the one held only reaches what is in it.
@@ -547,7 +549,7 @@ bool may_fold_names(folder within)
     int flags = 0;
     const bool known = ioctl(readable, FS_IOC_GETFLAGS, &flags) == 0;
     // A tmpfs without flags (before Linux 6.0) knows no casefold either.
-    const bool tmpfs_without_flags = !known && errno == ENOTTY && facts.f_type == TMPFS_MAGIC;
+    const bool tmpfs_without_flags = !known && errno == ENOTTY && type == TMPFS_MAGIC;
     close(readable);
     return known ? (flags & FS_CASEFOLD_FL) != 0 : !tmpfs_without_flags;
 #else
