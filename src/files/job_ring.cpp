@@ -67,11 +67,11 @@ void keep_original(job& work)
     work.original = platform::no_handle;
 }
 
-// How many of the oldest jobs are done, one after the other.
-size done_in_a_row()
+// How many of the oldest jobs are done, one after the other, counted up to most.
+size done_in_a_row(size most = slot_count)
 {
     size count = 0;
-    while (retired + count < filled && slots[(retired + count) % slot_count].state == slot_state::done)
+    while (count < most && retired + count < filled && slots[(retired + count) % slot_count].state == slot_state::done)
         ++count;
     return count;
 }
@@ -82,15 +82,8 @@ size done_in_a_row()
 bool walk_may_go()
 {
     constexpr size wake_run = 32;
-    if (slots[retired % slot_count].state != slot_state::done)
-        return false;
-    if (idle_threads > 0)
-        return true;
-    size count = 1;
-    while (count < wake_run && retired + count < filled &&
-           slots[(retired + count) % slot_count].state == slot_state::done)
-        ++count;
-    return count == wake_run || retired + count == filled;
+    const size count = done_in_a_row(wake_run);
+    return count > 0 && (idle_threads > 0 || count == wake_run || retired + count == filled);
 }
 
 // Finishes the oldest jobs that are done, waiting for them while more than keep_out jobs are out. The jobs done in
